@@ -1,0 +1,123 @@
+// One 4-byte LinkRead round trip against fsim, next to a bare Unix-socket ping-pong of the
+// same payload between two processes. The last line is "ratio: R", the link over the bare trip.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "link/mod_fsuipc.h"
+#include "platform/ipc.h"
+#include "platform/posix/child_process.h"
+#include "platform/posix/echo_peer.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// fsim serving FS98MAIN: the one MERROW_SIM_DIR names if it serves already, else one of our
+// own from beside this program, in a folder of its own.
+class BenchServer {
+ public:
+  BenchServer() {
+    auto probe = merrow::platform::MakeSystemIpc();
+    if (probe->FindWindowByClass("FS98MAIN") != 0) return;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+    simDir_ = std::filesystem::temp_directory_path() / ("merrow-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(simDir_);
+    setenv("MERROW_SIM_DIR", simDir_.c_str(), 1);
+    merrow::platform::posix::ChildProcess::Options options;
+    options.argv = {(self.parent_path() / "fsim").string()};
+    fsim_ = std::make_unique<merrow::platform::posix::ChildProcess>(options);
+    fsim_->WriteLine("serve FS98MAIN");
+    if (!fsim_->ReadLine(30s)) throw std::runtime_error("fsim did not start serving");
+  }
+  ~BenchServer() {
+    if (fsim_) {
+      fsim_->WriteLine("quit");
+      fsim_->Wait(10s);
+      fsim_.reset();
+      std::filesystem::remove_all(simDir_);
+    }
+  }
+
+ private:
+  std::filesystem::path simDir_;
+  std::unique_ptr<merrow::platform::posix::ChildProcess> fsim_;
+};
+
+void BM_LinkRead4Bytes(benchmark::State& state) {
+  auto ipc = merrow::platform::MakeSystemIpc();
+  merrow::link::modFSUIPC link(*ipc);
+  std::int32_t code = 0;
+  std::uint32_t value = 0;
+  if (!link.LinkOpen(code)) {
+    state.SkipWithError(merrow::link::modFSUIPC::LinkErrorText(code));
+    return;
+  }
+  for (auto _ : state) {
+    if (!link.LinkRead(0x3304, 4, &value, code)) {
+      state.SkipWithError(merrow::link::modFSUIPC::LinkErrorText(code));
+      return;
+    }
+    benchmark::DoNotOptimize(value);
+  }
+}
+
+void BM_RawSocketRoundTrip4Bytes(benchmark::State& state) {
+  merrow::platform::posix::EchoPeer peer;
+  const std::uint32_t payload = 0x19980005;
+  for (auto _ : state) {
+    if (!peer.RoundTrip(&payload, sizeof payload)) {
+      state.SkipWithError("the echo peer is gone");
+      return;
+    }
+  }
+}
+
+BENCHMARK(BM_LinkRead4Bytes)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_RawSocketRoundTrip4Bytes)->MinTime(1.0)->UseRealTime();
+
+class RecordingReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (!run.error_occurred) realTimeNs_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::optional<double> Time(const std::string& prefix) const {
+    for (const auto& [name, time] : realTimeNs_) {
+      if (name.rfind(prefix, 0) == 0) return time;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  std::map<std::string, double> realTimeNs_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  BenchServer server;
+  RecordingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  const auto link = reporter.Time("BM_LinkRead4Bytes");
+  const auto raw = reporter.Time("BM_RawSocketRoundTrip4Bytes");
+  if (!link || !raw || *raw <= 0) {
+    std::printf("ratio: unavailable\n");
+    return 1;
+  }
+  std::printf("ratio: %.2f\n", *link / *raw);
+  return 0;
+}

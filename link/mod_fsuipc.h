@@ -1,0 +1,63 @@
+#pragma once
+// modFSUIPC: the companion program's link to the simulator's interface module. It finds the
+// server window itself, checks the server's version once, keeps numbered result codes with
+// their texts, guards the view's capacity, retries a failed message and serves every single
+// read or write at once. One instance holds the process's one link.
+//
+// Inputs: the IPC services. Outputs: result codes 0..15 (LinkErrorText) and the bytes read.
+
+#include <cstdint>
+
+#include "link/destination_table.h"
+#include "platform/ipc.h"
+
+namespace merrow::link {
+
+class modFSUIPC {
+ public:
+  static constexpr std::uint32_t kMappingBytes = 0x8000;
+  static constexpr std::uint32_t kCapacityBytes = 0x7F00;
+  static constexpr std::uint32_t kSendTimeoutMs = 2000;
+  static constexpr int kSendRetries = 10;
+  static constexpr std::uint32_t kRetryPauseMs = 100;
+  static constexpr std::uint32_t kHandshakePauseMs = 100;
+  static constexpr int kHandshakePasses = 5;
+  static constexpr std::int32_t kLowestServerVersion = 0x19980005;
+
+  explicit modFSUIPC(platform::Ipc& ipc) : ipc_(ipc) {}
+  modFSUIPC(const modFSUIPC&) = delete;
+  modFSUIPC& operator=(const modFSUIPC&) = delete;
+
+  bool LinkOpen(std::int32_t& code);
+  bool LinkRead(std::uint32_t offset, std::uint32_t sizeBytes, void* destination,
+                std::int32_t& code);
+  bool LinkWrite(std::uint32_t offset, std::uint32_t sizeBytes, const void* source,
+                 std::int32_t& code);
+  bool LinkProcess(std::int32_t& code);
+  void LinkClose();
+  static const char* LinkErrorText(std::int32_t code);
+
+  bool isOpen() const { return view_ != nullptr; }
+  std::uint32_t serverVersion() const { return serverVersion_; }
+  std::uint32_t simulatorVersion() const { return simulatorVersion_; }
+
+ private:
+  bool FailOpen(std::int32_t failureCode, std::int32_t& code);
+  bool HasRoomFor(std::uint32_t headerBytes, std::uint32_t sizeBytes) const;
+
+  platform::Ipc& ipc_;
+  platform::WindowHandle serverWindow_ = 0;
+  std::uint32_t messageId_ = 0;
+  platform::Atom atom_ = 0;
+  platform::MappingHandle mapping_ = 0;
+  std::uint8_t* view_ = nullptr;
+  std::uint8_t* next_ = nullptr;
+  std::uint32_t serverVersion_ = 0;
+  std::uint32_t simulatorVersion_ = 0;
+  std::uint16_t libraryVersion_ = 0;
+  std::uint32_t requestedSimulatorVersion_ = 0;
+  bool openLatch_ = false;
+  DestinationTable destinations_;
+};
+
+}  // namespace merrow::link

@@ -1,0 +1,298 @@
+#include "link/mod_fsuipc.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/fake/fake_ipc.h"
+
+namespace merrow::link {
+namespace {
+
+using platform::FakeIpc;
+
+class ModFsuipcTest : public ::testing::Test {
+ protected:
+  ModFsuipcTest() {
+    server.PokeValue<std::uint32_t>(0x3304, 0x19980005);
+    server.PokeValue<std::uint32_t>(0x3308, 0xFADE0001);
+  }
+  FakeIpc server;
+  modFSUIPC link{server};
+  std::int32_t code = -99;
+};
+
+TEST_F(ModFsuipcTest, NoServerWindowGivesCode2AndAllocatesNothing) {
+  EXPECT_FALSE(link.LinkOpen(code));
+  EXPECT_EQ(code, 2);
+  EXPECT_STREQ(modFSUIPC::LinkErrorText(code), "Cannot link to FSUIPC or WideClient");
+  EXPECT_EQ(server.liveAtoms(), 0u);
+  EXPECT_EQ(server.liveMappings(), 0u);
+}
+
+TEST_F(ModFsuipcTest, HandshakeReadsVersionsWritesLibraryVersionAndPauses) {
+  server.AddWindow("FS98MAIN");
+  ASSERT_TRUE(link.LinkOpen(code));
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(link.serverVersion(), 0x19980005u);
+  EXPECT_EQ(link.simulatorVersion(), 0x0001u);
+  ASSERT_EQ(server.exchanges().size(), 3u);
+  const auto& exchanges = server.exchanges();
+  EXPECT_EQ(exchanges[0].mappingName, "FSASMLIB:IPC:1A4:1");
+  EXPECT_EQ(exchanges[0].timeoutMs, 2000u);
+  EXPECT_EQ(exchanges[0].records[0].offset, 0x3304u);
+  EXPECT_EQ(exchanges[1].records[0].offset, 0x3308u);
+  EXPECT_EQ(exchanges[2].records[0].kind, 2u);
+  EXPECT_EQ(exchanges[2].records[0].offset, 0x330Au);
+  EXPECT_EQ(exchanges[2].records[0].data, (std::vector<std::uint8_t>{0, 0}));
+  EXPECT_EQ(server.sleptMs(), 100u);
+  // The atom goes out widened with its sign.
+  EXPECT_EQ(exchanges[0].wParam & 0xFFFF, 0xC001u);
+  EXPECT_EQ(exchanges[0].wParam, static_cast<std::uintptr_t>(static_cast<std::int16_t>(0xC001)));
+}
+
+TEST_F(ModFsuipcTest, PrefersUipcmainOverFs98main) {
+  server.AddWindow("FS98MAIN");
+  server.AddWindow("UIPCMAIN");
+  server.PokeValue<std::uint32_t>(0x3308, 0x12340001);
+  EXPECT_FALSE(link.LinkOpen(code));
+  EXPECT_EQ(code, 7);
+}
+
+struct VersionCase {
+  const char* windowClass;
+  std::uint32_t serverVersion;
+  std::uint32_t simulatorVersion;
+  std::int32_t expectedCode;
+};
+
+class VersionCheckTest : public ModFsuipcTest, public ::testing::WithParamInterface<VersionCase> {};
+
+TEST_P(VersionCheckTest, AcceptsOrRefusesTheServer) {
+  const VersionCase& c = GetParam();
+  server.AddWindow(c.windowClass);
+  server.PokeValue<std::uint32_t>(0x3304, c.serverVersion);
+  server.PokeValue<std::uint32_t>(0x3308, c.simulatorVersion);
+  EXPECT_EQ(link.LinkOpen(code), c.expectedCode == 0);
+  EXPECT_EQ(code, c.expectedCode);
+  if (c.expectedCode != 0) {
+    EXPECT_FALSE(link.isOpen());
+    EXPECT_EQ(server.liveAtoms(), 0u);
+    EXPECT_EQ(server.liveMappings(), 0u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boundaries, VersionCheckTest,
+    ::testing::Values(VersionCase{"FS98MAIN", 0x19980005, 0xFADE0001, 0},
+                      VersionCase{"FS98MAIN", 0x19980004, 0xFADE0001, 14},
+                      VersionCase{"UIPCMAIN", 0x19980004, 0xFADE0001, 7},
+                      VersionCase{"FS98MAIN", 0x19980005, 0xFADF0001, 14},
+                      VersionCase{"UIPCMAIN", 0x19980005, 0x0000FADE, 7},
+                      // Taken as signed, a version with the top bit set is below the limit.
+                      VersionCase{"UIPCMAIN", 0x80000000, 0xFADE0001, 7},
+                      VersionCase{"UIPCMAIN", 0x7FFFFFFF, 0xFADE0006, 0}));
+
+TEST_F(ModFsuipcTest, HandshakeRetriesWhileAVersionIsZeroAtMostFivePasses) {
+  server.AddWindow("FS98MAIN");
+  server.PokeValue<std::uint32_t>(0x3304, 0);
+  EXPECT_FALSE(link.LinkOpen(code));
+  EXPECT_EQ(code, 14);
+  EXPECT_EQ(server.exchanges().size(), 15u);
+  EXPECT_EQ(server.sleptMs(), 500u);
+}
+
+TEST_F(ModFsuipcTest, HandshakeEndsAsSoonAsBothVersionsAreThere) {
+  server.AddWindow("FS98MAIN");
+  server.PokeValue<std::uint32_t>(0x3308, 0);
+  int served = 0;
+  server.beforeServe = [&](platform::FakeExchange&) {
+    if (++served == 4) server.PokeValue<std::uint32_t>(0x3308, 0xFADE0002);
+  };
+  EXPECT_TRUE(link.LinkOpen(code));
+  EXPECT_EQ(server.exchanges().size(), 6u);
+  EXPECT_EQ(link.simulatorVersion(), 2u);
+}
+
+struct SetupFailure {
+  const char* name;
+  void (*inject)(FakeIpc&);
+  std::int32_t expectedCode;
+};
+
+class SetupFailureTest : public ModFsuipcTest, public ::testing::WithParamInterface<SetupFailure> {};
+
+TEST_P(SetupFailureTest, ReportsTheCodeAndLeavesNothingBehind) {
+  server.AddWindow("UIPCMAIN");
+  GetParam().inject(server);
+  EXPECT_FALSE(link.LinkOpen(code));
+  EXPECT_EQ(code, GetParam().expectedCode);
+  EXPECT_FALSE(link.isOpen());
+  EXPECT_EQ(server.liveAtoms(), 0u);
+  EXPECT_EQ(server.liveMappings(), 0u);
+  EXPECT_EQ(server.liveViews(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachStep, SetupFailureTest,
+    ::testing::Values(
+        SetupFailure{"Register", [](FakeIpc& s) { s.failRegisterMessage = true; }, 3},
+        SetupFailure{"Atom", [](FakeIpc& s) { s.failAddAtom = true; }, 4},
+        SetupFailure{"Mapping", [](FakeIpc& s) { s.failCreateMapping = true; }, 5},
+        SetupFailure{"AlreadyExists", [](FakeIpc& s) { s.mappingAlreadyExists = true; }, 5},
+        SetupFailure{"View", [](FakeIpc& s) { s.failMapView = true; }, 6},
+        SetupFailure{"HandshakeSendFails",
+                     [](FakeIpc& s) {
+                       s.sendFailures = 11;
+                       s.sendFailureError = 5;
+                     },
+                     12},
+        SetupFailure{"HandshakeTimesOut",
+                     [](FakeIpc& s) {
+                       s.sendFailures = 11;
+                       s.sendFailureError = 0;
+                     },
+                     11}),
+    [](const ::testing::TestParamInfo<SetupFailure>& failure) { return std::string(failure.param.name); });
+
+TEST_F(ModFsuipcTest, AFailedOpenIsRetriedFromTheStartOnTheNextCall) {
+  server.AddWindow("FS98MAIN");
+  server.failMapView = true;
+  EXPECT_FALSE(link.LinkOpen(code));
+  server.failMapView = false;
+  EXPECT_TRUE(link.LinkOpen(code));
+  EXPECT_EQ(code, 0);
+}
+
+TEST_F(ModFsuipcTest, OnceOpenTheLatchHoldsEvenWhenTheServerIsGone) {
+  server.AddWindow("FS98MAIN");
+  ASSERT_TRUE(link.LinkOpen(code));
+  server.RemoveWindow("FS98MAIN");
+  const std::size_t before = server.exchanges().size();
+  code = 77;
+  EXPECT_TRUE(link.LinkOpen(code));
+  EXPECT_EQ(code, 77);  // left unchanged
+  std::uint32_t value = 5;
+  EXPECT_FALSE(link.LinkRead(0x3304, 4, &value, code));
+  EXPECT_EQ(code, 12);
+  EXPECT_EQ(value, 5u);
+  EXPECT_EQ(server.exchanges().size(), before);
+  EXPECT_EQ(server.sleptMs(), 100u + 10 * 100u);
+}
+
+TEST_F(ModFsuipcTest, AFirstReadOpensTheLinkOnDemand) {
+  server.AddWindow("FS98MAIN");
+  server.PokeValue<std::uint16_t>(0x0366, 0x0201);
+  std::uint16_t value = 0;
+  ASSERT_TRUE(link.LinkRead(0x0366, 2, &value, code));
+  EXPECT_EQ(value, 0x0201);
+  EXPECT_EQ(server.exchanges().size(), 4u);
+}
+
+TEST_F(ModFsuipcTest, WriteReachesTheServer) {
+  server.AddWindow("FS98MAIN");
+  const std::uint32_t flaps = 16383;
+  ASSERT_TRUE(link.LinkWrite(0x0BDC, 4, &flaps, code));
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(server.PeekValue<std::uint32_t>(0x0BDC), 16383u);
+}
+
+TEST_F(ModFsuipcTest, SendRetriesTenTimesThenSucceedsOrGivesUp) {
+  server.AddWindow("FS98MAIN");
+  ASSERT_TRUE(link.LinkOpen(code));
+  server.PokeValue<std::uint32_t>(0x0BDC, 42);
+  std::uint32_t value = 0;
+
+  server.sendFailures = 10;
+  const std::uint32_t attempts = server.sendAttempts();
+  EXPECT_TRUE(link.LinkRead(0x0BDC, 4, &value, code));
+  EXPECT_EQ(value, 42u);
+  EXPECT_EQ(server.sendAttempts() - attempts, 11u);
+
+  for (const std::uint32_t error : {0u, 6u}) {
+    server.sendFailures = 11;
+    server.sendFailureError = error;
+    value = 7;
+    EXPECT_FALSE(link.LinkRead(0x0BDC, 4, &value, code));
+    EXPECT_EQ(code, error == 0 ? 11 : 12);
+    EXPECT_EQ(value, 7u);
+  }
+  // The dropped request left nothing queued: the next one stands alone.
+  EXPECT_TRUE(link.LinkRead(0x0BDC, 4, &value, code));
+  EXPECT_EQ(server.exchanges().back().records.size(), 1u);
+}
+
+TEST_F(ModFsuipcTest, AReplyOtherThan1GivesCode13AndLeavesTheDestinationUntouched) {
+  server.AddWindow("FS98MAIN");
+  ASSERT_TRUE(link.LinkOpen(code));
+  server.replyValue = 0;
+  server.serveWhenReplyIsNot1 = true;
+  server.PokeValue<std::uint32_t>(0x0BDC, 42);
+  std::uint32_t value = 9;
+  EXPECT_FALSE(link.LinkRead(0x0BDC, 4, &value, code));
+  EXPECT_EQ(code, 13);
+  EXPECT_EQ(value, 9u);
+}
+
+TEST_F(ModFsuipcTest, CapacityGuardRefusesARecordPast0x7F00AndQueuesNothing) {
+  server.AddWindow("FS98MAIN");
+  ASSERT_TRUE(link.LinkOpen(code));
+  std::vector<std::uint8_t> buffer(0x8000, 0xEE);
+  const std::size_t before = server.exchanges().size();
+  // 4 + 16 + size may reach 0x7F00 exactly, not more.
+  EXPECT_FALSE(link.LinkRead(0, 0x7F00 - 16 - 4 + 1, buffer.data(), code));
+  EXPECT_EQ(code, 15);
+  EXPECT_EQ(server.exchanges().size(), before);
+  EXPECT_EQ(buffer[0], 0xEE);
+  EXPECT_FALSE(link.LinkWrite(0, 0x7F00 - 12 - 4 + 1, buffer.data(), code));
+  EXPECT_EQ(code, 15);
+  EXPECT_FALSE(link.LinkRead(0, 0xFFFFFFFFu, buffer.data(), code));
+  EXPECT_EQ(code, 15);
+  EXPECT_TRUE(link.LinkRead(0, 0x7F00 - 16 - 4, buffer.data(), code));
+  EXPECT_EQ(server.exchanges().size(), before + 1);
+}
+
+TEST_F(ModFsuipcTest, ZeroSizeReadQueuesAHeaderOnlyAndCopiesNothing) {
+  server.AddWindow("FS98MAIN");
+  ASSERT_TRUE(link.LinkOpen(code));
+  std::uint8_t untouched = 0x5A;
+  EXPECT_TRUE(link.LinkRead(0x3304, 0, &untouched, code));
+  EXPECT_EQ(untouched, 0x5A);
+  const auto& record = server.exchanges().back().records.at(0);
+  EXPECT_EQ(record.kind, 1u);
+  EXPECT_EQ(record.sizeBytes, 0u);
+}
+
+TEST_F(ModFsuipcTest, ProcessWithNothingQueuedGivesCode10) {
+  server.AddWindow("FS98MAIN");
+  ASSERT_TRUE(link.LinkOpen(code));
+  EXPECT_FALSE(link.LinkProcess(code));
+  EXPECT_EQ(code, 10);
+}
+
+TEST(LinkErrorTextTest, EveryCodeHasItsText) {
+  const std::pair<std::int32_t, const char*> cases[] = {
+      {0, ""},
+      {1, "Attempt to Open when already Open"},
+      {3, "Failed to Register common message with Windows"},
+      {4, "Failed to create Atom for mapping filename"},
+      {5, "Failed to create a file mapping object"},
+      {6, "Failed to open a view to the file map"},
+      {7, "Incorrect version of FSUIPC, or not FSUIPC"},
+      {8, "Sim is not version requested"},
+      {9, "Call cannot execute, link not Open"},
+      {10, "Call cannot execute: no requests accumulated"},
+      {11, "IPC timed out all retries"},
+      {12, "IPC sendmessage failed all retries"},
+      {13, "IPC request contains bad data"},
+      {14, "Maybe running on WideClient, but FS not running on Server, or wrong FSUIPC"},
+      {15, "Read or Write request cannot be added, memory for Process is full"},
+      {16, "Unknown error"},
+      {-1, "Unknown error"},
+  };
+  for (const auto& [code, text] : cases) EXPECT_STREQ(modFSUIPC::LinkErrorText(code), text) << code;
+}
+
+}  // namespace
+}  // namespace merrow::link

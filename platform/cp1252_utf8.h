@@ -1,0 +1,16 @@
+#pragma once
+// Conversions between Windows-1252 texts and UTF-8, without the operating system.
+
+#include <string>
+#include <string_view>
+
+namespace merrow::platform {
+
+// Every byte becomes its Windows-1252 character; the five bytes cp1252 leaves undefined
+// (0x81, 0x8D, 0x8F, 0x90, 0x9D) become the control characters of the same number.
+std::string Cp1252ToUtf8(std::string_view cp1252Text);
+
+// Characters with no Windows-1252 form, and malformed UTF-8 sequences, become '?'.
+std::string Utf8ToCp1252(std::string_view utf8Text);
+
+}  // namespace merrow::platform

@@ -1,0 +1,91 @@
+// fsim, the stand-in simulator: runs a script from a file or standard input and answers
+// each command with one JSON line on standard output.
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "platform/ipc.h"
+#include "platform/ipc_server.h"
+#include "sim/control_commands.h"
+#include "sim/ipc_service.h"
+#include "sim/line_reader.h"
+#include "sim/script.h"
+#include "sim/state.h"
+#include "sim/state_commands.h"
+
+namespace {
+
+std::atomic<bool> stopRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+void OnStopSignal(int) {
+  stopRequested.store(true);
+}
+
+int Usage() {
+  std::cerr << "usage: fsim [--script FILE | --script -]\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace merrow;
+
+  std::string scriptPath = "-";
+  if (argc == 3 && std::string(argv[1]) == "--script") {
+    scriptPath = argv[2];
+  } else if (argc != 1) {
+    return Usage();
+  }
+
+  std::unique_ptr<sim::LineReader> reader;
+  if (scriptPath == "-") {
+    reader = std::make_unique<sim::LineReader>(std::cin);
+  } else {
+    auto file = std::make_unique<std::ifstream>(scriptPath, std::ios::binary);
+    if (!*file) {
+      std::cerr << "fsim: cannot open the script " << scriptPath << '\n';
+      return 2;
+    }
+    reader = std::make_unique<sim::LineReader>(std::move(file));
+  }
+
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+#ifdef SIGPIPE
+  std::signal(SIGPIPE, SIG_IGN);  // a closed standard output ends the loop below instead
+#endif
+
+  sim::SimState state;
+  const auto ipc = platform::MakeSystemIpc();
+  const auto server = platform::MakeSystemIpcServer();
+  sim::IpcService service(state, *ipc, *server);
+
+  sim::Script script;
+  sim::AddControlCommands(script, stopRequested);
+  sim::AddStateCommands(script, state, stopRequested);
+  sim::AddServeCommand(script, service);
+
+  std::string line;
+  while (!stopRequested.load() && !script.quitRequested()) {
+    const auto result = reader->Next(std::chrono::milliseconds(50), line);
+    if (result == sim::LineReader::Result::kEnd) break;
+    if (result == sim::LineReader::Result::kTimeout) continue;
+    const std::string answer = script.RunLine(line);
+    if (answer.empty()) continue;
+    std::cout << answer << '\n' << std::flush;
+    if (!std::cout) {
+      std::cerr << "fsim: standard output is closed\n";
+      break;
+    }
+  }
+
+  service.StopAll();
+  return 0;
+}

@@ -1,0 +1,51 @@
+#include "sim/ipc_service.h"
+
+#include <exception>
+#include <iostream>
+#include <span>
+
+#include "sim/record_server.h"
+
+namespace merrow::sim {
+
+IpcService::IpcService(SimState& state, platform::Ipc& ipc, platform::IpcServer& server)
+    : state_(state), ipc_(ipc), server_(server) {}
+
+void IpcService::Serve(const std::string& className) {
+  if (className.empty()) throw CommandError("a window class is needed");
+  if (message_ == 0) message_ = ipc_.RegisterMessage(kIpcMessageName);
+  if (message_ == 0) {
+    throw CommandError(std::string("cannot register the message \"") + kIpcMessageName + "\"");
+  }
+  if (!server_.Serve(className, message_,
+                     [this](const platform::IpcRequest& request) { return Answer(request); })) {
+    const std::string why = server_.error();
+    throw CommandError(why.empty() ? "cannot serve the window class \"" + className + "\"" : why);
+  }
+}
+
+std::uintptr_t IpcService::Answer(const platform::IpcRequest& request) {
+  if (request.atomName.empty()) return 0;
+  try {
+    const auto region = server_.OpenMapping(request.atomName);
+    if (region == nullptr) return 0;
+    return ServeRequest(std::span<std::uint8_t>(region->data(), region->size()), state_);
+  } catch (const std::exception& error) {
+    std::cerr << "fsim: request from " << request.atomName << " failed: " << error.what() << '\n';
+    return 0;
+  }
+}
+
+void IpcService::StopAll() {
+  server_.StopAll();
+}
+
+void AddServeCommand(Script& script, IpcService& service) {
+  script.Add("serve", [&service](const Command& command, JsonWriter& json) {
+    ExpectArgCount(command, 1, 1);
+    service.Serve(command.args[0]);
+    json.String(command.args[0]).Key("ok").Bool(true);
+  });
+}
+
+}  // namespace merrow::sim

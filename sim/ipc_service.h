@@ -1,0 +1,39 @@
+#pragma once
+// fsim's IPC servers: windows of the classes the script asks for, answering the link's
+// registered message by serving the request in the client's mapping against the state.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/ipc.h"
+#include "platform/ipc_server.h"
+#include "sim/script.h"
+#include "sim/state.h"
+
+namespace merrow::sim {
+
+inline constexpr const char* kIpcMessageName = "FSASMLIB:IPC";
+
+class IpcService {
+ public:
+  IpcService(SimState& state, platform::Ipc& ipc, platform::IpcServer& server);
+
+  // Serves the window class on a thread of its own; throws CommandError saying why it cannot.
+  void Serve(const std::string& className);
+  // Answers one request: opens the mapping named by the request's atom, serves it and lets
+  // it go again (a client may re-create its mapping under the same name between messages).
+  // 0 when the name is empty, the mapping cannot be opened or the request is malformed.
+  std::uintptr_t Answer(const platform::IpcRequest& request);
+  void StopAll();
+
+ private:
+  SimState& state_;
+  platform::Ipc& ipc_;
+  platform::IpcServer& server_;
+  std::uint32_t message_ = 0;
+};
+
+// serve CLASS
+void AddServeCommand(Script& script, IpcService& service);
+
+}  // namespace merrow::sim

@@ -1,0 +1,133 @@
+#include "sim/ipc_service.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/fake/fake_ipc.h"
+#include "sim/little_endian.h"
+
+namespace merrow::sim {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class FakeServer : public platform::IpcServer {
+ public:
+  struct Served {
+    std::uint32_t message;
+    platform::IpcHandler handler;
+  };
+
+  bool Serve(const std::string& className, std::uint32_t message,
+             platform::IpcHandler handler) override {
+    if (served.count(className) != 0) {
+      error_ = "the class is served already";
+      return false;
+    }
+    served[className] = {message, std::move(handler)};
+    return true;
+  }
+  std::string error() const override { return error_; }
+  std::unique_ptr<platform::MappedRegion> OpenMapping(const std::string& name) override {
+    const auto found = mappings.find(name);
+    if (found == mappings.end()) return nullptr;
+    ++opened;
+    return std::make_unique<Region>(found->second, liveRegions);
+  }
+  void StopAll() override { stopped = true; }
+
+  std::map<std::string, Served> served;
+  std::map<std::string, Bytes> mappings;
+  int opened = 0;
+  int liveRegions = 0;
+  bool stopped = false;
+
+ private:
+  class Region : public platform::MappedRegion {
+   public:
+    Region(Bytes& bytes, int& live) : bytes_(bytes), live_(live) { ++live_; }
+    ~Region() override { --live_; }
+    std::uint8_t* data() override { return bytes_.data(); }
+    std::size_t size() const override { return bytes_.size(); }
+
+   private:
+    Bytes& bytes_;
+    int& live_;
+  };
+  std::string error_;
+};
+
+Bytes ReadRequest(std::uint32_t offset, std::uint32_t sizeBytes) {
+  Bytes request(16 + sizeBytes + 4, 0);
+  StoreLittleEndian(1, request.data(), 4);
+  StoreLittleEndian(offset, request.data() + 4, 4);
+  StoreLittleEndian(sizeBytes, request.data() + 8, 4);
+  return request;
+}
+
+class IpcServiceTest : public ::testing::Test {
+ protected:
+  IpcServiceTest() { AddServeCommand(script, service); }
+
+  SimState state;
+  platform::FakeIpc ipc;
+  FakeServer server;
+  IpcService service{state, ipc, server};
+  Script script;
+};
+
+TEST_F(IpcServiceTest, ServesClassesUnderTheLinkMessage) {
+  EXPECT_EQ(script.RunLine("serve FS98MAIN"), R"({"serve": "FS98MAIN", "ok": true})");
+  EXPECT_EQ(script.RunLine("serve UIPCMAIN"), R"({"serve": "UIPCMAIN", "ok": true})");
+  ASSERT_EQ(server.served.size(), 2u);
+  EXPECT_EQ(server.served["FS98MAIN"].message, ipc.RegisterMessage("FsasmLib:IPC"));
+  EXPECT_EQ(script.RunLine("serve FS98MAIN"), R"({"error": "serve: the class is served already"})");
+  EXPECT_EQ(script.RunLine("serve").rfind(R"({"error": )", 0), 0u);
+}
+
+TEST_F(IpcServiceTest, AFailedRegistrationIsAnError) {
+  ipc.failRegisterMessage = true;
+  EXPECT_EQ(script.RunLine("serve FS6MAIN"),
+            R"({"error": "serve: cannot register the message \"FSASMLIB:IPC\""})");
+  EXPECT_TRUE(server.served.empty());
+}
+
+TEST_F(IpcServiceTest, OpensTheClientsMappingForEachRequestOnly) {
+  const std::string name = "FSASMLIB:IPC:1A4:1";
+  server.mappings[name] = ReadRequest(0x3304, 4);
+  platform::IpcRequest request;
+  request.atomName = name;
+
+  EXPECT_EQ(service.Answer(request), 1u);
+  EXPECT_EQ(LoadU32(server.mappings[name].data() + 16), 0x19980005u);
+  EXPECT_EQ(server.liveRegions, 0);
+
+  server.mappings[name] = ReadRequest(0x3308, 4);  // the client re-created its mapping
+  EXPECT_EQ(service.Answer(request), 1u);
+  EXPECT_EQ(LoadU32(server.mappings[name].data() + 16), 0xFADE0001u);
+  EXPECT_EQ(server.opened, 2);
+  EXPECT_EQ(server.liveRegions, 0);
+}
+
+TEST_F(IpcServiceTest, AnswersZeroWithoutAUsableMapping) {
+  platform::IpcRequest request;
+  EXPECT_EQ(service.Answer(request), 0u) << "no atom name";
+  request.atomName = "FSASMLIB:IPC:1A4:1";
+  EXPECT_EQ(service.Answer(request), 0u) << "no such mapping";
+  server.mappings[request.atomName] = Bytes{2, 0, 0};
+  EXPECT_EQ(service.Answer(request), 0u) << "a malformed request";
+  EXPECT_EQ(server.opened, 1);
+  EXPECT_EQ(server.liveRegions, 0);
+}
+
+TEST_F(IpcServiceTest, StopAllStopsTheServer) {
+  service.StopAll();
+  EXPECT_TRUE(server.stopped);
+}
+
+}  // namespace
+}  // namespace merrow::sim

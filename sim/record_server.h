@@ -1,0 +1,23 @@
+#pragma once
+// Serves one request of the IPC link: the records a client laid into its mapping, from the
+// mapping's first byte up to the 32-bit 0 that ends them. A read record is a 16-byte header
+// {kind 1, offset, size, destination} and size bytes of room for the answer; a write record a
+// 12-byte header {kind 2, offset, size} and size bytes of data. All fields are little-endian;
+// the destination is never interpreted.
+
+#include <cstdint>
+#include <span>
+
+#include "sim/state.h"
+
+namespace merrow::sim {
+
+// Answers 1 after serving every record, or 0 for a malformed request: a record or the
+// terminator not wholly inside the mapping, a range outside the offset space, or an unknown
+// kind. A malformed request changes neither the state nor the mapping. The whole request is
+// checked before anything is served, and the records are served as checked, so a client that
+// changes its headers meanwhile cannot make the server reach outside the mapping. The reads
+// and writes are served in order under the state's lock, as one step.
+std::uint32_t ServeRequest(std::span<std::uint8_t> mapping, SimState& state);
+
+}  // namespace merrow::sim

@@ -1,0 +1,53 @@
+#include "sim/render/canvas.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace merrow::sim::render {
+
+Canvas::Canvas(int width, int height, Pixel fill) : width_(width), height_(height) {
+  if (width < 0 || height < 0) throw std::invalid_argument("a canvas cannot have a negative size");
+  pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill);
+}
+
+Pixel Canvas::At(int x, int y) const {
+  if (!Contains(x, y)) return {};
+  return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                 static_cast<std::size_t>(x)];
+}
+
+void Canvas::Set(int x, int y, Pixel pixel) {
+  if (!Contains(x, y)) return;
+  pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+          static_cast<std::size_t>(x)] = pixel;
+}
+
+void Canvas::Blend(int x, int y, Pixel colour, std::uint8_t coverage) {
+  if (!Contains(x, y) || coverage == 0) return;
+  if (coverage == 255) {
+    Set(x, y, colour);
+    return;
+  }
+  const Pixel under = At(x, y);
+  const auto mix = [coverage](std::uint8_t over, std::uint8_t below) {
+    return static_cast<std::uint8_t>((over * coverage + below * (255 - coverage) + 127) / 255);
+  };
+  Set(x, y, {mix(colour.r, under.r), mix(colour.g, under.g), mix(colour.b, under.b),
+             std::max(under.a, coverage)});
+}
+
+void Canvas::Fill(Pixel pixel) {
+  std::fill(pixels_.begin(), pixels_.end(), pixel);
+}
+
+void Canvas::FillRect(int x, int y, int width, int height, Pixel pixel) {
+  const int left = std::max(x, 0);
+  const int top = std::max(y, 0);
+  const int right = std::min(x + width, width_);
+  const int bottom = std::min(y + height, height_);
+  for (int row = top; row < bottom; ++row) {
+    for (int column = left; column < right; ++column) Set(column, row, pixel);
+  }
+}
+
+}  // namespace merrow::sim::render

@@ -1,0 +1,61 @@
+#pragma once
+// fsim's script: one command per line, a line whose first non-blank character is '#' is a
+// comment, every command answers one JSON object on one line whose first key is the command's
+// name. Subsystems of fsim register their commands here.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "sim/json.h"
+
+namespace merrow::sim {
+
+struct Command {
+  std::string name;               // the first word
+  std::vector<std::string> args;  // the words after it, split at blanks
+  std::string rest;               // the line after the name and its blanks, as it stands
+};
+
+// Thrown by a handler for a bad command; the script answers {"error": what} and goes on.
+class CommandError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Script {
+ public:
+  // The handler writes the answer's fields after the first key, which the script has
+  // already written as Key(name). It does not open or close the object itself.
+  using Handler = std::function<void(const Command&, JsonWriter&)>;
+
+  void Add(const std::string& name, Handler handler);
+  // Runs one line; returns the answer without its line end, or "" for a blank or comment line.
+  // A line end ("\n", "\r\n") left on the line is ignored.
+  std::string RunLine(const std::string& line);
+  bool quitRequested() const { return quit_; }
+  void RequestQuit() { quit_ = true; }
+
+ private:
+  std::map<std::string, Handler> handlers_;
+  bool quit_ = false;
+};
+
+// Splits a line into its command; the name is empty for a blank or comment line.
+Command ParseCommand(const std::string& line);
+
+// Argument helpers for handlers; each throws CommandError with a clear text.
+std::uint32_t ParseNumber(const std::string& text);  // decimal or 0x hexadecimal
+// Decimal with an optional '-', or 0x hexadecimal (also with '-'), within [min, max].
+std::int64_t ParseInteger(const std::string& text, std::int64_t min, std::int64_t max);
+double ParseDouble(const std::string& text);  // a finite decimal number
+const std::string& Arg(const Command& command, std::size_t index);
+// The command's rest after its first count words and the blanks behind them, as it stands.
+std::string RestAfterArgs(const Command& command, std::size_t count);
+// Throws unless the command has between min and max words after its name.
+void ExpectArgCount(const Command& command, std::size_t min, std::size_t max);
+
+}  // namespace merrow::sim

@@ -1,0 +1,157 @@
+#include "tests/harness/e2e.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace merrow::e2e {
+
+namespace {
+std::string EnvironmentValue(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::string() : std::string(value);
+}
+}  // namespace
+
+const Target& Target::FromEnvironment() {
+  static const Target target = [] {
+    Target t;
+    t.windows = EnvironmentValue("MERROW_E2E_BUILD") == "windows";
+    t.buildDir = EnvironmentValue("MERROW_E2E_BUILD_DIR");
+    if (t.buildDir.empty()) throw std::runtime_error("MERROW_E2E_BUILD_DIR is not set");
+    t.binDir = t.buildDir + "/bin";
+    t.wineHome = EnvironmentValue("MERROW_WINE_HOME");
+    return t;
+  }();
+  return target;
+}
+
+std::string Target::Program(const std::string& name) const {
+  return binDir + "/" + name + (windows ? ".exe" : "");
+}
+
+std::vector<std::string> Target::Command(const std::string& programPath,
+                                         const std::vector<std::string>& args) const {
+  std::vector<std::string> argv;
+  if (windows) argv.push_back("wine");
+  argv.push_back(programPath);
+  argv.insert(argv.end(), args.begin(), args.end());
+  return argv;
+}
+
+std::vector<std::pair<std::string, std::string>> Target::Environment(
+    const std::string& simDir) const {
+  std::vector<std::pair<std::string, std::string>> environment = {{"MERROW_SIM_DIR", simDir}};
+  if (windows) {
+    environment.insert(environment.end(), {{"HOME", wineHome},
+                                           {"WINEPREFIX", wineHome + "/prefix"},
+                                           {"WINEARCH", "win32"},
+                                           {"WINEDEBUG", "-all"},
+                                           {"WINEDLLOVERRIDES", "mscoree,mshtml="}});
+  }
+  return environment;
+}
+
+TempDir::TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "merrow-e2e-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temp folder");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout,
+               std::chrono::milliseconds poll) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (true) {
+    if (condition()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(poll);
+  }
+}
+
+Fsim::Fsim(const Target& target, const std::string& simDir) {
+  platform::posix::ChildProcess::Options options;
+  options.argv = target.Command(target.Program("fsim"), {});
+  options.environment = target.Environment(simDir);
+  process_ = std::make_unique<platform::posix::ChildProcess>(options);
+}
+
+Fsim::~Fsim() {
+  process_->WriteLine("quit");
+  process_->CloseInput();
+  if (!process_->Wait(30s)) process_->Signal(9);
+}
+
+std::string Fsim::Run(const std::string& line, std::chrono::milliseconds timeout) {
+  if (!process_->WriteLine(line)) {
+    ADD_FAILURE() << "fsim no longer reads its script (" << line << "): "
+                  << process_->errorOutput();
+    return "";
+  }
+  const std::optional<std::string> answer = process_->ReadLine(timeout);
+  if (!answer) {
+    ADD_FAILURE() << "fsim gave no answer to: " << line << "\n" << process_->errorOutput();
+    return "";
+  }
+  return *answer;
+}
+
+std::unique_ptr<platform::posix::ChildProcess> StartProgram(const Target& target,
+                                                            const std::string& programPath,
+                                                            const std::vector<std::string>& args,
+                                                            const std::string& simDir) {
+  platform::posix::ChildProcess::Options options;
+  options.argv = target.Command(programPath, args);
+  options.environment = target.Environment(simDir);
+  return std::make_unique<platform::posix::ChildProcess>(options);
+}
+
+Finished RunProgram(const Target& target, const std::string& programPath,
+                    const std::vector<std::string>& args, const std::string& simDir,
+                    std::chrono::milliseconds timeout) {
+  auto child = StartProgram(target, programPath, args, simDir);
+  child->CloseInput();
+  Finished finished;
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (auto line = child->ReadLine(std::chrono::duration_cast<std::chrono::milliseconds>(
+             deadline - std::chrono::steady_clock::now()))) {
+    finished.output += *line + "\n";
+  }
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      deadline - std::chrono::steady_clock::now());
+  const std::optional<int> status = child->Wait(std::max(left, std::chrono::milliseconds(1000)));
+  finished.exitCode = status.value_or(-1);
+  finished.errorOutput = child->errorOutput();
+  return finished;
+}
+
+void StageInstall(const Target& target, const std::string& folder) {
+  const std::string command =
+      "cmake --install '" + target.buildDir + "' --prefix '" + folder + "' > /dev/null";
+  if (std::system(command.c_str()) != 0) throw std::runtime_error("staging failed: " + command);
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+bool FileExists(const std::string& path) { return std::filesystem::exists(path); }
+
+}  // namespace merrow::e2e

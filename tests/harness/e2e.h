@@ -1,0 +1,91 @@
+#pragma once
+// What the process tests share: which build they run (natively or the Windows build under
+// Wine, from the environment ctest gives them), fsim driven through its script, programs run
+// to their end, staged program folders, temporary folders and polling.
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/posix/child_process.h"
+
+namespace merrow::e2e {
+
+using namespace std::chrono_literals;
+
+struct Target {
+  bool windows = false;
+  std::string buildDir;  // the CMake build folder of the build under test
+  std::string binDir;    // its bin/
+  std::string wineHome;  // HOME of the private Wine prefix (Windows build only)
+
+  // From MERROW_E2E_BUILD (native|windows), MERROW_E2E_BUILD_DIR and MERROW_WINE_HOME.
+  static const Target& FromEnvironment();
+  // The program's path in bin/ (with ".exe" for the Windows build).
+  std::string Program(const std::string& name) const;
+  // argv for running a program of this build: under Wine for the Windows build.
+  std::vector<std::string> Command(const std::string& programPath,
+                                   const std::vector<std::string>& args) const;
+  // The environment for a program of this build: the simulator folder, and Wine's settings.
+  std::vector<std::pair<std::string, std::string>> Environment(const std::string& simDir) const;
+};
+
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+// Polls until the condition holds or the time-out passes; true when it held.
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 30s,
+               std::chrono::milliseconds poll = 50ms);
+
+// fsim of the build under test, driven command by command through its standard input.
+class Fsim {
+ public:
+  Fsim(const Target& target, const std::string& simDir);
+  ~Fsim();  // quits fsim and waits for it
+  // Sends one script line and returns fsim's answer line; fails the test (and returns "")
+  // when no answer comes within the time-out.
+  std::string Run(const std::string& line, std::chrono::milliseconds timeout = 30s);
+  platform::posix::ChildProcess& process() { return *process_; }
+
+ private:
+  std::unique_ptr<platform::posix::ChildProcess> process_;
+};
+
+struct Finished {
+  int exitCode = -1;  // -1: still running at the time-out (then killed)
+  std::string output;
+  std::string errorOutput;
+};
+
+// Runs a program of the build under test to its end.
+Finished RunProgram(const Target& target, const std::string& programPath,
+                    const std::vector<std::string>& args, const std::string& simDir,
+                    std::chrono::milliseconds timeout = 60s);
+
+// A started program of the build under test (for programs that run until stopped).
+std::unique_ptr<platform::posix::ChildProcess> StartProgram(const Target& target,
+                                                            const std::string& programPath,
+                                                            const std::vector<std::string>& args,
+                                                            const std::string& simDir);
+
+// Installs the build under test into the folder (cmake --install), the runnable program folder.
+void StageInstall(const Target& target, const std::string& folder);
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& bytes);
+bool FileExists(const std::string& path);
+
+}  // namespace merrow::e2e
