@@ -15,8 +15,8 @@ using Atom = std::uint16_t;            // 0 = no atom
 
 struct CreatedMapping {
   MappingHandle handle = 0;  // 0 when the creation failed
-  // A mapping of the name existed. Win32 then still gives a handle, which must be closed;
-  // the POSIX stand-in gives 0.
+  // A mapping of the name existed: a failure for the caller. Both implementations then give
+  // handle 0 (the Win32 one closes the handle the system gave it).
   bool alreadyExists = false;
 };
 

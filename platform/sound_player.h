@@ -16,8 +16,8 @@ class SoundPlayer {
  public:
   static constexpr int kModeStopped = 525;
   static constexpr int kModePlaying = 526;
-  static constexpr int kModeOpen = 524;
-  static constexpr int kModeNotOpen = 530;
+  static constexpr int kModeNotOpen = 524;
+  static constexpr int kModeReady = 530;
 
   virtual ~SoundPlayer() = default;
   // Commands. Open with no file name opens the device alone. A file that cannot be opened or

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 
 namespace merrow::e2e {
@@ -21,11 +22,10 @@ std::string EnvironmentValue(const char* name) {
 const Target& Target::FromEnvironment() {
   static const Target target = [] {
     Target t;
-    t.windows = EnvironmentValue("MERROW_E2E_BUILD") == "windows";
-    t.buildDir = EnvironmentValue("MERROW_E2E_BUILD_DIR");
-    if (t.buildDir.empty()) throw std::runtime_error("MERROW_E2E_BUILD_DIR is not set");
+    t.windows = EnvironmentValue("MERROW_E2E_TARGET") == "windows";
+    t.buildDir = t.windows ? MERROW_WINDOWS_BUILD_DIR : MERROW_NATIVE_BUILD_DIR;
     t.binDir = t.buildDir + "/bin";
-    t.wineHome = EnvironmentValue("MERROW_WINE_HOME");
+    t.wineHome = MERROW_WINE_HOME;
     return t;
   }();
   return target;

@@ -22,7 +22,7 @@ struct Target {
   std::string binDir;    // its bin/
   std::string wineHome;  // HOME of the private Wine prefix (Windows build only)
 
-  // From MERROW_E2E_BUILD (native|windows), MERROW_E2E_BUILD_DIR and MERROW_WINE_HOME.
+  // MERROW_E2E_TARGET=windows: the Windows build beside this one, under Wine; else this build.
   static const Target& FromEnvironment();
   // The program's path in bin/ (with ".exe" for the Windows build).
   std::string Program(const std::string& name) const;

@@ -1,0 +1,88 @@
+#include "tools/morsegen/morse_wave.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+namespace merrow::morsegen {
+
+namespace {
+
+constexpr double kToneHz = 700.0;
+constexpr double kAmplitude = 0.5 * 32767.0;
+constexpr std::size_t kRampSamples = 110;  // 5 ms
+
+void AppendSilence(std::vector<std::int16_t>& samples, std::size_t dots) {
+  samples.insert(samples.end(), dots * kDotSamples, std::int16_t{0});
+}
+
+void AppendTone(std::vector<std::int16_t>& samples, std::size_t dots) {
+  const std::size_t length = dots * kDotSamples;
+  for (std::size_t i = 0; i < length; ++i) {
+    double gain = 1.0;
+    const std::size_t fromEdge = std::min(i, length - 1 - i);
+    if (fromEdge < kRampSamples) {
+      gain = 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(fromEdge) /
+                                  static_cast<double>(kRampSamples));
+    }
+    const double phase = 2.0 * std::numbers::pi * kToneHz * static_cast<double>(i) /
+                         static_cast<double>(kSampleRateHz);
+    samples.push_back(static_cast<std::int16_t>(std::lround(kAmplitude * gain * std::sin(phase))));
+  }
+}
+
+void AppendLittleEndian(std::string& bytes, std::uint32_t value, int byteCount) {
+  for (int i = 0; i < byteCount; ++i) {
+    bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFFu));
+  }
+}
+
+}  // namespace
+
+std::vector<std::int16_t> SignSamples(std::string_view elements) {
+  std::vector<std::int16_t> samples;
+  if (elements.empty()) {
+    AppendSilence(samples, kWordSpaceDots);
+    return samples;
+  }
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    if (i > 0) AppendSilence(samples, 1);
+    switch (elements[i]) {
+      case '.':
+        AppendTone(samples, 1);
+        break;
+      case '-':
+        AppendTone(samples, 3);
+        break;
+      default:
+        throw std::invalid_argument("a Morse element is '.' or '-'");
+    }
+  }
+  AppendSilence(samples, kCharacterGapDots);
+  return samples;
+}
+
+std::string WavFileBytes(const std::vector<std::int16_t>& samples) {
+  const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+  std::string bytes;
+  bytes.reserve(44 + dataBytes);
+  bytes += "RIFF";
+  AppendLittleEndian(bytes, 36 + dataBytes, 4);
+  bytes += "WAVEfmt ";
+  AppendLittleEndian(bytes, 16, 4);
+  AppendLittleEndian(bytes, 1, 2);  // PCM
+  AppendLittleEndian(bytes, 1, 2);  // mono
+  AppendLittleEndian(bytes, kSampleRateHz, 4);
+  AppendLittleEndian(bytes, kSampleRateHz * 2, 4);
+  AppendLittleEndian(bytes, 2, 2);
+  AppendLittleEndian(bytes, 16, 2);
+  bytes += "data";
+  AppendLittleEndian(bytes, dataBytes, 4);
+  for (const std::int16_t sample : samples) {
+    AppendLittleEndian(bytes, static_cast<std::uint16_t>(sample), 2);
+  }
+  return bytes;
+}
+
+}  // namespace merrow::morsegen
