@@ -1,0 +1,143 @@
+#pragma once
+// frmMerrowFT: the companion program's one form. It holds the program's state for the life
+// of the process, and its event routines are the program's top level: Form_Load, the 500 ms
+// monitoring tick tmrAll_Timer, the sound player's MMC_StatusUpdate and Form_Unload.
+//
+// The error rule: every event routine runs under one handler. An exception that leaves the
+// routine switches DEBUG on, logs the exception's text and ends the program at once, without
+// Form_Unload. So routines raise an exception for any failure other than a link result code,
+// and never catch one they did not raise themselves. "Ending at once" is the exit routine; one
+// that returns (in tests) unwinds the routine to its edge, and no event runs afterwards.
+//
+// The subsystems' routines live in files named for them: route_table.cpp,
+// report_scheduler.cpp, effects.cpp, morse_transmission.cpp.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "companion/mod_ini.h"
+#include "companion/uniform_random.h"
+#include "link/mod_fsuipc.h"
+#include "platform/event_loop.h"
+#include "platform/files.h"
+#include "platform/sound_player.h"
+
+namespace merrow::companion {
+
+// Ends the process at once: no further event, no unload, nothing flushed.
+using ExitRoutine = std::function<void()>;
+// Whole seconds since local midnight.
+using SecondsSinceMidnightClock = std::function<std::uint32_t()>;
+
+class frmMerrowFT {
+ public:
+  static constexpr const char* kLogFileName = "MerrowZevFT.log";
+  static constexpr const char* kTimeOutText = "IPC timed out all retries";
+  static constexpr std::uint32_t kTimerIntervalMs = 500;
+  static constexpr std::uint32_t kTitleOffset = 0x3D00;
+  static constexpr std::uint32_t kTitleReadBytes = 598;
+  static constexpr std::size_t kTitleBufferBytes = 599;
+  static constexpr std::size_t kTitleMostChars = 257;
+  static constexpr std::int32_t kLastClearStep = 120;
+  static constexpr std::int32_t kSlotsClearedPerStep = 10;
+  static constexpr std::size_t kHistorySlots = 1201;
+  static constexpr std::size_t kRouteRows = 1001;
+  static constexpr std::size_t kRouteColumns = 6;
+  static constexpr std::uint32_t kStatusUpdateIntervalMs = 10;
+
+  using ThrottleHistory = std::array<std::int32_t, kHistorySlots>;
+  using RouteRow = std::array<std::string, kRouteColumns>;
+
+  frmMerrowFT(link::modFSUIPC& link, platform::Files& files, platform::EventLoop& eventLoop,
+              platform::SoundPlayer& mmc, SecondsSinceMidnightClock secondsSinceMidnight,
+              UniformRandom& random, ExitRoutine exitProgram);
+  frmMerrowFT(const frmMerrowFT&) = delete;
+  frmMerrowFT& operator=(const frmMerrowFT&) = delete;
+  ~frmMerrowFT();
+
+  // Loads the form, starts tmrAll and runs the event loop until the window closes.
+  void Show();
+
+  // The event routines, each under the error rule. A timer event that comes while a tick is
+  // still running (through a yield inside it) is ignored: ticks do not nest.
+  void Form_Load();
+  void Form_Unload();
+  void tmrAll_Timer();
+  void MMC_StatusUpdate();
+
+  // Appends the text as one line to the log while DEBUG is on; logging kTimeOutText then ends
+  // the program. Never reports a failure.
+  void WriteLog(std::string_view text);
+
+  // What unwinds a routine to its edge once the program has been ended.
+  struct ProgramEnded {};
+
+  // Routines of the subsystems, called by the tick.
+  void LoadRouteTable();
+  void CheckReportTime();
+  void RunEffects();
+
+  const std::string& programFolder() const { return programFolder_; }
+  const std::string& logPath() const { return logPath_; }
+  bool ended() const { return ended_; }
+
+  // Settings.
+  modINI settings;
+
+  // Monitoring tick.
+  bool AircraftMatches = false;
+  std::int32_t ClearStep = 0;
+
+  // Route table.
+  bool RouteLoaded = false;
+  std::int32_t NextRow = 0;
+  std::int32_t LastRow = 0;
+  std::string CurrentFlightPath;
+  std::array<RouteRow, kRouteRows> RouteTable{};
+
+  // Engine and glue effects.
+  ThrottleHistory ThrottleHistory1{};
+  ThrottleHistory ThrottleHistory2{};
+  std::int16_t HistoryIndex = 0;
+  std::int32_t PrevHeading = 0;
+
+  // Report display and Morse transmission.
+  std::string ReportText;
+  std::int32_t PlayPos = 0;
+
+ private:
+  frmMerrowFT(std::string programFolder, link::modFSUIPC& link, platform::Files& files,
+              platform::EventLoop& eventLoop, platform::SoundPlayer& mmc,
+              SecondsSinceMidnightClock secondsSinceMidnight, UniformRandom& random,
+              ExitRoutine exitProgram);
+
+  // The bodies of the event routines.
+  void LoadForm();
+  void UnloadForm();
+  void MonitoringTick();
+  void StatusUpdate();
+  void StartTimer();
+
+  void RunUnderErrorRule(void (frmMerrowFT::*routine)());
+  void ApplyErrorRule(const std::string& description);
+  // Ends the program; when the exit routine returns, unwinds to the routine's edge.
+  [[noreturn]] void EndProgramAtOnce();
+  void ClearHistoriesStep();
+
+  link::modFSUIPC& link_;
+  platform::Files& files_;
+  platform::EventLoop& eventLoop_;
+  platform::SoundPlayer& MMC;
+  SecondsSinceMidnightClock secondsSinceMidnight_;
+  UniformRandom& random_;
+  ExitRoutine exitProgram_;
+  std::string programFolder_;
+  std::string logPath_;
+  bool tickRunning_ = false;
+  bool ended_ = false;
+};
+
+}  // namespace merrow::companion

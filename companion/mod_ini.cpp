@@ -1,0 +1,74 @@
+#include "companion/mod_ini.h"
+
+#include <stdexcept>
+#include <string_view>
+#include <utility>
+
+#include "platform/cp1252.h"
+
+namespace merrow::companion {
+namespace {
+
+std::string TrimSpaces(const std::string& line) {
+  const std::size_t first = line.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  const std::size_t last = line.find_last_not_of(' ');
+  return line.substr(first, last - first + 1);
+}
+
+// "" gives no titles; otherwise every "/" splits, and empty pieces are kept.
+std::vector<std::string> SplitTitles(std::string_view text) {
+  std::vector<std::string> titles;
+  if (text.empty()) return titles;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t slash = text.find('/', start);
+    titles.emplace_back(text.substr(start, slash - start));
+    if (slash == std::string_view::npos) return titles;
+    start = slash + 1;
+  }
+}
+
+}  // namespace
+
+modINI::modINI(platform::Files& files, std::string settingsPath)
+    : files_(files), settingsPath_(std::move(settingsPath)) {}
+
+void modINI::ReadSettings() {
+  try {
+    platform::TextFile file = files_.OpenForReading(settingsPath_);
+    while (!file.AtEnd()) ReadLine(file.ReadLine());
+    file.Close();
+  } catch (const platform::FileError& error) {
+    throw std::runtime_error("Cannot read the settings file \"" + settingsPath_ +
+                             "\": " + error.reason());
+  }
+}
+
+void modINI::ReadLine(const std::string& rawLine) {
+  const std::string line = TrimSpaces(rawLine);
+  if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+    AircraftTitles = SplitTitles(std::string_view(line).substr(1, line.size() - 2));
+    return;
+  }
+  const std::string upper = platform::ToUpperCp1252(line);
+  const std::size_t equals = upper.find('=');
+  if (equals == std::string::npos) return;
+  const std::string_view key = std::string_view(upper).substr(0, equals);
+  const bool on = std::string_view(upper).substr(equals + 1) == "1";
+  if (key == "ENGINEBURNOUT") {
+    ENGINEBURNOUT = on;
+  } else if (key == "ENGINEEFFECT") {
+    ENGINEEFFECT = on;
+  } else if (key == "GLUEEFFECT") {
+    GLUEEFFECT = on;
+  } else if (key == "MORSETEXT") {
+    MORSETEXT = on;
+  } else if (key == "MORSESOUND") {
+    MORSESOUND = on;
+  } else if (key == "DEBUG") {
+    DEBUG = on;
+  }
+}
+
+}  // namespace merrow::companion

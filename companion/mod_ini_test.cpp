@@ -1,0 +1,164 @@
+#include "companion/mod_ini.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/fake/fake_files.h"
+
+namespace merrow::companion {
+namespace {
+
+constexpr const char* kPath = "C:\\MerrowZevFT\\MerrowZevFT.ini";
+
+// ENGINEBURNOUT, ENGINEEFFECT, GLUEEFFECT, MORSETEXT, MORSESOUND, DEBUG.
+using Switches = std::array<bool, 6>;
+using Titles = std::optional<std::vector<std::string>>;
+
+Switches SwitchesOf(const modINI& ini) {
+  return {ini.ENGINEBURNOUT, ini.ENGINEEFFECT, ini.GLUEEFFECT,
+          ini.MORSETEXT,     ini.MORSESOUND,   ini.DEBUG};
+}
+
+struct SettingsCase {
+  const char* name;
+  std::string content;
+  Switches switches;
+  Titles titles;
+  friend void PrintTo(const SettingsCase& c, std::ostream* os) { *os << c.name; }
+};
+
+constexpr Switches kAllOff = {false, false, false, false, false, false};
+constexpr Switches kDebugOnly = {false, false, false, false, false, true};
+constexpr Switches kMorseSoundOnly = {false, false, false, false, true, false};
+
+std::string ExampleWith(const std::string& lineEnd) {
+  return "[Flying boat A/Flying boat A floats]" + lineEnd + "MORSETEXT=1" + lineEnd +
+         "MORSESOUND=1" + lineEnd + "engineeffect=1" + lineEnd + "GLUEEFFECT=0" + lineEnd +
+         "DEBUG = 1" + lineEnd;
+}
+const Switches kExampleSwitches = {false, true, false, true, true, false};
+const Titles kExampleTitles = std::vector<std::string>{"Flying boat A", "Flying boat A floats"};
+
+class ReadSettingsTest : public ::testing::TestWithParam<SettingsCase> {};
+
+TEST_P(ReadSettingsTest, ReadsTheSwitchesAndTitles) {
+  const SettingsCase& c = GetParam();
+  platform::FakeFiles files;
+  files.SetFile(kPath, c.content);
+  modINI ini(files, kPath);
+  ini.ReadSettings();
+  EXPECT_EQ(SwitchesOf(ini), c.switches);
+  EXPECT_EQ(ini.AircraftTitles, c.titles);
+  EXPECT_EQ(files.openFiles(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ReadSettingsTest,
+    ::testing::Values(
+        SettingsCase{"ExampleCrLf", ExampleWith("\r\n"), kExampleSwitches, kExampleTitles},
+        SettingsCase{"ExampleCr", ExampleWith("\r"), kExampleSwitches, kExampleTitles},
+        SettingsCase{"ExampleLf", ExampleWith("\n"), kExampleSwitches, kExampleTitles},
+        SettingsCase{"ExampleWithoutLastLineEnd",
+                     ExampleWith("\r\n") + "MORSETEXT=0",
+                     {false, true, false, false, true, false},
+                     kExampleTitles},
+        SettingsCase{"EmptyFile", "", kAllOff, std::nullopt},
+        SettingsCase{"NoHeader", "DEBUG=1\r\n; [comment\r\n", kDebugOnly, std::nullopt},
+        SettingsCase{"EmptyHeaderGivesEmptyList", "[]\r\n", kAllOff, std::vector<std::string>{}},
+        SettingsCase{"EmptyPiecesKept", "[A//B]", kAllOff, std::vector<std::string>{"A", "", "B"}},
+        SettingsCase{"SlashAlone", "[/]", kAllOff, std::vector<std::string>{"", ""}},
+        SettingsCase{"InnerSpacesKept", "[ A ]", kAllOff, std::vector<std::string>{" A "}},
+        SettingsCase{"OuterSpacesRemoved", "   [A]  ", kAllOff, std::vector<std::string>{"A"}},
+        SettingsCase{"TextAfterHeaderIsNoHeader", "[A] x\r\n", kAllOff, std::nullopt},
+        SettingsCase{"TabIsNotTrimmed", "\t[A]\r\n\tDEBUG=1\r\n", kAllOff, std::nullopt},
+        SettingsCase{"HeaderKeepsCase", "[Flying BOAT a]", kAllOff,
+                     std::vector<std::string>{"Flying BOAT a"}},
+        SettingsCase{"SecondHeaderReplacesFirst", "[A/B]\r\nDEBUG=1\r\n[C]\r\n", kDebugOnly,
+                     std::vector<std::string>{"C"}},
+        SettingsCase{"KeysCountBeforeTheHeader", "DEBUG=1\r\n[A]", kDebugOnly,
+                     std::vector<std::string>{"A"}},
+        SettingsCase{"KeyInAnyCase", "MorseSound=1", kMorseSoundOnly, std::nullopt},
+        SettingsCase{"SpacesAroundTheLineGo", "  MORSESOUND=1   ", kMorseSoundOnly, std::nullopt},
+        SettingsCase{"SpaceBeforeEqualsMakesAnotherKey", "MORSESOUND =1", kAllOff, std::nullopt},
+        SettingsCase{"LaterLineWins", "DEBUG=1\r\nDEBUG=0\r\n", kAllOff, std::nullopt},
+        SettingsCase{"LaterLineSwitchesOn", "DEBUG=0\nDEBUG=1\n", kDebugOnly, std::nullopt},
+        SettingsCase{"OnlyTheValue1SwitchesOn",
+                     "DEBUG=yes\r\nMORSETEXT=true\r\nMORSESOUND=01\r\nGLUEEFFECT= 1\r\n"
+                     "ENGINEEFFECT=\r\nENGINEBURNOUT=1 x\r\n",
+                     kAllOff, std::nullopt},
+        SettingsCase{"ValueAfterTheFirstEquals", "DEBUG=1=1\r\nX=DEBUG=1\r\n", kAllOff,
+                     std::nullopt},
+        SettingsCase{"AllSixKeys",
+                     "ENGINEBURNOUT=1\nENGINEEFFECT=1\nGLUEEFFECT=1\nMORSETEXT=1\nMORSESOUND=1\n"
+                     "DEBUG=1\nOTHER=1\n",
+                     {true, true, true, true, true, true},
+                     std::nullopt}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST(ReadSettingsFailureTest, MissingOrUnreadableFileNamesTheFileAndTheReason) {
+  platform::FakeFiles files;
+  modINI ini(files, kPath);
+  try {
+    ini.ReadSettings();
+    FAIL() << "read a missing file";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(),
+                 "Cannot read the settings file \"C:\\MerrowZevFT\\MerrowZevFT.ini\": "
+                 "The file does not exist.");
+  }
+  files.SetFile(kPath, "DEBUG=1\r\n[A]\r\n");
+  files.FailReadAfter(kPath, 9, "The disk is gone.");
+  try {
+    ini.ReadSettings();
+    FAIL() << "read an unreadable file";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(),
+                 "Cannot read the settings file \"C:\\MerrowZevFT\\MerrowZevFT.ini\": "
+                 "The disk is gone.");
+  }
+  EXPECT_EQ(files.openFiles(), 0);
+}
+
+// The sample installed beside the program reads as its comments say, and no comment could
+// ever be taken for a header or a key.
+TEST(SampleSettingsTest, ReadsAsIntended) {
+  const std::unique_ptr<platform::Files> files = platform::MakeSystemFiles();
+  modINI ini(*files, MERROW_SAMPLE_SETTINGS);
+  ini.ReadSettings();
+  EXPECT_EQ(SwitchesOf(ini), (Switches{true, true, true, true, true, false}));
+  EXPECT_EQ(ini.AircraftTitles,
+            (std::vector<std::string>{"Flying boat A", "Flying boat A floats"}));
+
+  const std::set<std::string> keys = {"ENGINEBURNOUT", "ENGINEEFFECT", "GLUEEFFECT",
+                                      "MORSETEXT",     "MORSESOUND",   "DEBUG"};
+  std::multiset<std::string> keysSet;
+  int headers = 0;
+  platform::TextFile file = files->OpenForReading(MERROW_SAMPLE_SETTINGS);
+  while (!file.AtEnd()) {
+    const std::string line = file.ReadLine();
+    if (!line.empty() && line.front() == ';') {
+      EXPECT_EQ(line.find('='), std::string::npos) << line;
+      EXPECT_NE(line.back(), ']') << line;
+    } else if (!line.empty() && line.front() == '[') {
+      ++headers;
+    } else {
+      const std::size_t equals = line.find('=');
+      ASSERT_NE(equals, std::string::npos) << line;
+      EXPECT_TRUE(keys.contains(line.substr(0, equals))) << line;
+      keysSet.insert(line.substr(0, equals));
+    }
+  }
+  EXPECT_EQ(headers, 1);
+  EXPECT_EQ(keysSet, std::multiset<std::string>(keys.begin(), keys.end()));
+}
+
+}  // namespace
+}  // namespace merrow::companion

@@ -1,0 +1,71 @@
+#include "platform/files.h"
+
+#include <utility>
+
+namespace merrow::platform {
+namespace {
+
+constexpr std::size_t kReadPieceBytes = 4096;
+constexpr int kEndOfFile = -1;
+
+std::string DescribeFileError(const std::string& action, const std::string& ansiPath,
+                              const std::string& reason) {
+  return action + " \"" + ansiPath + "\": " + reason;
+}
+
+}  // namespace
+
+FileError::FileError(const std::string& action, const std::string& ansiPath,
+                     const std::string& reason)
+    : std::runtime_error(DescribeFileError(action, ansiPath, reason)),
+      path_(ansiPath),
+      reason_(reason) {}
+
+TextFile::TextFile(std::unique_ptr<FileSource> source) : source_(std::move(source)) {}
+TextFile::TextFile(TextFile&&) noexcept = default;
+TextFile& TextFile::operator=(TextFile&&) noexcept = default;
+TextFile::~TextFile() = default;
+
+bool TextFile::FillBuffer() {
+  if (position_ < buffer_.size()) return true;
+  if (sourceAtEnd_ || source_ == nullptr) return false;
+  buffer_.resize(kReadPieceBytes);
+  const std::size_t got = source_->Read(buffer_.data(), buffer_.size());
+  buffer_.resize(got);
+  position_ = 0;
+  if (got == 0) sourceAtEnd_ = true;
+  return got != 0;
+}
+
+int TextFile::PeekByte() {
+  if (!FillBuffer()) return kEndOfFile;
+  return static_cast<unsigned char>(buffer_[position_]);
+}
+
+bool TextFile::AtEnd() {
+  return PeekByte() == kEndOfFile;
+}
+
+std::string TextFile::ReadLine() {
+  std::string line;
+  for (;;) {
+    const int byte = PeekByte();
+    if (byte == kEndOfFile) return line;
+    ++position_;
+    if (byte == '\n') return line;
+    if (byte == '\r') {
+      if (PeekByte() == '\n') ++position_;
+      return line;
+    }
+    line += static_cast<char>(byte);
+  }
+}
+
+void TextFile::Close() {
+  source_.reset();
+  buffer_.clear();
+  position_ = 0;
+  sourceAtEnd_ = true;
+}
+
+}  // namespace merrow::platform

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/event_loop.h"
+
+namespace merrow::platform {
+namespace {
+
+TEST(PosixEventLoopTest, TimersFireUntilTheWindowIsClosed) {
+  const auto loop = MakeSystemEventLoop("test");
+  std::vector<std::string> events;
+  int fastTicks = 0;
+  loop->AddTimer(1, [&] {
+    events.push_back("fast");
+    if (++fastTicks == 5) loop->Close();
+  });
+  loop->AddTimer(60000, [&] { events.push_back("slow"); });
+  loop->Run([&] { events.push_back("closed"); });
+  EXPECT_EQ(events, (std::vector<std::string>{"fast", "fast", "fast", "fast", "fast", "closed"}));
+}
+
+TEST(PosixEventLoopTest, RemovedTimerStops) {
+  const auto loop = MakeSystemEventLoop("test");
+  int removedTicks = 0;
+  int ticks = 0;
+  const EventLoop::TimerId removed = loop->AddTimer(1, [&] { ++removedTicks; });
+  loop->AddTimer(1, [&] {
+    if (++ticks == 1) loop->RemoveTimer(removed);
+    if (ticks == 5) loop->Close();
+  });
+  loop->Run([] {});
+  EXPECT_LE(removedTicks, 1);
+}
+
+TEST(PosixEventLoopTest, YieldRunsDueTimersInsideAnotherTimer) {
+  const auto loop = MakeSystemEventLoop("test");
+  int fastTicks = 0;
+  int fastTicksSeenInside = -1;
+  loop->AddTimer(1, [&] { ++fastTicks; });
+  loop->AddTimer(5, [&] {
+    const int before = fastTicks;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (fastTicks == before && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      loop->Yield();
+    }
+    fastTicksSeenInside = fastTicks - before;
+    loop->Close();
+  });
+  loop->Run([] {});
+  EXPECT_GE(fastTicksSeenInside, 1);
+}
+
+struct SignalCase {
+  int signal;
+  const char* name;
+  friend void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PosixEventLoopSignalTest : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(PosixEventLoopSignalTest, SignalClosesTheWindowOnce) {
+  const auto loop = MakeSystemEventLoop("test");
+  int closes = 0;
+  int ticksAfterClose = 0;
+  loop->AddTimer(1, [&] {
+    if (closes > 0) ++ticksAfterClose;
+    std::raise(GetParam().signal);
+  });
+  loop->Run([&] { ++closes; });
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(ticksAfterClose, 0);
+}
+
+TEST_P(PosixEventLoopSignalTest, SignalInsideAYieldUnloadsThereAndEndsRunAfterTheRoutine) {
+  const auto loop = MakeSystemEventLoop("test");
+  std::vector<std::string> events;
+  loop->AddTimer(1, [&] {
+    events.push_back("tick");
+    std::raise(GetParam().signal);
+    loop->Yield();
+    events.push_back("tick goes on");
+  });
+  loop->Run([&] { events.push_back("closed"); });
+  EXPECT_EQ(events, (std::vector<std::string>{"tick", "closed", "tick goes on"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, PosixEventLoopSignalTest,
+                         ::testing::Values(SignalCase{SIGINT, "SIGINT"},
+                                           SignalCase{SIGTERM, "SIGTERM"}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+}  // namespace
+}  // namespace merrow::platform

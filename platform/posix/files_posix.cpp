@@ -1,0 +1,103 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "platform/cp1252_utf8.h"
+#include "platform/files.h"
+#include "platform/posix/ansi_path.h"
+
+namespace merrow::platform {
+namespace {
+
+std::string ErrnoText(int error) {
+  return Utf8ToCp1252(std::strerror(error));
+}
+
+class PosixFileSource final : public FileSource {
+ public:
+  PosixFileSource(int descriptor, std::string ansiPath)
+      : descriptor_(descriptor), ansiPath_(std::move(ansiPath)) {}
+  PosixFileSource(const PosixFileSource&) = delete;
+  PosixFileSource& operator=(const PosixFileSource&) = delete;
+  ~PosixFileSource() override { close(descriptor_); }
+
+  std::size_t Read(char* into, std::size_t capacity) override {
+    for (;;) {
+      const ssize_t got = read(descriptor_, into, capacity);
+      if (got >= 0) return static_cast<std::size_t>(got);
+      if (errno != EINTR) throw FileError("Cannot read", ansiPath_, ErrnoText(errno));
+    }
+  }
+
+ private:
+  int descriptor_;
+  std::string ansiPath_;
+};
+
+bool WriteAll(int descriptor, const std::string& bytes) {
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t put = write(descriptor, bytes.data() + written, bytes.size() - written);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    written += static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+class PosixFiles final : public Files {
+ public:
+  std::string ProgramFolder() override {
+    std::string path(4096, '\0');
+    const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= path.size()) {
+      throw FileError("Cannot find the folder of", "/proc/self/exe", ErrnoText(errno));
+    }
+    path.resize(static_cast<std::size_t>(length));
+    const std::size_t slash = path.find_last_of('/');
+    path.resize(slash == 0 ? 1 : slash);
+    return Utf8ToCp1252(path);
+  }
+
+  bool Exists(const std::string& ansiPath) override {
+    struct stat status {};
+    return stat(posix::ResolveAnsiPath(ansiPath).c_str(), &status) == 0 && S_ISREG(status.st_mode);
+  }
+
+  TextFile OpenForReading(const std::string& ansiPath) override {
+    const int descriptor = open(posix::ResolveAnsiPath(ansiPath).c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) throw FileError("Cannot open", ansiPath, ErrnoText(errno));
+    auto source = std::make_unique<PosixFileSource>(descriptor, ansiPath);
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0) throw FileError("Cannot open", ansiPath, ErrnoText(errno));
+    if (S_ISDIR(status.st_mode)) throw FileError("Cannot open", ansiPath, "It is a folder.");
+    return TextFile(std::move(source));
+  }
+
+  bool AppendLine(const std::string& ansiPath, std::string_view text) override {
+    const int descriptor = open(posix::ResolveAnsiPath(ansiPath).c_str(),
+                                O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (descriptor < 0) return false;
+    std::string line(text);
+    line += "\r\n";
+    const bool written = WriteAll(descriptor, line);
+    const bool closed = close(descriptor) == 0;
+    return written && closed;
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Files> MakeSystemFiles() {
+  return std::make_unique<PosixFiles>();
+}
+
+}  // namespace merrow::platform

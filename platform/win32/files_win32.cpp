@@ -1,0 +1,111 @@
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/files.h"
+
+namespace merrow::platform {
+namespace {
+
+std::string SystemErrorText(DWORD error) {
+  char* text = nullptr;
+  const DWORD length = FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  std::string reason = length == 0 ? "" : std::string(text, length);
+  if (text != nullptr) LocalFree(text);
+  while (!reason.empty() &&
+         (reason.back() == '\r' || reason.back() == '\n' || reason.back() == ' ')) {
+    reason.pop_back();
+  }
+  if (reason.empty()) reason = "Error " + std::to_string(error) + ".";
+  return reason;
+}
+
+class Win32FileSource final : public FileSource {
+ public:
+  Win32FileSource(HANDLE file, std::string ansiPath)
+      : file_(file), ansiPath_(std::move(ansiPath)) {}
+  Win32FileSource(const Win32FileSource&) = delete;
+  Win32FileSource& operator=(const Win32FileSource&) = delete;
+  ~Win32FileSource() override { CloseHandle(file_); }
+
+  std::size_t Read(char* into, std::size_t capacity) override {
+    DWORD got = 0;
+    const DWORD wanted = capacity > 0x10000 ? 0x10000 : static_cast<DWORD>(capacity);
+    if (!ReadFile(file_, into, wanted, &got, nullptr)) {
+      throw FileError("Cannot read", ansiPath_, SystemErrorText(GetLastError()));
+    }
+    return got;
+  }
+
+ private:
+  HANDLE file_;
+  std::string ansiPath_;
+};
+
+class Win32Files final : public Files {
+ public:
+  std::string ProgramFolder() override {
+    std::string path(MAX_PATH, '\0');
+    for (;;) {
+      const DWORD length =
+          GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+      if (length == 0) {
+        throw FileError("Cannot find the folder of", "the program",
+                        SystemErrorText(GetLastError()));
+      }
+      if (length < path.size()) {
+        path.resize(length);
+        break;
+      }
+      path.resize(path.size() * 2);
+    }
+    const std::size_t backslash = path.find_last_of('\\');
+    if (backslash != std::string::npos) path.resize(backslash);
+    return path;
+  }
+
+  bool Exists(const std::string& ansiPath) override {
+    const DWORD attributes = GetFileAttributesA(ansiPath.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  }
+
+  TextFile OpenForReading(const std::string& ansiPath) override {
+    HANDLE file = CreateFileA(ansiPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+      throw FileError("Cannot open", ansiPath, SystemErrorText(GetLastError()));
+    }
+    return TextFile(std::make_unique<Win32FileSource>(file, ansiPath));
+  }
+
+  bool AppendLine(const std::string& ansiPath, std::string_view text) override {
+    HANDLE file =
+        CreateFileA(ansiPath.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    std::string line(text);
+    line += "\r\n";
+    bool written = true;
+    std::size_t done = 0;
+    while (written && done < line.size()) {
+      DWORD put = 0;
+      written = WriteFile(file, line.data() + done, static_cast<DWORD>(line.size() - done), &put,
+                          nullptr) != 0 &&
+                put > 0;
+      done += put;
+    }
+    const bool closed = CloseHandle(file) != 0;
+    return written && closed;
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Files> MakeSystemFiles() {
+  return std::make_unique<Win32Files>();
+}
+
+}  // namespace merrow::platform

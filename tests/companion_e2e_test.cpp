@@ -1,0 +1,133 @@
+// MerrowZevFT from a staged program folder, beside fsim or without it, on the build under
+// test (natively, or the Windows program under Wine).
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/harness/e2e.h"
+
+namespace merrow::e2e {
+namespace {
+
+constexpr const char* kNoLink = "Cannot link to FSUIPC or WideClient";
+
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  return lines;
+}
+
+class CompanionE2eTest : public ::testing::Test {
+ protected:
+  CompanionE2eTest() { StageInstall(target, stage.path()); }
+
+  std::string ProgramPath() const {
+    return stage.File(target.windows ? "MerrowZevFT.exe" : "MerrowZevFT");
+  }
+  std::vector<std::string> Log() const { return LinesOf(ReadFile(stage.File("MerrowZevFT.log"))); }
+  // Waits until the log holds at least count lines equal to the text.
+  bool WaitForLines(const std::string& text, std::size_t count) const {
+    return WaitUntil([&] {
+      std::size_t seen = 0;
+      for (const std::string& line : Log())
+        if (line == text) ++seen;
+      return seen >= count;
+    });
+  }
+
+  const Target& target = Target::FromEnvironment();
+  TempDir stage;
+  TempDir simDir;
+};
+
+TEST_F(CompanionE2eTest, StagedFolderHoldsTheProgramAndItsSettings) {
+  EXPECT_TRUE(FileExists(ProgramPath()));
+  const std::string settings = ReadFile(stage.File("MerrowZevFT.ini"));
+  EXPECT_NE(settings.find("\r\n[Flying boat A/Flying boat A floats]\r\n"), std::string::npos);
+  EXPECT_NE(settings.find("\r\nDEBUG=0\r\n"), std::string::npos);
+}
+
+TEST_F(CompanionE2eTest, LogsTheLinkFailureEveryTickThenTheTitleOnceFsimServes) {
+  WriteFile(stage.File("MerrowZevFT.ini"), "[FLYING BOAT A]\r\nDEBUG=1\r\n");
+  auto program = StartProgram(target, ProgramPath(), {}, simDir.path());
+  ASSERT_TRUE(WaitForLines(kNoLink, 3)) << program->errorOutput();
+  for (const std::string& line : Log()) EXPECT_EQ(line, kNoLink);
+
+  Fsim fsim(target, simDir.path());
+  ASSERT_EQ(fsim.Run("serve FS98MAIN"), "{\"serve\": \"FS98MAIN\", \"ok\": true}");
+  fsim.Run("poke 0x3D00 str Flying boat A");
+  ASSERT_TRUE(WaitForLines("Flying boat A", 3)) << program->errorOutput();
+
+  // Link failures until fsim served, then the title on every tick.
+  const std::vector<std::string> log = Log();
+  std::size_t first = 0;
+  while (first < log.size() && log[first] == kNoLink) ++first;
+  EXPECT_GE(first, 3u);
+  for (std::size_t i = first; i < log.size(); ++i) EXPECT_EQ(log[i], "Flying boat A") << i;
+
+  fsim.Run("poke 0x3D00 str Flying boat B");
+  EXPECT_TRUE(WaitForLines("Flying boat B", 2)) << program->errorOutput();
+
+  if (!target.windows) {
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(30s), 0) << "SIGTERM closes the form as closing its window would";
+  }
+}
+
+TEST_F(CompanionE2eTest, WithDebugOffNothingIsLogged) {
+  WriteFile(stage.File("MerrowZevFT.ini"), "[Flying boat A]\nDEBUG=0\n");
+  auto program = StartProgram(target, ProgramPath(), {}, simDir.path());
+  Fsim fsim(target, simDir.path());
+  fsim.Run("serve FS98MAIN");
+  fsim.Run("poke 0x3D00 str Flying boat A");
+  // The program reads the title through the link; wait for its reads to reach fsim.
+  EXPECT_TRUE(WaitUntil([&] { return fsim.Run("writes").find("\"0x330A\"") != std::string::npos; }))
+      << program->errorOutput();
+  EXPECT_FALSE(FileExists(stage.File("MerrowZevFT.log")));
+  EXPECT_FALSE(program->Wait(std::chrono::milliseconds(0)).has_value()) << "still running";
+}
+
+struct EndCase {
+  const char* name;
+  std::string settings;  // empty: no settings file
+  std::string logStart;  // how the description starts and ends
+  std::string logEnd;
+  friend void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CompanionE2eEndTest : public CompanionE2eTest,
+                            public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(CompanionE2eEndTest, BadSettingsEndTheProgramWithTheDescriptionLogged) {
+  if (GetParam().settings.empty()) {
+    std::remove(stage.File("MerrowZevFT.ini").c_str());
+  } else {
+    WriteFile(stage.File("MerrowZevFT.ini"), GetParam().settings);
+  }
+  const Finished finished = RunProgram(target, ProgramPath(), {}, simDir.path());
+  EXPECT_EQ(finished.exitCode, 1) << finished.errorOutput;
+  const std::vector<std::string> log = Log();
+  ASSERT_EQ(log.size(), 1u) << ReadFile(stage.File("MerrowZevFT.log"));
+  const std::string folderName = stage.path().substr(stage.path().find_last_of('/') + 1);
+  EXPECT_NE(log[0].find(folderName + "\\MerrowZevFT.ini\""), std::string::npos) << log[0];
+  EXPECT_TRUE(log[0].starts_with(GetParam().logStart)) << log[0];
+  EXPECT_TRUE(log[0].ends_with(GetParam().logEnd)) << log[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, CompanionE2eEndTest,
+    ::testing::Values(EndCase{"NoHeader", "DEBUG=0\r\nMORSETEXT=1\r\n", "The settings file \"",
+                              "\" has no \"[aircraft title/...]\" header line"},
+                      EndCase{"NoFile", "", "Cannot read the settings file \"", ""}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+}  // namespace
+}  // namespace merrow::e2e
