@@ -1,0 +1,148 @@
+# merrow_gauge(NAME <deliverable> SOURCES ... RESOURCES [TYPE ID FILE]... [MODULE_NAME <name>]
+#              [DEPS targets...])
+#
+# Builds the gauge module <build>/gauges/<deliverable>.gau from the sources and the
+# framework. RESOURCES lists the module's resources as triples: a type (BITMAP, or a custom
+# type such as WAVE), a numeric id and a file (relative paths are taken from resources/).
+#
+# Windows: a DLL whose resources are compiled by windres from a script made of the list;
+# it exports Linkage and ImportTable undecorated (a .def file). With MODULE_NAME the export
+# table is made by dlltool so that the export directory names exactly that module.
+# MODULE_NAME matters to the Windows build only.
+# Native: a shared object whose resources are an embedded table (tools/embedres) exported
+# as merrow_embedded_resources, beside Linkage and ImportTable; nothing else is exported.
+#
+# The deliverable name may hold non-ASCII letters (UTF-8 in CMake). Both builds write the
+# file under its UTF-8 name: Windows names files in Unicode, so a program asking for the
+# Windows-1252 name finds that file (under Wine too); raw Windows-1252 bytes would not be.
+#
+# Also defines <target>_code, an object library of the sources that tests can link; the
+# target is the deliverable name when that is a valid target name, else a C identifier.
+
+set(MERROW_GAUGE_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+function(merrow_gauge)
+  cmake_parse_arguments(ARG "" "NAME;MODULE_NAME" "SOURCES;RESOURCES;DEPS" ${ARGN})
+  if(NOT ARG_NAME OR NOT ARG_SOURCES)
+    message(FATAL_ERROR "merrow_gauge: NAME and SOURCES are required")
+  endif()
+  list(LENGTH ARG_RESOURCES resourceWords)
+  math(EXPR resourceRest "${resourceWords} % 3")
+  if(NOT resourceRest EQUAL 0)
+    message(FATAL_ERROR "merrow_gauge(${ARG_NAME}): RESOURCES takes TYPE ID FILE triples")
+  endif()
+
+  if(ARG_NAME MATCHES "^[A-Za-z0-9_.+-]+$")
+    set(target ${ARG_NAME})
+    set(asciiName ON)
+  else()
+    string(MAKE_C_IDENTIFIER "${ARG_NAME}" target)
+    set(asciiName OFF)
+  endif()
+  set(work ${CMAKE_CURRENT_BINARY_DIR}/${target}.gauge)
+  file(MAKE_DIRECTORY ${work} ${MERROW_GAUGE_DIR})
+
+  add_library(${target}_code OBJECT ${ARG_SOURCES})
+  target_include_directories(${target}_code PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target}_code PUBLIC merrow_gauge_framework ${ARG_DEPS}
+                        PRIVATE merrow_warnings)
+
+  # The resource list as (type, id, absolute file) triples.
+  set(resourceFiles)
+  set(resourceTriples)
+  set(rcLines)
+  if(resourceWords GREATER 0)
+    math(EXPR lastTriple "${resourceWords} / 3 - 1")
+    foreach(i RANGE 0 ${lastTriple})
+      math(EXPR typeAt "${i} * 3")
+      math(EXPR idAt "${i} * 3 + 1")
+      math(EXPR fileAt "${i} * 3 + 2")
+      list(GET ARG_RESOURCES ${typeAt} type)
+      list(GET ARG_RESOURCES ${idAt} id)
+      list(GET ARG_RESOURCES ${fileAt} file)
+      if(NOT IS_ABSOLUTE "${file}")
+        set(file ${PROJECT_SOURCE_DIR}/resources/${file})
+      endif()
+      if(NOT id MATCHES "^[1-9][0-9]*$")
+        message(FATAL_ERROR "merrow_gauge(${ARG_NAME}): resource id ${id} is not a number")
+      endif()
+      list(APPEND resourceFiles ${file})
+      list(APPEND resourceTriples ${type} ${id} ${file})
+      string(APPEND rcLines "${id} ${type} \"${file}\"\n")
+    endforeach()
+  endif()
+
+  add_library(${target} MODULE)
+  target_link_libraries(${target} PRIVATE ${target}_code merrow_warnings)
+  set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX ".gau")
+  if(asciiName)
+    set_target_properties(${target} PROPERTIES
+      OUTPUT_NAME ${ARG_NAME}
+      LIBRARY_OUTPUT_DIRECTORY ${MERROW_GAUGE_DIR}
+      RUNTIME_OUTPUT_DIRECTORY ${MERROW_GAUGE_DIR})
+  else()
+    # Built under the target's name, then copied to the deliverable's name.
+    set_target_properties(${target} PROPERTIES
+      LIBRARY_OUTPUT_DIRECTORY ${work}
+      RUNTIME_OUTPUT_DIRECTORY ${work})
+  endif()
+
+  if(MERROW_WINDOWS)
+    set(rcFile ${work}/${target}.rc)
+    set(resObject ${work}/${target}_resources.o)
+    file(CONFIGURE OUTPUT ${rcFile} CONTENT "${rcLines}" @ONLY)
+    add_custom_command(OUTPUT ${resObject}
+      COMMAND ${CMAKE_RC_COMPILER} -O coff -i ${rcFile} -o ${resObject}
+      DEPENDS ${rcFile} ${resourceFiles}
+      COMMENT "Compiling the resources of ${target}"
+      VERBATIM)
+    target_sources(${target} PRIVATE ${resObject})
+
+    set(defFile ${work}/${target}.def)
+    file(CONFIGURE OUTPUT ${defFile}
+      CONTENT "EXPORTS\n    Linkage DATA\n    ImportTable DATA\n" @ONLY)
+    # The export directory names the module as ld names it (the file name), unless
+    # MODULE_NAME says otherwise or the name is not ASCII: then dlltool writes the export
+    # table with the Windows-1252 form of the name.
+    set(dllName ${ARG_MODULE_NAME})
+    if(NOT dllName AND NOT asciiName)
+      set(dllName "${ARG_NAME}.gau")
+    endif()
+    if(dllName)
+      find_program(MERROW_DLLTOOL NAMES i686-w64-mingw32-dlltool REQUIRED)
+      find_program(MERROW_ICONV NAMES iconv REQUIRED)
+      set(expObject ${work}/${target}_exports.o)
+      add_custom_command(OUTPUT ${expObject}
+        COMMAND sh -c "exec \"$1\" --dllname \"$(printf %s \"$2\" | \"$3\" -f UTF-8 -t CP1252)\" -d \"$4\" -e \"$5\""
+                sh ${MERROW_DLLTOOL} ${dllName} ${MERROW_ICONV} ${defFile} ${expObject}
+        DEPENDS ${defFile}
+        COMMENT "Making the export table of ${target} for module ${dllName}"
+        VERBATIM)
+      target_sources(${target} PRIVATE ${expObject})
+      # ld would otherwise add a second table exporting every symbol.
+      target_link_options(${target} PRIVATE -Wl,--exclude-all-symbols)
+    else()
+      target_sources(${target} PRIVATE ${defFile})
+    endif()
+  else()
+    set(tableSource ${work}/${target}_resources.cpp)
+    add_custom_command(OUTPUT ${tableSource}
+      COMMAND merrow_embedres ${tableSource} ${resourceTriples}
+      DEPENDS merrow_embedres ${resourceFiles}
+      COMMENT "Embedding the resources of ${target}"
+      VERBATIM)
+    target_sources(${target} PRIVATE ${tableSource})
+    target_link_options(${target} PRIVATE
+      -Wl,--version-script=${MERROW_GAUGE_CMAKE_DIR}/gauge_exports.map
+      -Wl,-Bsymbolic -Wl,--no-undefined)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
+      ${MERROW_GAUGE_CMAKE_DIR}/gauge_exports.map)
+  endif()
+
+  if(NOT asciiName)
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${target}> ${MERROW_GAUGE_DIR}/${ARG_NAME}.gau
+      COMMENT "Copying ${target} to its deliverable name"
+      VERBATIM)
+  endif()
+endfunction()

@@ -1,0 +1,39 @@
+#pragma once
+// The standard gauge routines every module shares: each calls the host's services on the
+// module's root element, mouse rectangles and gauge header in the order the host expects.
+// A module's own routines call these, adding their work around them.
+
+#include <cstdint>
+
+#include "gauges/framework/gauge_contract.h"
+
+namespace merrow::gauge {
+
+struct StandardGauge {
+  ElementHeader* root = nullptr;
+  MOUSERECT* mouseRects = nullptr;  // null: the gauge has no mouse areas
+  GaugeHeader* header = nullptr;
+  PixelPoint mousePixelSize{};  // what install passed to mouse_list_install
+  bool mouseRegistered = false;
+};
+
+// The module init and deinit routine of a module that has nothing to do there.
+void MERROW_GAUGE_CALL NoModuleWork();
+
+// element_list_query(root).
+void StandardQuery(StandardGauge& gauge);
+// element_list_install(root, resources); with mouse rectangles, then mouse_list_install with
+// the pixel size of the root's loaded image and mouse_list_register.
+void StandardInstall(StandardGauge& gauge, ResourceModule resources);
+// element_list_initialize(root).
+void StandardInitialize(StandardGauge& gauge);
+// element_list_update(root): a module does its own work before it.
+void StandardUpdate(StandardGauge& gauge);
+// element_list_generate(root, phase).
+void StandardGenerate(StandardGauge& gauge, std::uint32_t phase);
+// element_list_plot(root).
+void StandardDraw(StandardGauge& gauge);
+// mouse_list_unregister when registered, then element_list_kill(root).
+void StandardKill(StandardGauge& gauge);
+
+}  // namespace merrow::gauge

@@ -1,0 +1,52 @@
+#pragma once
+// A panel service table for unit tests of modules: it records every service call with its
+// arguments, in order, and lets a test stand in for the host where a module depends on it
+// (variable values, the root's image size).
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gauges/framework/gauge_contract.h"
+
+namespace merrow::gauge {
+
+struct ServiceCall {
+  std::string service;               // the service's name, e.g. "element_list_install"
+  std::vector<std::uintptr_t> args;  // pointers and numbers, in the order passed
+
+  bool operator==(const ServiceCall&) const = default;
+};
+
+std::uintptr_t Arg(const void* pointer);
+std::uintptr_t Arg(std::uint32_t number);
+
+// Puts its table into ImportTable while it lives; one at a time.
+class RecordingServices {
+ public:
+  RecordingServices();
+  ~RecordingServices();
+  RecordingServices(const RecordingServices&) = delete;
+  RecordingServices& operator=(const RecordingServices&) = delete;
+
+  const std::vector<ServiceCall>& Calls() const { return calls_; }
+  void Clear() { calls_.clear(); }
+  // The service names only, in order.
+  std::vector<std::string> Names() const;
+
+  // Stand-ins for the host; each runs after the call is recorded.
+  std::function<void(MODULE_VAR*)> onLookupVar;
+  std::function<void(MODULE_VAR*)> onInitializeVar;
+  std::function<void(ElementHeader*)> onElementListInstall;
+
+  void Record(std::string service, std::vector<std::uintptr_t> args);
+  static RecordingServices* Current();
+
+ private:
+  PanelServices table_;
+  PanelServices* previous_ = nullptr;
+  std::vector<ServiceCall> calls_;
+};
+
+}  // namespace merrow::gauge

@@ -1,0 +1,105 @@
+#include "gauges/instruments/smokelamp/smoke_lamp.h"
+
+#include "gauges/framework/gauge_glue.h"
+#include "gauges/instruments/smokelamp/smoke_lamp_logic.h"
+
+namespace merrow::smokelamp {
+
+using gauge::ElementHeader;
+using gauge::ElementKind;
+using gauge::FailureAction;
+using gauge::FailureKey;
+using gauge::FailureRecord;
+using gauge::GaugeHeader;
+using gauge::IconElement;
+using gauge::MODULE_VAR;
+using gauge::ResourceModule;
+using gauge::StandardGauge;
+using gauge::StaticElement;
+
+namespace {
+
+const FailureRecord kLitLampFailures[] = {
+    {FailureKey::kElectrical, FailureAction::kDoNotDraw, 0},
+    {},
+};
+
+ElementHeader* const kDarkLampChildren[] = {&litLamp.header, nullptr};
+
+ElementHeader* elementList[] = {&darkLamp.header};
+
+StandardGauge standardGauge{&darkLamp.header, nullptr, &smokeLampHeader};
+
+void MERROW_GAUGE_CALL Query() {
+  gauge::StandardQuery(standardGauge);
+}
+void MERROW_GAUGE_CALL Install(ResourceModule resources) {
+  gauge::StandardInstall(standardGauge, resources);
+}
+void MERROW_GAUGE_CALL Initialize() {
+  gauge::StandardInitialize(standardGauge);
+}
+
+void MERROW_GAUGE_CALL Update() {
+  gauge::lookup_var(&smokeVar);
+  litLamp.header.imageFlags = LitLampImageFlags(smokeVar.value.number, litLamp.header.imageFlags);
+  gauge::StandardUpdate(standardGauge);
+}
+
+void MERROW_GAUGE_CALL Generate(std::uint32_t phase) {
+  gauge::StandardGenerate(standardGauge, phase);
+}
+void MERROW_GAUGE_CALL Draw() {
+  gauge::StandardDraw(standardGauge);
+}
+void MERROW_GAUGE_CALL Kill() {
+  gauge::StandardKill(standardGauge);
+}
+
+}  // namespace
+
+IconElement litLamp{
+    .header = {.kind = ElementKind::kIcon,
+               .resourceId = kLitLampBitmap,
+               .position = {0, 0},
+               .imageFlags = 0x4003,
+               .failures = kLitLampFailures},
+    .imageCount = 1,
+};
+
+StaticElement darkLamp{
+    .header = {.kind = ElementKind::kStatic,
+               .resourceId = kDarkLampBitmap,
+               .position = {0, 0},
+               .imageFlags = 0x4001,
+               .nextElements = kDarkLampChildren},
+};
+
+MODULE_VAR smokeVar{.id = kSmokeToken};
+
+GaugeHeader smokeLampHeader{
+    .version = gauge::kGaugeHeaderVersion,
+    .name = "KWO Aerobatics smoke indicator",
+    .elementList = elementList,
+    .query = Query,
+    .install = Install,
+    .initialize = Initialize,
+    .update = Update,
+    .generate = Generate,
+    .draw = Draw,
+    .kill = Kill,
+    .sizeXmm = 30,
+};
+
+}  // namespace merrow::smokelamp
+
+namespace merrow::gauge {
+
+GaugeLinkage Linkage{
+    .moduleId = kLinkageModuleId,
+    .moduleInit = NoModuleWork,
+    .moduleDeinit = NoModuleWork,
+    .gauges = {&smokelamp::smokeLampHeader, nullptr},
+};
+
+}  // namespace merrow::gauge

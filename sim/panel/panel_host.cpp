@@ -1,0 +1,870 @@
+#include "sim/panel/panel_host.h"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <set>
+#include <utility>
+
+#include "platform/cp1252.h"
+#include "sim/panel/mouse_rects.h"
+#include "sim/render/elements.h"
+#include "sim/render/text.h"
+
+namespace merrow::sim::panel {
+
+using gauge::ElementHeader;
+using gauge::ElementKind;
+using gauge::PixelPoint;
+
+namespace {
+
+PanelHost* activeHost = nullptr;
+
+constexpr std::size_t kMaxElements = 4096;
+constexpr std::size_t kMaxChildren = 256;
+constexpr std::size_t kMaxFailureRecords = 64;
+constexpr std::size_t kMaxImportEntries = 16;
+constexpr std::int32_t kMaxIconImages = 256;
+constexpr std::int32_t kMaxAngleTableEntries = 1024;
+constexpr std::uint32_t kVarInitialised = 0x1;
+constexpr std::uint32_t kGeneratePhase = 0;
+
+template <typename Record>
+Record& As(ElementHeader& element) {
+  return *reinterpret_cast<Record*>(&element);
+}
+
+template <typename Record>
+const Record& As(const ElementHeader& element) {
+  return *reinterpret_cast<const Record*>(&element);
+}
+
+const char* KindName(ElementKind kind) {
+  switch (kind) {
+    case ElementKind::kStatic: return "static image";
+    case ElementKind::kNeedle: return "needle";
+    case ElementKind::kString: return "string";
+    case ElementKind::kSlider: return "slider";
+    case ElementKind::kIcon: return "icon";
+    case ElementKind::kMovingImage: return "moving image";
+  }
+  return "unknown";
+}
+
+bool KnownKind(ElementKind kind) {
+  return static_cast<std::int32_t>(kind) >= 0 && static_cast<std::int32_t>(kind) <= 5;
+}
+
+// The elements of the tree in drawing order: each element, then its children's trees in list
+// order. Empty, with the problem told, for a tree that is not one.
+std::vector<ElementHeader*> WalkTree(ElementHeader* root, std::string& problem) {
+  std::vector<ElementHeader*> order;
+  if (root == nullptr) {
+    problem = "the gauge has no root element";
+    return order;
+  }
+  std::set<const ElementHeader*> seen;
+  std::vector<ElementHeader*> pending = {root};
+  while (!pending.empty()) {
+    ElementHeader* element = pending.back();
+    pending.pop_back();
+    if (!seen.insert(element).second) {
+      problem = "an element appears twice in the element tree";
+      return {};
+    }
+    if (order.size() == kMaxElements) {
+      problem = "the element tree has more than " + std::to_string(kMaxElements) + " elements";
+      return {};
+    }
+    order.push_back(element);
+    if (element->nextElements == nullptr) continue;
+    std::size_t count = 0;
+    while (count < kMaxChildren && element->nextElements[count] != nullptr) ++count;
+    if (count == kMaxChildren) {
+      problem = "a list of next elements has no end within " + std::to_string(kMaxChildren);
+      return {};
+    }
+    for (std::size_t i = count; i-- > 0;) pending.push_back(element->nextElements[i]);
+  }
+  return order;
+}
+
+std::vector<ElementHeader*> WalkTreeQuietly(ElementHeader* root) {
+  std::string ignored;
+  return WalkTree(root, ignored);
+}
+
+render::Point At(PixelPoint place, PixelPoint position) {
+  return {place.x + position.x, place.y + position.y};
+}
+
+double CallOr(gauge::ElementCallback callback, gauge::MODULE_VAR& var) {
+  return callback != nullptr ? callback(&var) : var.value.number;
+}
+
+double NeedleAngle(const gauge::NeedleElement& needle, double value) {
+  const gauge::NeedleAngleEntry* table = needle.angleTable;
+  const std::int32_t count = std::min(needle.angleTableCount, kMaxAngleTableEntries);
+  if (table == nullptr || count <= 0) return value;
+  if (value <= table[0].value) return table[0].angleDegrees;
+  for (std::int32_t i = 1; i < count; ++i) {
+    const auto& low = table[i - 1];
+    const auto& high = table[i];
+    if (value <= high.value) {
+      if (high.value <= low.value) return high.angleDegrees;
+      const double share = (value - low.value) / (high.value - low.value);
+      return low.angleDegrees + share * (high.angleDegrees - low.angleDegrees);
+    }
+  }
+  return table[count - 1].angleDegrees;
+}
+
+std::string ModuleNameOf(const std::string& ansiPath) {
+  const std::size_t slash = ansiPath.find_last_of("/\\");
+  std::string name = slash == std::string::npos ? ansiPath : ansiPath.substr(slash + 1);
+  if (name.size() > 4 && platform::EqualsIgnoringCaseCp1252(name.substr(name.size() - 4), ".gau")) {
+    name.resize(name.size() - 4);
+  }
+  return name;
+}
+
+}  // namespace
+
+// The service table the modules call; every service works on the one active host and keeps
+// every exception inside fsim's own frames.
+struct PanelHost::Services {
+  template <typename Work>
+  static void Guard(const char* service, Work work) {
+    if (activeHost == nullptr) return;
+    try {
+      work(*activeHost);
+    } catch (const std::exception& error) {
+      activeHost->Problem(std::string(service) + ": " + error.what());
+    } catch (...) {
+      activeHost->Problem(std::string(service) + " failed");
+    }
+  }
+
+  static void MERROW_GAUGE_CALL Query(ElementHeader* root) {
+    Guard("element_list_query", [root](PanelHost& host) { host.Elements(root); });
+  }
+  static void MERROW_GAUGE_CALL Install(ElementHeader* root, gauge::ResourceModule resources) {
+    Guard("element_list_install",
+          [root, resources](PanelHost& host) { host.InstallElements(root, resources); });
+  }
+  static void MERROW_GAUGE_CALL Initialize(ElementHeader* root) {
+    Guard("element_list_initialize", [root](PanelHost& host) { host.InitializeElements(root); });
+  }
+  static void MERROW_GAUGE_CALL Update(ElementHeader* root) {
+    Guard("element_list_update", [root](PanelHost& host) { host.UpdateElements(root); });
+  }
+  static void MERROW_GAUGE_CALL Generate(ElementHeader* root, std::uint32_t) {
+    Guard("element_list_generate", [root](PanelHost& host) { host.LayOutElements(root); });
+  }
+  static void MERROW_GAUGE_CALL Plot(ElementHeader* root) {
+    Guard("element_list_plot", [root](PanelHost& host) { host.LayOutElements(root); });
+  }
+  static void MERROW_GAUGE_CALL Kill(ElementHeader* root) {
+    Guard("element_list_kill", [root](PanelHost& host) { host.KillElements(root); });
+  }
+  static void MERROW_GAUGE_CALL MouseInstall(gauge::MOUSERECT* rects, gauge::GaugeHeader* header,
+                                             PixelPoint*) {
+    Guard("mouse_list_install",
+          [rects, header](PanelHost& host) { host.InstallMouse(rects, header); });
+  }
+  static void MERROW_GAUGE_CALL MouseRegister(gauge::MOUSERECT* rects, gauge::GaugeHeader* header) {
+    Guard("mouse_list_register",
+          [rects, header](PanelHost& host) { host.RegisterMouse(rects, header, true); });
+  }
+  static void MERROW_GAUGE_CALL MouseUnregister(gauge::MOUSERECT* rects,
+                                                gauge::GaugeHeader* header) {
+    Guard("mouse_list_unregister",
+          [rects, header](PanelHost& host) { host.RegisterMouse(rects, header, false); });
+  }
+  static void MERROW_GAUGE_CALL TriggerKeyEvent(std::uint32_t eventId, std::uint32_t value) {
+    Guard("trigger_key_event",
+          [eventId, value](PanelHost& host) { host.keyEvents_.Trigger(eventId, value); });
+  }
+  static void MERROW_GAUGE_CALL InitializeVar(gauge::MODULE_VAR* var) {
+    Guard("initialize_var", [var](PanelHost& host) {
+      if (var == nullptr) return host.Problem("initialize_var on no variable");
+      host.LookUp(*var);
+      var->hostFlags |= kVarInitialised;
+    });
+  }
+  static void MERROW_GAUGE_CALL LookupVar(gauge::MODULE_VAR* var) {
+    Guard("lookup_var", [var](PanelHost& host) {
+      if (var == nullptr) return host.Problem("lookup_var on no variable");
+      host.LookUp(*var);
+    });
+  }
+
+  static gauge::PanelServices* Table() {
+    static gauge::PanelServices table = [] {
+      gauge::PanelServices t;
+      t.element_list_query = Query;
+      t.element_list_install = Install;
+      t.element_list_initialize = Initialize;
+      t.element_list_update = Update;
+      t.element_list_generate = Generate;
+      t.element_list_plot = Plot;
+      t.element_list_kill = Kill;
+      t.mouse_list_install = MouseInstall;
+      t.mouse_list_register = MouseRegister;
+      t.mouse_list_unregister = MouseUnregister;
+      t.trigger_key_event = TriggerKeyEvent;
+      t.initialize_var = InitializeVar;
+      t.lookup_var = LookupVar;
+      return t;
+    }();
+    return &table;
+  }
+};
+
+PanelHost::PanelHost(SimState& state, platform::Resources& resources,
+                     render::TextRasterizer& fonts)
+    : resources_(resources), fonts_(fonts), variables_(state) {
+  if (activeHost != nullptr) throw std::logic_error("only one panel host can run at a time");
+  activeHost = this;
+}
+
+PanelHost::~PanelHost() {
+  while (!modules_.empty()) {
+    Detach(*modules_.back());
+    modules_.pop_back();
+  }
+  activeHost = nullptr;
+}
+
+PlacedModule PanelHost::Load(const std::string& ansiPath, std::optional<PixelPoint> place) {
+  const std::string name = ModuleNameOf(ansiPath);
+  if (name.empty()) throw PanelError("\"" + ansiPath + "\" names no module file");
+  if (Find(name) != nullptr) throw PanelError("a module named " + name + " is loaded already");
+  std::unique_ptr<platform::LoadedModule> library;
+  try {
+    library = platform::LoadModule(ansiPath);
+  } catch (const platform::ModuleLoadError& error) {
+    throw PanelError(error.what());
+  }
+  auto* linkage = static_cast<gauge::GaugeLinkage*>(library->Export("Linkage"));
+  auto* imports = static_cast<gauge::GaugeImportTable*>(library->Export("ImportTable"));
+  if (linkage == nullptr) throw PanelError(name + " exports no Linkage");
+  if (imports == nullptr) throw PanelError(name + " exports no ImportTable");
+  void* resourceModule = library->handle();
+  return Attach(name, std::move(library), *linkage, *imports, resourceModule, place);
+}
+
+PlacedModule PanelHost::Attach(const std::string& name,
+                               std::unique_ptr<platform::LoadedModule> library,
+                               gauge::GaugeLinkage& linkage, gauge::GaugeImportTable& imports,
+                               void* resourceModule, std::optional<PixelPoint> place) {
+  if (Find(name) != nullptr) throw PanelError("a module named " + name + " is loaded already");
+  if (linkage.moduleId != gauge::kLinkageModuleId) {
+    throw PanelError(name + ": its Linkage has the module id " + std::to_string(linkage.moduleId) +
+                     ", not 19 (0x13)");
+  }
+  gauge::ImportEntry* panels = nullptr;
+  gauge::ImportEntry* entries = &imports.panels;
+  for (std::size_t i = 0; i < kMaxImportEntries && entries[i].id != 0; ++i) {
+    if (entries[i].id == gauge::kPanelsImportId) {
+      panels = &entries[i];
+      break;
+    }
+  }
+  if (panels == nullptr) throw PanelError(name + ": its ImportTable asks for no panel services");
+
+  auto module = std::make_unique<HostedModule>();
+  module->name = name;
+  module->library = std::move(library);
+  module->linkage = &linkage;
+  module->imports = &imports;
+  module->resourceModule = resourceModule;
+  for (gauge::GaugeHeader* header : linkage.gauges) {
+    if (header == nullptr) break;
+    if (header->version != gauge::kGaugeHeaderVersion) {
+      throw PanelError(name + ": a gauge header has the version " +
+                       std::to_string(header->version) + ", not 0x262");
+    }
+    if (header->elementList == nullptr || header->elementList[0] == nullptr) {
+      throw PanelError(name + ": a gauge has no element list");
+    }
+    module->gauges.push_back({header, header->elementList[0], nullptr, false});
+  }
+  if (module->gauges.empty()) throw PanelError(name + ": its Linkage lists no gauge");
+
+  panels->services = Services::Table();
+  modules_.push_back(std::move(module));
+  HostedModule& hosted = *modules_.back();
+  problems_.clear();
+  if (linkage.moduleInit != nullptr) linkage.moduleInit();
+  for (const HostedGauge& gauge : hosted.gauges) {
+    if (gauge.header->query != nullptr) gauge.header->query();
+    if (gauge.header->install != nullptr) gauge.header->install(resourceModule);
+    if (gauge.header->initialize != nullptr) gauge.header->initialize();
+  }
+  if (!problems_.empty()) {
+    std::string text = name + ": " + problems_.front();
+    for (std::size_t i = 1; i < problems_.size(); ++i) text += "; " + problems_[i];
+    Detach(hosted);
+    modules_.pop_back();
+    throw PanelError(text);
+  }
+
+  PlacedModule placed{name, hosted.gauges.front().header->name != nullptr
+                                ? hosted.gauges.front().header->name
+                                : "",
+                      {}, {}};
+  for (const HostedGauge& gauge : hosted.gauges) {
+    const PixelPoint size = SizeOf(gauge);
+    placed.size = {std::max(placed.size.x, size.x), std::max(placed.size.y, size.y)};
+  }
+  if (place) {
+    hosted.place = *place;
+  } else {
+    std::int32_t right = 0;
+    for (const auto& other : modules_) {
+      if (other.get() == &hosted) continue;
+      for (const HostedGauge& gauge : other->gauges) {
+        right = std::max(right, other->place.x + SizeOf(gauge).x);
+      }
+    }
+    hosted.place = {right, 0};
+  }
+  placed.place = hosted.place;
+  return placed;
+}
+
+void PanelHost::Detach(HostedModule& module) {
+  for (HostedGauge& gauge : module.gauges) {
+    if (gauge.header->kill != nullptr) gauge.header->kill();
+    KillElements(gauge.root);  // whatever the module's kill left loaded
+  }
+  if (module.linkage->moduleDeinit != nullptr) module.linkage->moduleDeinit();
+}
+
+void PanelHost::Update(int cycles) {
+  problems_.clear();
+  for (int cycle = 0; cycle < cycles; ++cycle) {
+    variables_.SetNumber(kTickCounterToken, variables_.Get(kTickCounterToken).number + 1);
+    for (const auto& module : modules_) {
+      for (const HostedGauge& gauge : module->gauges) {
+        if (gauge.header->update != nullptr) gauge.header->update();
+        if (gauge.header->generate != nullptr) gauge.header->generate(kGeneratePhase);
+        if (gauge.header->draw != nullptr) gauge.header->draw();
+      }
+    }
+    if (!problems_.empty()) break;
+  }
+  if (!problems_.empty()) throw PanelError(problems_.front());
+}
+
+MouseResult PanelHost::Mouse(std::string_view moduleName, MouseAction action, PixelPoint point,
+                             int repeats) {
+  HostedModule* module = Find(moduleName);
+  if (module == nullptr) throw PanelError("no module named " + std::string(moduleName) + " is loaded");
+  problems_.clear();
+  MouseResult result;
+  for (const HostedGauge& gauge : module->gauges) {
+    if (!gauge.mouseRegistered || gauge.mouseRects == nullptr) continue;
+    const MouseHit hit = HitTest(gauge.mouseRects, point, SizeOf(gauge));
+    if (hit.cursor != gauge::MouseCursor::kNone) result.cursor = hit.cursor;
+    if (hit.child == nullptr) continue;
+    result.hit = true;
+    const gauge::MOUSERECT child = *hit.child;
+    switch (action) {
+      case MouseAction::kClick:
+        if ((child.mouseFlags & gauge::kMouseLeftClick) != 0) {
+          result.events += Deliver(child, hit.relative, gauge::kMouseLeftClick);
+        }
+        break;
+      case MouseAction::kDrag:
+        if ((child.mouseFlags & gauge::kMouseLeftDrag) != 0) {
+          result.events += Deliver(child, hit.relative, gauge::kMouseLeftDrag);
+        }
+        break;
+      case MouseAction::kHold:
+        if ((child.mouseFlags & gauge::kMouseLeftClick) != 0) {
+          result.events += Deliver(child, hit.relative, gauge::kMouseLeftClick);
+          if ((child.mouseFlags & gauge::kMouseRepeat) != 0) {
+            for (int i = 0; i < repeats; ++i) {
+              result.events += Deliver(child, hit.relative, gauge::kMouseLeftClick);
+            }
+          }
+        }
+        break;
+    }
+    break;
+  }
+  if (!problems_.empty()) throw PanelError(problems_.front());
+  return result;
+}
+
+int PanelHost::Deliver(const gauge::MOUSERECT& child, PixelPoint relative, std::uint32_t flags) {
+  if (child.eventId != 0) {
+    keyEvents_.Trigger(child.eventId, 0);
+    return 1;
+  }
+  if (child.function != nullptr) {
+    PixelPoint point = relative;
+    child.function(&point, flags);
+    return 1;
+  }
+  return 0;
+}
+
+render::Canvas PanelHost::Render() {
+  std::int32_t width = 1;
+  std::int32_t height = 1;
+  for (const auto& module : modules_) {
+    for (const HostedGauge& gauge : module->gauges) {
+      const PixelPoint size = SizeOf(gauge);
+      width = std::max(width, module->place.x + size.x);
+      height = std::max(height, module->place.y + size.y);
+    }
+  }
+  render::Canvas canvas(width, height, kPanelColour);
+  for (const auto& module : modules_) {
+    for (const HostedGauge& gauge : module->gauges) {
+      for (ElementHeader* element : WalkTreeQuietly(gauge.root)) {
+        if (Describe(*element).drawn) DrawElement(canvas, module->place, *element);
+      }
+    }
+  }
+  return canvas;
+}
+
+void PanelHost::DrawElement(render::Canvas& canvas, PixelPoint place, const ElementHeader& element) {
+  const ElementImages* images = ImagesOf(&element);
+  const render::Point at = At(place, element.position);
+  switch (element.kind) {
+    case ElementKind::kStatic:
+      render::DrawImage(canvas, images->images[0], at);
+      return;
+    case ElementKind::kNeedle: {
+      const auto& needle = As<gauge::NeedleElement>(element);
+      render::DrawNeedle(canvas, images->images[0], at, {needle.pivot.x, needle.pivot.y},
+                         needle.angleDegrees);
+      return;
+    }
+    case ElementKind::kString: {
+      const auto& string = As<gauge::StringElement>(element);
+      render::StringLook look;
+      look.font = {string.fontName != nullptr ? string.fontName : "", string.fontWeight};
+      look.foreground = string.foregroundColour;
+      look.background = string.backgroundColour;
+      look.drawFlags = string.textFlags;
+      look.maxChars = string.maxChars;
+      look.pixelSize = string.fontHeightPixels;
+      const std::string_view text(string.text, strnlen(string.text, gauge::kStringTextBytes));
+      render::DrawString(canvas, fonts_, at, string.size.x, string.size.y, text, look);
+      return;
+    }
+    case ElementKind::kSlider: {
+      const auto& slider = As<gauge::SliderElement>(element);
+      render::DrawImage(canvas, images->images[0],
+                        render::SliderTopLeft(at, slider.valueX, slider.scaleX, slider.valueY,
+                                              slider.scaleY));
+      return;
+    }
+    case ElementKind::kIcon: {
+      const auto& icon = As<gauge::IconElement>(element);
+      const auto image = render::IconImage(icon.value, static_cast<int>(images->images.size()));
+      if (image) render::DrawImage(canvas, images->images[static_cast<std::size_t>(*image)], at);
+      return;
+    }
+    case ElementKind::kMovingImage: {
+      const auto& moving = As<gauge::MovingImageElement>(element);
+      const render::PaletteBitmap& strip = images->images[0];
+      const render::Point offset = render::MovingImageOffset(
+          strip, *images->window, moving.valueX, {moving.minX, moving.maxX}, moving.valueY,
+          {moving.minY, moving.maxY});
+      render::DrawMovingImage(canvas, strip, *images->window, at, offset);
+      return;
+    }
+  }
+}
+
+std::vector<ModuleReport> PanelHost::Report() const {
+  std::vector<ModuleReport> reports;
+  for (const auto& module : modules_) reports.push_back(Report(module->name));
+  return reports;
+}
+
+ModuleReport PanelHost::Report(std::string_view moduleName) const {
+  const HostedModule* module = Find(moduleName);
+  if (module == nullptr) throw PanelError("no module named " + std::string(moduleName) + " is loaded");
+  ModuleReport report{module->name, {}};
+  for (const HostedGauge& gauge : module->gauges) {
+    for (const ElementHeader* element : WalkTreeQuietly(gauge.root)) {
+      report.elements.push_back(Describe(*element));
+    }
+  }
+  return report;
+}
+
+ElementReport PanelHost::Describe(const ElementHeader& element) const {
+  ElementReport report;
+  report.kind = element.kind;
+  report.bitmap = element.resourceId;
+  report.position = element.position;
+  if ((element.imageFlags & gauge::kImageHidden) != 0) {
+    report.why = "hidden";
+  } else if (element.failures != nullptr) {
+    for (std::size_t i = 0; i < kMaxFailureRecords; ++i) {
+      const gauge::FailureRecord& failure = element.failures[i];
+      if (failure.key == gauge::FailureKey::kEnd) break;
+      if (failure.action == gauge::FailureAction::kDoNotDraw &&
+          failures_.Failed(static_cast<std::int32_t>(failure.key))) {
+        report.why = "failure";
+        break;
+      }
+    }
+  }
+  const ElementImages* images = ImagesOf(&element);
+  const bool hasImage = images != nullptr && !images->images.empty();
+  bool drawable = hasImage;
+  switch (element.kind) {
+    case ElementKind::kStatic:
+      break;
+    case ElementKind::kNeedle: {
+      const auto& needle = As<gauge::NeedleElement>(element);
+      report.values = {needle.value};
+      report.angleDegrees = needle.angleDegrees;
+      break;
+    }
+    case ElementKind::kString: {
+      const auto& string = As<gauge::StringElement>(element);
+      report.text.assign(string.text, strnlen(string.text, gauge::kStringTextBytes));
+      report.colour = string.foregroundColour;
+      drawable = string.size.x > 0 && string.size.y > 0;
+      break;
+    }
+    case ElementKind::kSlider: {
+      const auto& slider = As<gauge::SliderElement>(element);
+      report.values = {slider.valueX, slider.valueY};
+      break;
+    }
+    case ElementKind::kIcon: {
+      const auto& icon = As<gauge::IconElement>(element);
+      report.values = {icon.value};
+      drawable = hasImage &&
+                 render::IconImage(icon.value, static_cast<int>(images->images.size())).has_value();
+      break;
+    }
+    case ElementKind::kMovingImage: {
+      const auto& moving = As<gauge::MovingImageElement>(element);
+      report.values = {moving.valueX, moving.valueY};
+      drawable = hasImage && images->window.has_value();
+      break;
+    }
+  }
+  report.drawn = report.why.empty() && drawable;
+  return report;
+}
+
+void PanelHost::InstallElements(ElementHeader* root, void* resourceModule) {
+  for (ElementHeader* element : Elements(root)) {
+    if (!KnownKind(element->kind)) {
+      Problem("an element has the unknown kind " +
+              std::to_string(static_cast<std::int32_t>(element->kind)));
+      continue;
+    }
+    if (element->nextElements != nullptr) {
+      for (std::size_t i = 0; element->nextElements[i] != nullptr; ++i) {
+        element->nextElements[i]->parent = element;
+      }
+    }
+    ElementImages images;
+    const char* kind = KindName(element->kind);
+    switch (element->kind) {
+      case ElementKind::kStatic:
+      case ElementKind::kNeedle:
+      case ElementKind::kSlider:
+        if (element->resourceId != gauge::kNoResource) {
+          render::PaletteBitmap bitmap;
+          if (LoadImage(element->resourceId, resourceModule, kind, bitmap)) {
+            images.images.push_back(std::move(bitmap));
+          }
+        }
+        break;
+      case ElementKind::kString:
+        break;
+      case ElementKind::kIcon: {
+        const std::int32_t count = As<gauge::IconElement>(*element).imageCount;
+        if (count < 1 || count > kMaxIconImages) {
+          Problem("an icon element has " + std::to_string(count) + " images");
+          break;
+        }
+        for (std::int32_t i = 0; i < count; ++i) {
+          render::PaletteBitmap bitmap;
+          if (!LoadImage(element->resourceId + i, resourceModule, kind, bitmap)) break;
+          images.images.push_back(std::move(bitmap));
+        }
+        break;
+      }
+      case ElementKind::kMovingImage: {
+        render::PaletteBitmap strip;
+        render::PaletteBitmap window;
+        const auto& moving = As<gauge::MovingImageElement>(*element);
+        if (LoadImage(element->resourceId, resourceModule, "moving image strip", strip) &&
+            LoadImage(moving.windowResourceId, resourceModule, "moving image window", window)) {
+          images.images.push_back(std::move(strip));
+          images.window = std::move(window);
+        }
+        break;
+      }
+    }
+    ElementImages& kept = images_[element] = std::move(images);
+    element->image = kept.images.empty() ? nullptr : &kept.images[0];
+    element->imageSize = kept.images.empty()
+                             ? PixelPoint{}
+                             : PixelPoint{kept.images[0].width(), kept.images[0].height()};
+    if (element->kind == ElementKind::kMovingImage) {
+      auto& moving = As<gauge::MovingImageElement>(*element);
+      moving.windowImage = kept.window ? &*kept.window : nullptr;
+      moving.windowSize = kept.window ? PixelPoint{kept.window->width(), kept.window->height()}
+                                      : PixelPoint{};
+    }
+  }
+}
+
+bool PanelHost::LoadImage(std::int32_t resourceId, void* resourceModule, const char* role,
+                          render::PaletteBitmap& into) {
+  if (resourceId < 0 || resourceId > 0xFFFF) {
+    Problem(std::string("the ") + role + " element has the bitmap id " +
+            std::to_string(resourceId));
+    return false;
+  }
+  const auto bytes = platform::LoadResourceBytes(resources_, resourceModule,
+                                                 platform::kBitmapResourceType,
+                                                 static_cast<std::uint16_t>(resourceId));
+  if (bytes.empty()) {
+    Problem("bitmap " + std::to_string(resourceId) + " of the " + role +
+            " element is not in the module's resources");
+    return false;
+  }
+  try {
+    into = render::DecodeBitmap(bytes);
+  } catch (const render::BitmapError& error) {
+    Problem("bitmap " + std::to_string(resourceId) + " of the " + role + " element: " +
+            error.what());
+    return false;
+  }
+  return true;
+}
+
+void PanelHost::InitializeElements(ElementHeader* root) {
+  for (ElementHeader* element : Elements(root)) {
+    switch (element->kind) {
+      case ElementKind::kNeedle:
+        LookUp(As<gauge::NeedleElement>(*element).sourceVar);
+        break;
+      case ElementKind::kString:
+        for (gauge::MODULE_VAR& var : As<gauge::StringElement>(*element).sourceVars) LookUp(var);
+        break;
+      case ElementKind::kSlider:
+        LookUp(As<gauge::SliderElement>(*element).sourceVarX);
+        LookUp(As<gauge::SliderElement>(*element).sourceVarY);
+        break;
+      case ElementKind::kIcon:
+        LookUp(As<gauge::IconElement>(*element).sourceVar);
+        break;
+      case ElementKind::kMovingImage:
+        LookUp(As<gauge::MovingImageElement>(*element).sourceVarX);
+        LookUp(As<gauge::MovingImageElement>(*element).sourceVarY);
+        break;
+      case ElementKind::kStatic:
+        break;
+    }
+  }
+}
+
+void PanelHost::UpdateElements(ElementHeader* root) {
+  for (ElementHeader* element : Elements(root)) {
+    switch (element->kind) {
+      case ElementKind::kStatic:
+        break;
+      case ElementKind::kNeedle: {
+        auto& needle = As<gauge::NeedleElement>(*element);
+        LookUp(needle.sourceVar);
+        double value = CallOr(needle.callback, needle.sourceVar);
+        if (needle.minValue < needle.maxValue) {
+          value = std::clamp(value, needle.minValue, needle.maxValue);
+        }
+        needle.previousValue = needle.value;
+        needle.value = value;
+        double angle = NeedleAngle(needle, value);
+        if (needle.maxDegreesPerUpdate > 0) {
+          angle = needle.angleDegrees + std::clamp(angle - needle.angleDegrees,
+                                                   -needle.maxDegreesPerUpdate,
+                                                   needle.maxDegreesPerUpdate);
+        }
+        needle.previousAngleDegrees = needle.angleDegrees;
+        needle.angleDegrees = angle;
+        break;
+      }
+      case ElementKind::kString: {
+        auto& string = As<gauge::StringElement>(*element);
+        for (gauge::MODULE_VAR& var : string.sourceVars) LookUp(var);
+        if (string.callback != nullptr) string.value = string.callback(&string.sourceVars[0]);
+        break;
+      }
+      case ElementKind::kSlider: {
+        auto& slider = As<gauge::SliderElement>(*element);
+        LookUp(slider.sourceVarX);
+        LookUp(slider.sourceVarY);
+        slider.previousValueX = slider.valueX;
+        slider.previousValueY = slider.valueY;
+        slider.valueX = CallOr(slider.callbackX, slider.sourceVarX);
+        slider.valueY = CallOr(slider.callbackY, slider.sourceVarY);
+        break;
+      }
+      case ElementKind::kIcon: {
+        auto& icon = As<gauge::IconElement>(*element);
+        LookUp(icon.sourceVar);
+        icon.previousValue = icon.value;
+        if (icon.callback != nullptr) {
+          icon.value = icon.callback(&icon.sourceVar);
+        } else if (icon.sourceVar.id != gauge::kNoVariable) {
+          icon.value = icon.sourceVar.value.number;
+        }
+        break;
+      }
+      case ElementKind::kMovingImage: {
+        auto& moving = As<gauge::MovingImageElement>(*element);
+        LookUp(moving.sourceVarX);
+        LookUp(moving.sourceVarY);
+        moving.previousValueX = moving.valueX;
+        moving.previousValueY = moving.valueY;
+        moving.valueX = CallOr(moving.callbackX, moving.sourceVarX);
+        moving.valueY = CallOr(moving.callbackY, moving.sourceVarY);
+        break;
+      }
+    }
+  }
+}
+
+void PanelHost::LayOutElements(ElementHeader* root) {
+  for (ElementHeader* element : Elements(root)) {
+    const ElementImages* images = ImagesOf(element);
+    const render::Point at = At({}, element->position);
+    render::Point drawn = at;
+    switch (element->kind) {
+      case ElementKind::kNeedle: {
+        const auto& needle = As<gauge::NeedleElement>(*element);
+        drawn = {at.x - needle.pivot.x, at.y - needle.pivot.y};
+        break;
+      }
+      case ElementKind::kSlider: {
+        const auto& slider = As<gauge::SliderElement>(*element);
+        drawn = render::SliderTopLeft(at, slider.valueX, slider.scaleX, slider.valueY,
+                                      slider.scaleY);
+        break;
+      }
+      case ElementKind::kMovingImage: {
+        auto& moving = As<gauge::MovingImageElement>(*element);
+        if (images != nullptr && !images->images.empty() && images->window) {
+          const render::Point offset = render::MovingImageOffset(
+              images->images[0], *images->window, moving.valueX, {moving.minX, moving.maxX},
+              moving.valueY, {moving.minY, moving.maxY});
+          moving.stripOffset = {offset.x, offset.y};
+        }
+        break;
+      }
+      default:
+        break;
+    }
+    element->drawnPosition = {drawn.x, drawn.y};
+  }
+}
+
+void PanelHost::KillElements(ElementHeader* root) {
+  for (ElementHeader* element : Elements(root)) {
+    images_.erase(element);
+    element->image = nullptr;
+    element->imageSize = {};
+    if (element->kind == ElementKind::kMovingImage) {
+      auto& moving = As<gauge::MovingImageElement>(*element);
+      moving.windowImage = nullptr;
+      moving.windowSize = {};
+    }
+  }
+}
+
+void PanelHost::InstallMouse(gauge::MOUSERECT* rects, gauge::GaugeHeader* header) {
+  HostedGauge* gauge = GaugeOf(header);
+  if (gauge == nullptr) return Problem("mouse_list_install for a gauge the host does not hold");
+  const std::string problem = MouseRectsProblem(rects);
+  if (!problem.empty()) return Problem(problem);
+  gauge->mouseRects = rects;
+}
+
+void PanelHost::RegisterMouse(gauge::MOUSERECT* rects, gauge::GaugeHeader* header,
+                              bool registered) {
+  HostedGauge* gauge = GaugeOf(header);
+  if (gauge == nullptr) return Problem("a mouse list of a gauge the host does not hold");
+  if (registered) {
+    const std::string problem = MouseRectsProblem(rects);
+    if (!problem.empty()) return Problem(problem);
+    gauge->mouseRects = rects;
+  }
+  gauge->mouseRegistered = registered;
+}
+
+void PanelHost::LookUp(gauge::MODULE_VAR& var) const {
+  if (var.id != gauge::kNoVariable) var.value = variables_.Lookup(var.id);
+}
+
+void PanelHost::Problem(std::string text) {
+  if (std::find(problems_.begin(), problems_.end(), text) == problems_.end()) {
+    problems_.push_back(std::move(text));
+  }
+}
+
+std::vector<ElementHeader*> PanelHost::Elements(ElementHeader* root) {
+  std::string problem;
+  std::vector<ElementHeader*> elements = WalkTree(root, problem);
+  if (!problem.empty()) Problem(problem);
+  return elements;
+}
+
+const PanelHost::ElementImages* PanelHost::ImagesOf(const ElementHeader* element) const {
+  const auto found = images_.find(element);
+  return found == images_.end() ? nullptr : &found->second;
+}
+
+PanelHost::HostedGauge* PanelHost::GaugeOf(const gauge::GaugeHeader* header) {
+  for (const auto& module : modules_) {
+    for (HostedGauge& gauge : module->gauges) {
+      if (gauge.header == header) return &gauge;
+    }
+  }
+  return nullptr;
+}
+
+PanelHost::HostedModule* PanelHost::Find(std::string_view moduleName) {
+  for (const auto& module : modules_) {
+    if (platform::EqualsIgnoringCaseCp1252(module->name, moduleName)) return module.get();
+  }
+  return nullptr;
+}
+
+const PanelHost::HostedModule* PanelHost::Find(std::string_view moduleName) const {
+  return const_cast<PanelHost*>(this)->Find(moduleName);
+}
+
+PixelPoint PanelHost::SizeOf(const HostedGauge& gauge) const {
+  if (gauge.root->imageSize.x > 0 && gauge.root->imageSize.y > 0) return gauge.root->imageSize;
+  // A root without an image: as far as its elements reach.
+  PixelPoint size{};
+  for (const ElementHeader* element : WalkTreeQuietly(gauge.root)) {
+    PixelPoint extent = element->imageSize;
+    if (element->kind == ElementKind::kString) extent = As<gauge::StringElement>(*element).size;
+    size.x = std::max(size.x, element->position.x + extent.x);
+    size.y = std::max(size.y, element->position.y + extent.y);
+  }
+  return size;
+}
+
+}  // namespace merrow::sim::panel

@@ -1,0 +1,70 @@
+#pragma once
+// The panel variables the gauges read through lookup_var: a token table on top of fsim's
+// state store. A token that names the same simulator value as an IPC offset is bound to that
+// offset, so both sides see one value (the smoke switch at 0x05D8 is token 0x0f); every other
+// token is held here. A token's encoding says how its value travels in a module variable: an
+// 8-byte float, or a BCD word in the low 32 bits (frequencies).
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "gauges/framework/gauge_contract.h"
+#include "sim/state.h"
+
+namespace merrow::sim::panel {
+
+enum class TokenEncoding { kNumber, kBcd };
+
+enum class OffsetType { kU8, kU16, kU32, kS8, kS16, kS32, kF64 };
+
+struct OffsetBinding {
+  std::uint32_t offset = 0;
+  OffsetType type = OffsetType::kU16;
+};
+
+struct TokenInfo {
+  std::uint32_t token = 0;
+  const char* meaning = "";
+  TokenEncoding encoding = TokenEncoding::kNumber;
+  std::optional<OffsetBinding> binding;
+};
+
+inline constexpr std::uint32_t kTickCounterToken = 0x01;
+inline constexpr std::uint32_t kSmokeSystemToken = 0x0f;
+
+// "0x0f": lower-case hexadecimal with at least two digits, as tokens are shown.
+std::string TokenText(std::uint32_t token);
+
+// The tokens fsim knows; a token not listed is a number held here.
+const TokenInfo* FindToken(std::uint32_t token);
+
+// What `var` and lookup_var see of one token.
+struct TokenValue {
+  TokenEncoding encoding = TokenEncoding::kNumber;
+  double number = 0.0;     // kNumber
+  std::uint32_t bcd = 0;   // kBcd
+};
+
+class PanelVariables {
+ public:
+  explicit PanelVariables(SimState& state) : state_(state) {}
+
+  TokenValue Get(std::uint32_t token) const;
+  // The value as a module variable carries it.
+  gauge::ModuleVarValue Lookup(std::uint32_t token) const;
+  // Sets a number token; a bound token writes its offset as the script's poke does. Throws
+  // std::invalid_argument when the value does not fit the offset's type exactly, or the token
+  // carries BCD.
+  void SetNumber(std::uint32_t token, double value);
+  // Sets a BCD token's word (a bound token writes it to its offset as it stands); throws
+  // std::invalid_argument for a number token or a word that is not BCD.
+  void SetBcd(std::uint32_t token, std::uint32_t bcdWord);
+
+ private:
+  SimState& state_;
+  std::map<std::uint32_t, TokenValue> held_;
+};
+
+}  // namespace merrow::sim::panel

@@ -1,0 +1,110 @@
+#include "sim/render/bitmap.h"
+
+#include <string>
+
+namespace merrow::sim::render {
+namespace {
+
+constexpr std::size_t kFileHeaderBytes = 14;
+constexpr std::uint32_t kInfoHeaderBytes = 40;
+constexpr std::uint32_t kUncompressed = 0;
+constexpr std::int64_t kLargestSide = 16384;
+
+std::uint32_t U16(std::span<const std::uint8_t> b, std::size_t at) {
+  return static_cast<std::uint32_t>(b[at] | (b[at + 1] << 8));
+}
+
+std::uint32_t U32(std::span<const std::uint8_t> b, std::size_t at) {
+  return U16(b, at) | (U16(b, at + 2) << 16);
+}
+
+std::int32_t S32(std::span<const std::uint8_t> b, std::size_t at) {
+  return static_cast<std::int32_t>(U32(b, at));
+}
+
+}  // namespace
+
+PaletteBitmap::PaletteBitmap(int width, int height, std::array<Pixel, 256> palette,
+                             std::vector<std::uint8_t> indices)
+    : width_(width), height_(height), palette_(palette), indices_(std::move(indices)) {
+  if (width < 0 || height < 0 ||
+      indices_.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+    throw BitmapError("the pixel count does not match the bitmap's size");
+  }
+  for (Pixel& entry : palette_) entry.a = (entry.r | entry.g | entry.b) == 0 ? 0 : 0xFF;
+}
+
+std::uint8_t PaletteBitmap::IndexAt(int x, int y) const {
+  if (!Contains(x, y)) return 0;
+  return indices_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                  static_cast<std::size_t>(x)];
+}
+
+Pixel PaletteBitmap::At(int x, int y) const {
+  if (!Contains(x, y)) return {};
+  return palette_[IndexAt(x, y)];
+}
+
+PaletteBitmap DecodeBitmap(std::span<const std::uint8_t> bytes) {
+  std::size_t start = 0;
+  if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') start = kFileHeaderBytes;
+  if (bytes.size() < start + kInfoHeaderBytes) throw BitmapError("the bitmap is truncated");
+  const auto info = bytes.subspan(start);
+  const std::uint32_t headerBytes = U32(info, 0);
+  if (headerBytes < kInfoHeaderBytes || headerBytes > info.size()) {
+    throw BitmapError("the bitmap's header size " + std::to_string(headerBytes) +
+                      " is not a bitmap info header");
+  }
+  const std::int64_t width = S32(info, 4);
+  const std::int64_t signedHeight = S32(info, 8);
+  const std::uint32_t bitsPerPixel = U16(info, 14);
+  const std::uint32_t compression = U32(info, 16);
+  std::uint32_t colours = U32(info, 32);
+  if (bitsPerPixel != 8) {
+    throw BitmapError("the bitmap has " + std::to_string(bitsPerPixel) +
+                      " bits per pixel, not 8");
+  }
+  if (compression != kUncompressed) throw BitmapError("the bitmap is compressed");
+  const bool topDown = signedHeight < 0;
+  const std::int64_t height = topDown ? -signedHeight : signedHeight;
+  if (width <= 0 || height <= 0 || width > kLargestSide || height > kLargestSide) {
+    throw BitmapError("the bitmap's size " + std::to_string(width) + " x " +
+                      std::to_string(signedHeight) + " is not usable");
+  }
+  if (colours == 0) colours = 256;
+  if (colours > 256) throw BitmapError("the bitmap's palette has more than 256 colours");
+
+  const std::size_t paletteAt = headerBytes;
+  if (info.size() < paletteAt + 4 * std::size_t{colours}) {
+    throw BitmapError("the bitmap's palette is truncated");
+  }
+  std::array<Pixel, 256> palette{};
+  for (std::size_t i = 0; i < colours; ++i) {
+    const std::size_t at = paletteAt + 4 * i;
+    palette[i] = {info[at + 2], info[at + 1], info[at], 0xFF};
+  }
+
+  const auto rowBytes = static_cast<std::size_t>((width + 3) / 4 * 4);
+  std::size_t pixelsAt = paletteAt + 4 * std::size_t{colours};
+  if (start == kFileHeaderBytes) {
+    const std::size_t offBits = U32(bytes, 10);
+    if (offBits < kFileHeaderBytes) throw BitmapError("the bitmap's pixel offset is wrong");
+    pixelsAt = offBits - kFileHeaderBytes;
+  }
+  const auto rows = static_cast<std::size_t>(height);
+  if (pixelsAt > info.size() || (info.size() - pixelsAt) / rowBytes < rows) {
+    throw BitmapError("the bitmap's pixels are truncated");
+  }
+
+  const auto columns = static_cast<std::size_t>(width);
+  std::vector<std::uint8_t> indices(columns * rows);
+  for (std::size_t row = 0; row < rows; ++row) {
+    const std::size_t stored = topDown ? row : rows - 1 - row;
+    const auto source = info.subspan(pixelsAt + stored * rowBytes, columns);
+    std::copy(source.begin(), source.end(), indices.begin() + static_cast<std::ptrdiff_t>(row * columns));
+  }
+  return PaletteBitmap(static_cast<int>(width), static_cast<int>(height), palette,
+                       std::move(indices));
+}
+
+}  // namespace merrow::sim::render

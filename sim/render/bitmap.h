@@ -1,0 +1,48 @@
+#pragma once
+// 8-bit palette bitmaps as the modules' resources carry them: a device-independent bitmap
+// (BITMAPINFOHEADER, palette, rows), with or without the 14-byte file header in front. A
+// palette entry of pure black marks a transparent pixel.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <vector>
+
+#include "sim/render/canvas.h"
+
+namespace merrow::sim::render {
+
+class BitmapError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class PaletteBitmap {
+ public:
+  PaletteBitmap() = default;
+  // Rows top first, one palette index per pixel.
+  PaletteBitmap(int width, int height, std::array<Pixel, 256> palette,
+                std::vector<std::uint8_t> indices);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+  std::uint8_t IndexAt(int x, int y) const;
+  // The pixel's colour; transparent (alpha 0) where the palette entry is pure black or the
+  // point lies outside the bitmap.
+  Pixel At(int x, int y) const;
+  bool Opaque(int x, int y) const { return At(x, y).a != 0; }
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::array<Pixel, 256> palette_{};
+  std::vector<std::uint8_t> indices_;
+};
+
+// Throws BitmapError for anything but an uncompressed 8-bit bitmap whose rows lie inside the
+// bytes.
+PaletteBitmap DecodeBitmap(std::span<const std::uint8_t> bytes);
+
+}  // namespace merrow::sim::render

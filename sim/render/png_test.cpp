@@ -1,0 +1,64 @@
+#include "sim/render/png.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace merrow::sim::render {
+namespace {
+
+Canvas Gradient(int width, int height) {
+  Canvas canvas(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      canvas.Set(x, y, {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
+                        static_cast<std::uint8_t>(x ^ y), static_cast<std::uint8_t>(255 - x)});
+    }
+  }
+  return canvas;
+}
+
+void ExpectSamePixels(const Canvas& a, const Canvas& b) {
+  ASSERT_EQ(a.width(), b.width());
+  ASSERT_EQ(a.height(), b.height());
+  EXPECT_TRUE(a.pixels() == b.pixels());
+}
+
+class PngTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder = std::filesystem::temp_directory_path() /
+             ("merrow-png-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+              "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    std::filesystem::create_directories(folder);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder); }
+  std::string File(const char* name) const { return (folder / name).string(); }
+  std::filesystem::path folder;
+};
+
+TEST_F(PngTest, OurEncoderWritesWhatLibpngReadsBack) {
+  // 300 x 120 RGBA rows make more than one stored block of 65535 bytes.
+  const Canvas canvas = Gradient(300, 120);
+  const std::vector<std::uint8_t> bytes = EncodePng(canvas);
+  std::ofstream(File("stored.png"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  ExpectSamePixels(ReadPngFile(File("stored.png")), canvas);
+}
+
+TEST_F(PngTest, WritesAFileThatReadsBackToTheSamePixels) {
+  const Canvas canvas = Gradient(65, 65);
+  WritePngFile(File("panel.png"), canvas);
+  ExpectSamePixels(ReadPngFile(File("panel.png")), canvas);
+}
+
+TEST_F(PngTest, AFileThatCannotBeMadeIsAnError) {
+  EXPECT_THROW(WritePngFile(File("missing/panel.png"), Gradient(2, 2)), PngError);
+  EXPECT_THROW(EncodePng(Canvas(0, 0)), PngError);
+  EXPECT_THROW(ReadPngFile(File("none.png")), PngError);
+}
+
+}  // namespace
+}  // namespace merrow::sim::render
