@@ -24,7 +24,6 @@ PanelHost* activeHost = nullptr;
 constexpr std::size_t kMaxElements = 4096;
 constexpr std::size_t kMaxChildren = 256;
 constexpr std::size_t kMaxFailureRecords = 64;
-constexpr std::size_t kMaxImportEntries = 16;
 constexpr std::int32_t kMaxIconImages = 256;
 constexpr std::int32_t kMaxAngleTableEntries = 1024;
 constexpr std::uint32_t kVarInitialised = 0x1;
@@ -265,12 +264,10 @@ PlacedModule PanelHost::Attach(const std::string& name,
                      ", not 19 (0x13)");
   }
   gauge::ImportEntry* panels = nullptr;
-  gauge::ImportEntry* entries = &imports.panels;
-  for (std::size_t i = 0; i < kMaxImportEntries && entries[i].id != 0; ++i) {
-    if (entries[i].id == gauge::kPanelsImportId) {
-      panels = &entries[i];
-      break;
-    }
+  if (imports.panels.id == gauge::kPanelsImportId) {
+    panels = &imports.panels;
+  } else if (imports.panels.id != 0 && imports.end.id == gauge::kPanelsImportId) {
+    panels = &imports.end;
   }
   if (panels == nullptr) throw PanelError(name + ": its ImportTable asks for no panel services");
 
@@ -278,7 +275,6 @@ PlacedModule PanelHost::Attach(const std::string& name,
   module->name = name;
   module->library = std::move(library);
   module->linkage = &linkage;
-  module->imports = &imports;
   module->resourceModule = resourceModule;
   for (gauge::GaugeHeader* header : linkage.gauges) {
     if (header == nullptr) break;
@@ -293,6 +289,7 @@ PlacedModule PanelHost::Attach(const std::string& name,
   }
   if (module->gauges.empty()) throw PanelError(name + ": its Linkage lists no gauge");
 
+  module->panels = panels;
   panels->services = Services::Table();
   modules_.push_back(std::move(module));
   HostedModule& hosted = *modules_.back();
@@ -341,6 +338,7 @@ void PanelHost::Detach(HostedModule& module) {
     KillElements(gauge.root);  // whatever the module's kill left loaded
   }
   if (module.linkage->moduleDeinit != nullptr) module.linkage->moduleDeinit();
+  module.panels->services = nullptr;
 }
 
 void PanelHost::Update(int cycles) {
@@ -843,15 +841,11 @@ PanelHost::HostedGauge* PanelHost::GaugeOf(const gauge::GaugeHeader* header) {
   return nullptr;
 }
 
-PanelHost::HostedModule* PanelHost::Find(std::string_view moduleName) {
+PanelHost::HostedModule* PanelHost::Find(std::string_view moduleName) const {
   for (const auto& module : modules_) {
     if (platform::EqualsIgnoringCaseCp1252(module->name, moduleName)) return module.get();
   }
   return nullptr;
-}
-
-const PanelHost::HostedModule* PanelHost::Find(std::string_view moduleName) const {
-  return const_cast<PanelHost*>(this)->Find(moduleName);
 }
 
 PixelPoint PanelHost::SizeOf(const HostedGauge& gauge) const {

@@ -127,7 +127,7 @@ class PanelHost {
     std::string name;
     std::unique_ptr<platform::LoadedModule> library;
     gauge::GaugeLinkage* linkage = nullptr;
-    gauge::GaugeImportTable* imports = nullptr;
+    gauge::ImportEntry* panels = nullptr;  // the import entry the host filled
     void* resourceModule = nullptr;
     gauge::PixelPoint place;
     std::vector<HostedGauge> gauges;
@@ -158,8 +158,7 @@ class PanelHost {
   const ElementImages* ImagesOf(const gauge::ElementHeader* element) const;
   ElementReport Describe(const gauge::ElementHeader& element) const;
   HostedGauge* GaugeOf(const gauge::GaugeHeader* header);
-  HostedModule* Find(std::string_view moduleName);
-  const HostedModule* Find(std::string_view moduleName) const;
+  HostedModule* Find(std::string_view moduleName) const;
   gauge::PixelPoint SizeOf(const HostedGauge& gauge) const;
   void Detach(HostedModule& module);
   int Deliver(const gauge::MOUSERECT& child, gauge::PixelPoint relative, std::uint32_t flags);
