@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "link/destination_table.h"
+#include "link/link_handles.h"
 #include "platform/ipc.h"
 
 namespace merrow::link {
@@ -29,19 +30,14 @@ class BatchedLink {
   bool LinkProcess();
   void LinkClose();
 
-  bool isOpen() const { return view_ != nullptr; }
+  bool isOpen() const { return link_.view != nullptr; }
   std::uint32_t connectionInUse() const { return connectionInUse_; }
 
  private:
   bool HasRoomFor(std::uint32_t headerBytes, std::uint32_t sizeBytes) const;
 
   platform::Ipc& ipc_;
-  platform::WindowHandle serverWindow_ = 0;
-  std::uint32_t messageId_ = 0;
-  platform::Atom atom_ = 0;
-  platform::MappingHandle mapping_ = 0;
-  std::uint8_t* view_ = nullptr;
-  std::uint8_t* next_ = nullptr;
+  LinkHandles link_;
   std::uint32_t mappingBytes_ = 0;
   std::uint32_t timeoutMs_ = kDefaultTimeoutMs;
   std::uint32_t connectionInUse_ = 0;

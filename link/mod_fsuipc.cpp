@@ -30,34 +30,36 @@ bool modFSUIPC::LinkOpen(std::int32_t& code) {
   serverVersion_ = 0;
   simulatorVersion_ = 0;
   int passes = 0;
-  if (view_ != nullptr) {
+  if (link_.view != nullptr) {
     code = 1;
     return false;
   }
   bool foundUnderSimulatorClass = false;
-  serverWindow_ = ipc_.FindWindowByClass(kPreferredClass);
-  if (serverWindow_ == 0) {
-    serverWindow_ = ipc_.FindWindowByClass(kSimulatorClass);
+  link_.serverWindow = ipc_.FindWindowByClass(kPreferredClass);
+  if (link_.serverWindow == 0) {
+    link_.serverWindow = ipc_.FindWindowByClass(kSimulatorClass);
     foundUnderSimulatorClass = true;
   }
-  if (serverWindow_ == 0) {
+  if (link_.serverWindow == 0) {
     code = 2;
     return false;
   }
-  messageId_ = ipc_.RegisterMessage(kMessageName);
-  if (messageId_ == 0) {
+  link_.messageId = ipc_.RegisterMessage(kMessageName);
+  if (link_.messageId == 0) {
     code = 3;
     return false;
   }
   const std::string name = MappingName("FSASMLIB:IPC", ipc_.ProcessId(), kConnection);
-  atom_ = ipc_.AddAtom(name.c_str());
-  if (atom_ == 0) return FailOpen(4, code);
-  const platform::CreatedMapping created = ipc_.CreateMapping(name.c_str(), kMappingBytes);
-  mapping_ = created.handle;
-  if (mapping_ == 0 || created.alreadyExists) return FailOpen(5, code);
-  view_ = static_cast<std::uint8_t*>(ipc_.MapView(mapping_));
-  if (view_ == nullptr) return FailOpen(6, code);
-  next_ = view_;
+  switch (link_.CreateSharedView(ipc_, name.c_str(), kMappingBytes)) {
+    case LinkHandles::ViewFailure::kAtom:
+      return FailOpen(4, code);
+    case LinkHandles::ViewFailure::kMapping:
+      return FailOpen(5, code);
+    case LinkHandles::ViewFailure::kView:
+      return FailOpen(6, code);
+    case LinkHandles::ViewFailure::kNone:
+      break;
+  }
 
   while (passes < kHandshakePasses && (serverVersion_ == 0 || simulatorVersion_ == 0)) {
     ++passes;
@@ -87,72 +89,64 @@ bool modFSUIPC::LinkOpen(std::int32_t& code) {
   return true;
 }
 
-bool modFSUIPC::HasRoomFor(std::uint32_t headerBytes, std::uint32_t sizeBytes) const {
-  const std::uint64_t queued = static_cast<std::uint64_t>(next_ - view_);
-  return queued + kTerminatorBytes + headerBytes + sizeBytes <= kCapacityBytes;
+bool modFSUIPC::Exchange(std::uint32_t kind, std::uint32_t offset, std::uint32_t sizeBytes,
+                         void* destination, const void* source, std::int32_t& code) {
+  if (!LinkOpen(code)) return false;
+  if (link_.view == nullptr) {
+    code = 9;
+    return false;
+  }
+  const std::uint32_t headerBytes = kind == kReadKind ? kReadHeaderBytes : kWriteHeaderBytes;
+  const auto queued = static_cast<std::uint64_t>(link_.next - link_.view);
+  if (queued + kTerminatorBytes + headerBytes + sizeBytes > kCapacityBytes) {
+    code = 15;
+    return false;
+  }
+  if (link_.next == link_.view) destinations_.Clear();
+  if (kind == kReadKind) {
+    link_.next = PutReadHeader(link_.next, offset, sizeBytes, destinations_.Encode(destination));
+    if (sizeBytes != 0) std::memset(link_.next, 0, sizeBytes);
+  } else {
+    link_.next = PutWriteHeader(link_.next, offset, sizeBytes);
+    if (sizeBytes != 0) std::memcpy(link_.next, source, sizeBytes);
+  }
+  link_.next += sizeBytes;
+  if (!LinkProcess(code)) return false;
+  code = 0;
+  return true;
 }
 
 bool modFSUIPC::LinkRead(std::uint32_t offset, std::uint32_t sizeBytes, void* destination,
                          std::int32_t& code) {
-  if (!LinkOpen(code)) return false;
-  if (view_ == nullptr) {
-    code = 9;
-    return false;
-  }
-  if (!HasRoomFor(kReadHeaderBytes, sizeBytes)) {
-    code = 15;
-    return false;
-  }
-  if (next_ == view_) destinations_.Clear();
-  next_ = PutReadHeader(next_, offset, sizeBytes, destinations_.Encode(destination));
-  if (sizeBytes != 0) std::memset(next_, 0, sizeBytes);
-  next_ += sizeBytes;
-  if (!LinkProcess(code)) return false;
-  code = 0;
-  return true;
+  return Exchange(kReadKind, offset, sizeBytes, destination, nullptr, code);
 }
 
 bool modFSUIPC::LinkWrite(std::uint32_t offset, std::uint32_t sizeBytes, const void* source,
                           std::int32_t& code) {
-  if (!LinkOpen(code)) return false;
-  if (view_ == nullptr) {
-    code = 9;
-    return false;
-  }
-  if (!HasRoomFor(kWriteHeaderBytes, sizeBytes)) {
-    code = 15;
-    return false;
-  }
-  if (next_ == view_) destinations_.Clear();
-  next_ = PutWriteHeader(next_, offset, sizeBytes);
-  if (sizeBytes != 0) std::memcpy(next_, source, sizeBytes);
-  next_ += sizeBytes;
-  if (!LinkProcess(code)) return false;
-  code = 0;
-  return true;
+  return Exchange(kWriteKind, offset, sizeBytes, nullptr, source, code);
 }
 
 bool modFSUIPC::LinkProcess(std::int32_t& code) {
   if (!LinkOpen(code)) return false;
-  if (view_ == nullptr) {
+  if (link_.view == nullptr) {
     code = 9;
     return false;
   }
-  if (next_ == view_) {
+  if (link_.next == link_.view) {
     code = 10;
     return false;
   }
-  PutTerminator(next_);
-  next_ = view_;
+  PutTerminator(link_.next);
+  link_.next = link_.view;
 
   // The atom travels widened with its sign, as this client always sent it.
   const auto wParam =
-      static_cast<std::uintptr_t>(static_cast<std::intptr_t>(static_cast<std::int16_t>(atom_)));
+      static_cast<std::uintptr_t>(static_cast<std::intptr_t>(static_cast<std::int16_t>(link_.atom)));
   std::uintptr_t reply = 0;
-  bool sent = ipc_.SendMessageTimeout(serverWindow_, messageId_, wParam, 0, kSendTimeoutMs, reply);
+  bool sent = ipc_.SendMessageTimeout(link_.serverWindow, link_.messageId, wParam, 0, kSendTimeoutMs, reply);
   for (int retry = 0; !sent && retry < kSendRetries; ++retry) {
     ipc_.Sleep(kRetryPauseMs);
-    sent = ipc_.SendMessageTimeout(serverWindow_, messageId_, wParam, 0, kSendTimeoutMs, reply);
+    sent = ipc_.SendMessageTimeout(link_.serverWindow, link_.messageId, wParam, 0, kSendTimeoutMs, reply);
   }
   if (!sent) {
     code = ipc_.LastError() != 0 ? 12 : 11;
@@ -162,30 +156,14 @@ bool modFSUIPC::LinkProcess(std::int32_t& code) {
     code = 13;
     return false;
   }
-  const WalkEnd end = CopyAnswers(view_, kMappingBytes, destinations_);
-  next_ = view_;
+  const WalkEnd end = CopyAnswers(link_.view, kMappingBytes, destinations_);
+  link_.next = link_.view;
   if (end != WalkEnd::kTerminator) return false;
   code = 0;
   return true;
 }
 
-void modFSUIPC::LinkClose() {
-  serverWindow_ = 0;
-  messageId_ = 0;
-  next_ = nullptr;
-  if (atom_ != 0) {
-    ipc_.DeleteAtom(atom_);
-    atom_ = 0;
-  }
-  if (view_ != nullptr) {
-    ipc_.UnmapView(view_);
-    view_ = nullptr;
-  }
-  if (mapping_ != 0) {
-    ipc_.CloseMapping(mapping_);
-    mapping_ = 0;
-  }
-}
+void modFSUIPC::LinkClose() { link_.Release(ipc_); }
 
 const char* modFSUIPC::LinkErrorText(std::int32_t code) {
   static constexpr const char* kTexts[] = {

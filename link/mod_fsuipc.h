@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "link/destination_table.h"
+#include "link/link_handles.h"
 #include "platform/ipc.h"
 
 namespace merrow::link {
@@ -37,21 +38,19 @@ class modFSUIPC {
   void LinkClose();
   static const char* LinkErrorText(std::int32_t code);
 
-  bool isOpen() const { return view_ != nullptr; }
+  bool isOpen() const { return link_.view != nullptr; }
   std::uint32_t serverVersion() const { return serverVersion_; }
   std::uint32_t simulatorVersion() const { return simulatorVersion_; }
 
  private:
   bool FailOpen(std::int32_t failureCode, std::int32_t& code);
-  bool HasRoomFor(std::uint32_t headerBytes, std::uint32_t sizeBytes) const;
+  // Queues one record (a read's zeroed room for the destination, or a write's data from the
+  // source) and serves it at once.
+  bool Exchange(std::uint32_t kind, std::uint32_t offset, std::uint32_t sizeBytes,
+                void* destination, const void* source, std::int32_t& code);
 
   platform::Ipc& ipc_;
-  platform::WindowHandle serverWindow_ = 0;
-  std::uint32_t messageId_ = 0;
-  platform::Atom atom_ = 0;
-  platform::MappingHandle mapping_ = 0;
-  std::uint8_t* view_ = nullptr;
-  std::uint8_t* next_ = nullptr;
+  LinkHandles link_;
   std::uint32_t serverVersion_ = 0;
   std::uint32_t simulatorVersion_ = 0;
   std::uint16_t libraryVersion_ = 0;
