@@ -10,7 +10,7 @@
 // that returns (in tests) unwinds the routine to its edge, and no event runs afterwards.
 //
 // The subsystems' routines live in files named for them: route_table.cpp,
-// report_scheduler.cpp, effects.cpp, morse_transmission.cpp.
+// report_scheduler.cpp, report_texts.cpp, effects.cpp, morse_transmission.cpp.
 
 #include <array>
 #include <cstdint>
@@ -79,6 +79,12 @@ class frmMerrowFT {
   void LoadRouteTable();
   void CheckReportTime();
   void RunEffects();
+  // The report's routines, called by CheckReportTime and MMC_StatusUpdate: the texts for
+  // "[STANDORT]" and "[WETTER]", the message display and the Morse signs.
+  std::string PositionText();
+  std::string WeatherText();
+  void SendReport();
+  void PlayNextSign();
 
   const std::string& programFolder() const { return programFolder_; }
   const std::string& logPath() const { return logPath_; }
@@ -127,6 +133,14 @@ class frmMerrowFT {
   [[noreturn]] void EndProgramAtOnce();
   void ClearHistoriesStep();
 
+  // The route table and the reports.
+  void ReadRouteFile(const std::string& routePath);
+
+  // The flight effects that RunEffects runs.
+  void EngineEffect();
+  void EngineBurnout();
+  void GlueEffect();
+
   link::modFSUIPC& link_;
   platform::Files& files_;
   platform::EventLoop& eventLoop_;
@@ -137,6 +151,8 @@ class frmMerrowFT {
   std::string programFolder_;
   std::string logPath_;
   bool tickRunning_ = false;
+  // Between a sign's "Open" and its "Play": status updates are ignored, so no sign is skipped.
+  bool signOpening_ = false;
   bool ended_ = false;
 };
 

@@ -11,9 +11,13 @@
 
 #include "platform/ipc.h"
 #include "platform/ipc_server.h"
+#include "platform/resources.h"
 #include "sim/control_commands.h"
 #include "sim/ipc_service.h"
 #include "sim/line_reader.h"
+#include "sim/panel/panel_commands.h"
+#include "sim/panel/panel_host.h"
+#include "sim/render/text_rasterizer.h"
 #include "sim/script.h"
 #include "sim/state.h"
 #include "sim/state_commands.h"
@@ -66,11 +70,14 @@ int main(int argc, char** argv) {
   const auto ipc = platform::MakeSystemIpc();
   const auto server = platform::MakeSystemIpcServer();
   sim::IpcService service(state, *ipc, *server);
+  const auto fonts = sim::render::MakeSystemTextRasterizer();
+  sim::panel::PanelHost panel(state, platform::SystemResources(), *fonts);
 
   sim::Script script;
   sim::AddControlCommands(script, stopRequested);
   sim::AddStateCommands(script, state, stopRequested);
   sim::AddServeCommand(script, service);
+  sim::panel::AddPanelCommands(script, panel);
 
   std::string line;
   while (!stopRequested.load() && !script.quitRequested()) {

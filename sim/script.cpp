@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <deque>
 #include <exception>
 #include <utility>
 
@@ -21,6 +22,13 @@ std::string ErrorAnswer(const std::string& text) {
 }  // namespace
 
 void Script::Add(const std::string& name, Handler handler) {
+  handlers_[name] = [handler = std::move(handler)](const Command& command,
+                                                   const AnswerWriter& answer) {
+    handler(command, answer());
+  };
+}
+
+void Script::AddMulti(const std::string& name, MultiHandler handler) {
   handlers_[name] = std::move(handler);
 }
 
@@ -30,11 +38,19 @@ std::string Script::RunLine(const std::string& line) {
   const auto found = handlers_.find(command.name);
   if (found == handlers_.end()) return ErrorAnswer("unknown command \"" + command.name + "\"");
   try {
-    JsonWriter json;
-    json.BeginObject().Key(command.name);
-    found->second(command, json);
-    json.EndObject();
-    return json.text();
+    std::deque<JsonWriter> answers;  // a deque keeps the writers handed out where they are
+    found->second(command, [&answers, &command]() -> JsonWriter& {
+      answers.emplace_back().BeginObject().Key(command.name);
+      return answers.back();
+    });
+    if (answers.empty()) return ErrorAnswer(command.name + ": gave no answer");
+    std::string text;
+    for (JsonWriter& json : answers) {
+      json.EndObject();
+      if (!text.empty()) text += '\n';
+      text += json.text();
+    }
+    return text;
   } catch (const std::exception& error) {
     return ErrorAnswer(command.name + ": " + error.what());
   }

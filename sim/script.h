@@ -31,16 +31,23 @@ class Script {
   // The handler writes the answer's fields after the first key, which the script has
   // already written as Key(name). It does not open or close the object itself.
   using Handler = std::function<void(const Command&, JsonWriter&)>;
+  // For a command that answers more than once, each answer on a line of its own: every call
+  // of answer() starts the next answer, its first key written, and returns its writer.
+  using AnswerWriter = std::function<JsonWriter&()>;
+  using MultiHandler = std::function<void(const Command&, const AnswerWriter& answer)>;
 
   void Add(const std::string& name, Handler handler);
+  void AddMulti(const std::string& name, MultiHandler handler);
   // Runs one line; returns the answer without its line end, or "" for a blank or comment line.
+  // The answers of a command that answers more than once are joined by "\n"; one that starts
+  // no answer answers an error.
   // A line end ("\n", "\r\n") left on the line is ignored.
   std::string RunLine(const std::string& line);
   bool quitRequested() const { return quit_; }
   void RequestQuit() { quit_ = true; }
 
  private:
-  std::map<std::string, Handler> handlers_;
+  std::map<std::string, MultiHandler> handlers_;
   bool quit_ = false;
 };
 

@@ -6,8 +6,8 @@ namespace merrow::sim::panel {
 namespace {
 
 using gauge::MouseCursor;
-using gauge::MouseRectType;
 using gauge::MOUSERECT;
+using gauge::MouseRectType;
 using gauge::PixelBox;
 using gauge::PixelPoint;
 

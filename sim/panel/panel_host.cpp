@@ -41,12 +41,18 @@ const Record& As(const ElementHeader& element) {
 
 const char* KindName(ElementKind kind) {
   switch (kind) {
-    case ElementKind::kStatic: return "static image";
-    case ElementKind::kNeedle: return "needle";
-    case ElementKind::kString: return "string";
-    case ElementKind::kSlider: return "slider";
-    case ElementKind::kIcon: return "icon";
-    case ElementKind::kMovingImage: return "moving image";
+    case ElementKind::kStatic:
+      return "static image";
+    case ElementKind::kNeedle:
+      return "needle";
+    case ElementKind::kString:
+      return "string";
+    case ElementKind::kSlider:
+      return "slider";
+    case ElementKind::kIcon:
+      return "icon";
+    case ElementKind::kMovingImage:
+      return "moving image";
   }
   return "unknown";
 }
@@ -221,8 +227,7 @@ struct PanelHost::Services {
   }
 };
 
-PanelHost::PanelHost(SimState& state, platform::Resources& resources,
-                     render::TextRasterizer& fonts)
+PanelHost::PanelHost(SimState& state, platform::Resources& resources, render::TextRasterizer& fonts)
     : resources_(resources), fonts_(fonts), variables_(state) {
   if (activeHost != nullptr) throw std::logic_error("only one panel host can run at a time");
   activeHost = this;
@@ -294,11 +299,15 @@ PlacedModule PanelHost::Attach(const std::string& name,
   modules_.push_back(std::move(module));
   HostedModule& hosted = *modules_.back();
   problems_.clear();
-  if (linkage.moduleInit != nullptr) linkage.moduleInit();
-  for (const HostedGauge& gauge : hosted.gauges) {
-    if (gauge.header->query != nullptr) gauge.header->query();
-    if (gauge.header->install != nullptr) gauge.header->install(resourceModule);
-    if (gauge.header->initialize != nullptr) gauge.header->initialize();
+  try {
+    if (linkage.moduleInit != nullptr) linkage.moduleInit();
+    for (const HostedGauge& gauge : hosted.gauges) {
+      if (gauge.header->query != nullptr) gauge.header->query();
+      if (gauge.header->install != nullptr) gauge.header->install(resourceModule);
+      if (gauge.header->initialize != nullptr) gauge.header->initialize();
+    }
+  } catch (const std::exception& error) {
+    Problem(std::string("its routines failed: ") + error.what());
   }
   if (!problems_.empty()) {
     std::string text = name + ": " + problems_.front();
@@ -308,10 +317,11 @@ PlacedModule PanelHost::Attach(const std::string& name,
     throw PanelError(text);
   }
 
-  PlacedModule placed{name, hosted.gauges.front().header->name != nullptr
-                                ? hosted.gauges.front().header->name
-                                : "",
-                      {}, {}};
+  PlacedModule placed{
+      name,
+      hosted.gauges.front().header->name != nullptr ? hosted.gauges.front().header->name : "",
+      {},
+      {}};
   for (const HostedGauge& gauge : hosted.gauges) {
     const PixelPoint size = SizeOf(gauge);
     placed.size = {std::max(placed.size.x, size.x), std::max(placed.size.y, size.y)};
@@ -360,7 +370,8 @@ void PanelHost::Update(int cycles) {
 MouseResult PanelHost::Mouse(std::string_view moduleName, MouseAction action, PixelPoint point,
                              int repeats) {
   HostedModule* module = Find(moduleName);
-  if (module == nullptr) throw PanelError("no module named " + std::string(moduleName) + " is loaded");
+  if (module == nullptr)
+    throw PanelError("no module named " + std::string(moduleName) + " is loaded");
   problems_.clear();
   MouseResult result;
   for (const HostedGauge& gauge : module->gauges) {
@@ -432,7 +443,8 @@ render::Canvas PanelHost::Render() {
   return canvas;
 }
 
-void PanelHost::DrawElement(render::Canvas& canvas, PixelPoint place, const ElementHeader& element) {
+void PanelHost::DrawElement(render::Canvas& canvas, PixelPoint place,
+                            const ElementHeader& element) {
   const ElementImages* images = ImagesOf(&element);
   const render::Point at = At(place, element.position);
   switch (element.kind) {
@@ -460,9 +472,9 @@ void PanelHost::DrawElement(render::Canvas& canvas, PixelPoint place, const Elem
     }
     case ElementKind::kSlider: {
       const auto& slider = As<gauge::SliderElement>(element);
-      render::DrawImage(canvas, images->images[0],
-                        render::SliderTopLeft(at, slider.valueX, slider.scaleX, slider.valueY,
-                                              slider.scaleY));
+      render::DrawImage(
+          canvas, images->images[0],
+          render::SliderTopLeft(at, slider.valueX, slider.scaleX, slider.valueY, slider.scaleY));
       return;
     }
     case ElementKind::kIcon: {
@@ -491,7 +503,8 @@ std::vector<ModuleReport> PanelHost::Report() const {
 
 ModuleReport PanelHost::Report(std::string_view moduleName) const {
   const HostedModule* module = Find(moduleName);
-  if (module == nullptr) throw PanelError("no module named " + std::string(moduleName) + " is loaded");
+  if (module == nullptr)
+    throw PanelError("no module named " + std::string(moduleName) + " is loaded");
   ModuleReport report{module->name, {}};
   for (const HostedGauge& gauge : module->gauges) {
     for (const ElementHeader* element : WalkTreeQuietly(gauge.root)) {
@@ -621,8 +634,8 @@ void PanelHost::InstallElements(ElementHeader* root, void* resourceModule) {
     if (element->kind == ElementKind::kMovingImage) {
       auto& moving = As<gauge::MovingImageElement>(*element);
       moving.windowImage = kept.window ? &*kept.window : nullptr;
-      moving.windowSize = kept.window ? PixelPoint{kept.window->width(), kept.window->height()}
-                                      : PixelPoint{};
+      moving.windowSize =
+          kept.window ? PixelPoint{kept.window->width(), kept.window->height()} : PixelPoint{};
     }
   }
 }
@@ -634,9 +647,9 @@ bool PanelHost::LoadImage(std::int32_t resourceId, void* resourceModule, const c
             std::to_string(resourceId));
     return false;
   }
-  const auto bytes = platform::LoadResourceBytes(resources_, resourceModule,
-                                                 platform::kBitmapResourceType,
-                                                 static_cast<std::uint16_t>(resourceId));
+  const auto bytes =
+      platform::LoadResourceBytes(resources_, resourceModule, platform::kBitmapResourceType,
+                                  static_cast<std::uint16_t>(resourceId));
   if (bytes.empty()) {
     Problem("bitmap " + std::to_string(resourceId) + " of the " + role +
             " element is not in the module's resources");
@@ -645,8 +658,8 @@ bool PanelHost::LoadImage(std::int32_t resourceId, void* resourceModule, const c
   try {
     into = render::DecodeBitmap(bytes);
   } catch (const render::BitmapError& error) {
-    Problem("bitmap " + std::to_string(resourceId) + " of the " + role + " element: " +
-            error.what());
+    Problem("bitmap " + std::to_string(resourceId) + " of the " + role +
+            " element: " + error.what());
     return false;
   }
   return true;
@@ -756,8 +769,8 @@ void PanelHost::LayOutElements(ElementHeader* root) {
       }
       case ElementKind::kSlider: {
         const auto& slider = As<gauge::SliderElement>(*element);
-        drawn = render::SliderTopLeft(at, slider.valueX, slider.scaleX, slider.valueY,
-                                      slider.scaleY);
+        drawn =
+            render::SliderTopLeft(at, slider.valueX, slider.scaleX, slider.valueY, slider.scaleY);
         break;
       }
       case ElementKind::kMovingImage: {

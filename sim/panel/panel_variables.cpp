@@ -30,13 +30,20 @@ struct TypeShape {
 
 TypeShape ShapeOf(OffsetType type) {
   switch (type) {
-    case OffsetType::kU8: return {1, false, false};
-    case OffsetType::kU16: return {2, false, false};
-    case OffsetType::kU32: return {4, false, false};
-    case OffsetType::kS8: return {1, true, false};
-    case OffsetType::kS16: return {2, true, false};
-    case OffsetType::kS32: return {4, true, false};
-    case OffsetType::kF64: return {8, false, true};
+    case OffsetType::kU8:
+      return {1, false, false};
+    case OffsetType::kU16:
+      return {2, false, false};
+    case OffsetType::kU32:
+      return {4, false, false};
+    case OffsetType::kS8:
+      return {1, true, false};
+    case OffsetType::kS16:
+      return {2, true, false};
+    case OffsetType::kS32:
+      return {4, true, false};
+    case OffsetType::kF64:
+      return {8, false, true};
   }
   return {0, false, false};
 }

@@ -43,8 +43,8 @@ const TokenInfo* FindToken(std::uint32_t token);
 // What `var` and lookup_var see of one token.
 struct TokenValue {
   TokenEncoding encoding = TokenEncoding::kNumber;
-  double number = 0.0;     // kNumber
-  std::uint32_t bcd = 0;   // kBcd
+  double number = 0.0;    // kNumber
+  std::uint32_t bcd = 0;  // kBcd
 };
 
 class PanelVariables {

@@ -61,8 +61,7 @@ PaletteBitmap DecodeBitmap(std::span<const std::uint8_t> bytes) {
   const std::uint32_t compression = U32(info, 16);
   std::uint32_t colours = U32(info, 32);
   if (bitsPerPixel != 8) {
-    throw BitmapError("the bitmap has " + std::to_string(bitsPerPixel) +
-                      " bits per pixel, not 8");
+    throw BitmapError("the bitmap has " + std::to_string(bitsPerPixel) + " bits per pixel, not 8");
   }
   if (compression != kUncompressed) throw BitmapError("the bitmap is compressed");
   const bool topDown = signedHeight < 0;
@@ -101,7 +100,8 @@ PaletteBitmap DecodeBitmap(std::span<const std::uint8_t> bytes) {
   for (std::size_t row = 0; row < rows; ++row) {
     const std::size_t stored = topDown ? row : rows - 1 - row;
     const auto source = info.subspan(pixelsAt + stored * rowBytes, columns);
-    std::copy(source.begin(), source.end(), indices.begin() + static_cast<std::ptrdiff_t>(row * columns));
+    std::copy(source.begin(), source.end(),
+              indices.begin() + static_cast<std::ptrdiff_t>(row * columns));
   }
   return PaletteBitmap(static_cast<int>(width), static_cast<int>(height), palette,
                        std::move(indices));

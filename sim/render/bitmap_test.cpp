@@ -14,8 +14,10 @@ const std::vector<std::string> kRows = {"r.g", "gnr"};
 TEST(DecodeBitmapTest, ReadsEveryStorageOfTheSameRowsAlike) {
   for (const bool withFileHeader : {false, true}) {
     for (const bool topDown : {false, true}) {
-      SCOPED_TRACE(testing::Message() << "file header " << withFileHeader << ", top down " << topDown);
-      const PaletteBitmap bitmap = DecodeBitmap(MakeBmpBytes(kRows, kColours, withFileHeader, topDown));
+      SCOPED_TRACE(testing::Message()
+                   << "file header " << withFileHeader << ", top down " << topDown);
+      const PaletteBitmap bitmap =
+          DecodeBitmap(MakeBmpBytes(kRows, kColours, withFileHeader, topDown));
       ASSERT_EQ(bitmap.width(), 3);
       ASSERT_EQ(bitmap.height(), 2);
       EXPECT_EQ(bitmap.At(0, 0), (Pixel{255, 0, 0, 255}));
@@ -41,9 +43,9 @@ TEST(DecodeBitmapTest, RefusesWhatIsNotAnUncompressed8BitBitmap) {
     std::size_t at;
     std::uint8_t value;
   };
-  for (const Case& c : {Case{"24 bits per pixel", 14, 24}, Case{"RLE8", 16, 1},
-                        Case{"header size 12", 0, 12}, Case{"zero width", 4, 0},
-                        Case{"palette of 300", 33, 1}}) {
+  for (const Case& c :
+       {Case{"24 bits per pixel", 14, 24}, Case{"RLE8", 16, 1}, Case{"header size 12", 0, 12},
+        Case{"zero width", 4, 0}, Case{"palette of 300", 33, 1}}) {
     SCOPED_TRACE(c.what);
     std::vector<std::uint8_t> bytes = good;
     bytes[c.at] = c.value;

@@ -128,8 +128,8 @@ constexpr Glyph kGlyphs[] = {
 };
 
 // Characters without a glyph of their own are shown as an empty box.
-constexpr Glyph kMissingGlyph = {0, {"#####", "#...#", "#...#", "#...#", "#...#", "#...#",
-                                     "#####"}};
+constexpr Glyph kMissingGlyph = {0,
+                                 {"#####", "#...#", "#...#", "#...#", "#...#", "#...#", "#####"}};
 
 const Glyph& GlyphOf(char32_t character) {
   for (const Glyph& glyph : kGlyphs) {

@@ -32,8 +32,9 @@ void Canvas::Blend(int x, int y, Pixel colour, std::uint8_t coverage) {
   const auto mix = [coverage](std::uint8_t over, std::uint8_t below) {
     return static_cast<std::uint8_t>((over * coverage + below * (255 - coverage) + 127) / 255);
   };
-  Set(x, y, {mix(colour.r, under.r), mix(colour.g, under.g), mix(colour.b, under.b),
-             std::max(under.a, coverage)});
+  Set(x, y,
+      {mix(colour.r, under.r), mix(colour.g, under.g), mix(colour.b, under.b),
+       std::max(under.a, coverage)});
 }
 
 void Canvas::Fill(Pixel pixel) {

@@ -89,8 +89,8 @@ namespace {
 
 int AxisOffset(double value, AxisRange range, int travel) {
   if (travel <= 0 || !(range.max > range.min) || std::isnan(value)) return 0;
-  const double share = (std::clamp(value, range.min, range.max) - range.min) /
-                       (range.max - range.min);
+  const double share =
+      (std::clamp(value, range.min, range.max) - range.min) / (range.max - range.min);
   return RoundToPixel(share * travel);
 }
 

@@ -63,11 +63,16 @@ void ExpectTurned(double angleDegrees, int (*turnX)(int, int), int (*turnY)(int,
 }
 
 TEST(DrawNeedleTest, TurnsClockwiseAboutThePivotByWholeQuarters) {
-  ExpectTurned(0, [](int x, int) { return x; }, [](int, int y) { return y; });
-  ExpectTurned(90, [](int, int y) { return -y; }, [](int x, int) { return x; });
-  ExpectTurned(180, [](int x, int) { return -x; }, [](int, int y) { return -y; });
-  ExpectTurned(-90, [](int, int y) { return y; }, [](int x, int) { return -x; });
-  ExpectTurned(450, [](int, int y) { return -y; }, [](int x, int) { return x; });
+  ExpectTurned(
+      0, [](int x, int) { return x; }, [](int, int y) { return y; });
+  ExpectTurned(
+      90, [](int, int y) { return -y; }, [](int x, int) { return x; });
+  ExpectTurned(
+      180, [](int x, int) { return -x; }, [](int, int y) { return -y; });
+  ExpectTurned(
+      -90, [](int, int y) { return y; }, [](int x, int) { return -x; });
+  ExpectTurned(
+      450, [](int, int y) { return -y; }, [](int x, int) { return x; });
 }
 
 TEST(DrawNeedleTest, TheTipOfAnUprightNeedleTurnedBy45DegreesPointsUpAndRight) {
@@ -151,9 +156,9 @@ TEST(MovingImageTest, MapsTheRangeOntoTheStripLessOneFrame) {
     EXPECT_EQ(MovingImageOffset(s.strip, s.window, 1.0, {0, 0}, c.value, {0, 10}).y, c.offsetY);
   }
   // A five-frame strip over 0 to 10: 2.5 shows the second frame.
-  const PaletteBitmap five = MakeBitmap({"a", "a", "b", "b", "c", "c", "d", "d", "e", "e"},
-                                        {{'a', kRed}, {'b', kWhite}, {'c', kRed}, {'d', kWhite},
-                                         {'e', kRed}});
+  const PaletteBitmap five =
+      MakeBitmap({"a", "a", "b", "b", "c", "c", "d", "d", "e", "e"},
+                 {{'a', kRed}, {'b', kWhite}, {'c', kRed}, {'d', kWhite}, {'e', kRed}});
   const PaletteBitmap window = MakeBitmap({"n", "n"}, {{'n', {1, 1, 1, 255}}});
   EXPECT_EQ(MovingImageOffset(five, window, 0, {0, 0}, 2.5, {0, 10}).y, 2);
   EXPECT_EQ(MovingImageOffset(five, window, 0, {0, 0}, 7.5, {0, 10}).y, 6);
@@ -165,9 +170,9 @@ TEST(IconImageTest, TruncatesTheValueAndShowsNothingOutsideTheSet) {
     int count;
     std::optional<int> image;
   };
-  for (const Case& c : {Case{0, 1, 0}, Case{0.9, 1, 0}, Case{-0.5, 1, 0}, Case{-1, 1, {}},
-                        Case{1, 1, {}}, Case{2.7, 3, 2}, Case{0, 0, {}},
-                        Case{std::numeric_limits<double>::quiet_NaN(), 3, {}}}) {
+  for (const Case& c :
+       {Case{0, 1, 0}, Case{0.9, 1, 0}, Case{-0.5, 1, 0}, Case{-1, 1, {}}, Case{1, 1, {}},
+        Case{2.7, 3, 2}, Case{0, 0, {}}, Case{std::numeric_limits<double>::quiet_NaN(), 3, {}}}) {
     SCOPED_TRACE(testing::Message() << c.value << " of " << c.count);
     EXPECT_EQ(IconImage(c.value, c.count), c.image);
   }

@@ -46,14 +46,32 @@ std::optional<FaceFile> MatchFace(const FontRequest& font) {
   return face;
 }
 
+// fontconfig's library state, started by the first rasterizer and ended with the last, so
+// that nothing of it outlives the rasterizers.
+std::mutex fontconfigMutex;
+int fontconfigUsers = 0;
+
+bool StartFontconfig() {
+  std::lock_guard lock(fontconfigMutex);
+  if (fontconfigUsers == 0 && FcInit() != FcTrue) return false;
+  ++fontconfigUsers;
+  return true;
+}
+
+void EndFontconfig() {
+  std::lock_guard lock(fontconfigMutex);
+  if (--fontconfigUsers == 0) FcFini();
+}
+
 class FreetypeTextRasterizer : public TextRasterizer {
  public:
-  FreetypeTextRasterizer(FT_Library library) : library_(library) {}
+  explicit FreetypeTextRasterizer(FT_Library library) : library_(library) {}
   ~FreetypeTextRasterizer() override {
     for (auto& [request, face] : faces_) {
       if (face != nullptr) FT_Done_Face(face);
     }
     FT_Done_FreeType(library_);
+    EndFontconfig();
   }
   FreetypeTextRasterizer(const FreetypeTextRasterizer&) = delete;
   FreetypeTextRasterizer& operator=(const FreetypeTextRasterizer&) = delete;
@@ -153,11 +171,12 @@ class FreetypeTextRasterizer : public TextRasterizer {
 }  // namespace
 
 std::unique_ptr<TextRasterizer> MakeSystemTextRasterizer() {
-  static std::once_flag fontconfigStarted;
-  static bool fontconfigReady = false;
-  std::call_once(fontconfigStarted, [] { fontconfigReady = FcInit() == FcTrue; });
+  if (!StartFontconfig()) return MakeBuiltinTextRasterizer();
   FT_Library library = nullptr;
-  if (!fontconfigReady || FT_Init_FreeType(&library) != 0) return MakeBuiltinTextRasterizer();
+  if (FT_Init_FreeType(&library) != 0) {
+    EndFontconfig();
+    return MakeBuiltinTextRasterizer();
+  }
   return std::make_unique<FreetypeTextRasterizer>(library);
 }
 

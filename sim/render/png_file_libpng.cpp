@@ -1,3 +1,5 @@
+#include "sim/render/png.h"
+
 #include <png.h>
 
 #include <cerrno>
@@ -6,7 +8,6 @@
 #include <memory>
 
 #include "platform/cp1252_utf8.h"
-#include "sim/render/png.h"
 
 namespace merrow::sim::render {
 namespace {
@@ -39,7 +40,8 @@ void WritePngFile(const std::string& ansiPath, const Canvas& canvas) {
   if (!file) throw PngError("cannot create " + ansiPath + ": " + std::strerror(errno));
 
   ErrorText error;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, OnPngError, OnPngWarning);
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, OnPngError, OnPngWarning);
   if (png == nullptr) throw PngError("cannot write " + ansiPath + ": out of memory");
   png_infop info = png_create_info_struct(png);
   if (info == nullptr) {
@@ -85,7 +87,8 @@ Canvas ReadPngFile(const std::string& path) {
   Canvas canvas(static_cast<int>(image.width), static_cast<int>(image.height));
   for (int y = 0; y < canvas.height(); ++y) {
     for (int x = 0; x < canvas.width(); ++x) {
-      const std::size_t at = 4 * (static_cast<std::size_t>(y) * image.width + static_cast<std::size_t>(x));
+      const std::size_t at =
+          4 * (static_cast<std::size_t>(y) * image.width + static_cast<std::size_t>(x));
       canvas.Set(x, y, {bytes[at], bytes[at + 1], bytes[at + 2], bytes[at + 3]});
     }
   }

@@ -13,8 +13,9 @@ Canvas Gradient(int width, int height) {
   Canvas canvas(width, height);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      canvas.Set(x, y, {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
-                        static_cast<std::uint8_t>(x ^ y), static_cast<std::uint8_t>(255 - x)});
+      canvas.Set(x, y,
+                 {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
+                  static_cast<std::uint8_t>(x ^ y), static_cast<std::uint8_t>(255 - x)});
     }
   }
   return canvas;
@@ -44,7 +45,8 @@ TEST_F(PngTest, OurEncoderWritesWhatLibpngReadsBack) {
   const Canvas canvas = Gradient(300, 120);
   const std::vector<std::uint8_t> bytes = EncodePng(canvas);
   std::ofstream(File("stored.png"), std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
   ExpectSamePixels(ReadPngFile(File("stored.png")), canvas);
 }
 

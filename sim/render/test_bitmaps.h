@@ -18,6 +18,7 @@ std::vector<std::uint8_t> MakeBmpBytes(const std::vector<std::string>& rows,
                                        const std::map<char, Pixel>& colours,
                                        bool withFileHeader = false, bool topDown = false);
 
-PaletteBitmap MakeBitmap(const std::vector<std::string>& rows, const std::map<char, Pixel>& colours);
+PaletteBitmap MakeBitmap(const std::vector<std::string>& rows,
+                         const std::map<char, Pixel>& colours);
 
 }  // namespace merrow::sim::render

@@ -10,7 +10,8 @@ namespace {
 bool Fits(TextRasterizer& fonts, const FontRequest& font, int pixelSize, int boxWidth,
           int boxHeight, int maxChars) {
   const LineMetrics metrics = fonts.Metrics(font, pixelSize);
-  return metrics.lineHeight <= boxHeight && (maxChars <= 0 || metrics.advance * maxChars <= boxWidth);
+  return metrics.lineHeight <= boxHeight &&
+         (maxChars <= 0 || metrics.advance * maxChars <= boxWidth);
 }
 
 std::vector<std::string_view> Lines(std::string_view text, bool singleLine) {
@@ -52,8 +53,8 @@ int StringPixelSize(TextRasterizer& fonts, const FontRequest& font, int boxWidth
   return size;
 }
 
-void DrawString(Canvas& canvas, TextRasterizer& fonts, Point topLeft, int boxWidth,
-                int boxHeight, std::string_view cp1252Text, const StringLook& look) {
+void DrawString(Canvas& canvas, TextRasterizer& fonts, Point topLeft, int boxWidth, int boxHeight,
+                std::string_view cp1252Text, const StringLook& look) {
   if (boxWidth <= 0 || boxHeight <= 0) return;
   std::string_view text = cp1252Text.substr(0, cp1252Text.find('\0'));
   if (look.maxChars > 0 && text.size() > static_cast<std::size_t>(look.maxChars)) {

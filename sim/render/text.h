@@ -35,7 +35,7 @@ int StringPixelSize(TextRasterizer& fonts, const FontRequest& font, int boxWidth
 // The text ends at its first 0 byte or after maxChars. Without the single-line flag a line end
 // ("\n" or "\r\n") starts a new line and the lines stand from the top; the vertical flags apply
 // to a single line only, as in Windows. Nothing is drawn outside the box.
-void DrawString(Canvas& canvas, TextRasterizer& fonts, Point topLeft, int boxWidth,
-                int boxHeight, std::string_view cp1252Text, const StringLook& look);
+void DrawString(Canvas& canvas, TextRasterizer& fonts, Point topLeft, int boxWidth, int boxHeight,
+                std::string_view cp1252Text, const StringLook& look);
 
 }  // namespace merrow::sim::render

@@ -8,8 +8,9 @@ namespace merrow::sim::render {
 
 char32_t Cp1252Character(char c) {
   const std::string utf8 = platform::Cp1252ToUtf8(std::string(1, c));
-  const auto byte = [&utf8](std::size_t i) { return static_cast<char32_t>(
-                                                 static_cast<unsigned char>(utf8[i])); };
+  const auto byte = [&utf8](std::size_t i) {
+    return static_cast<char32_t>(static_cast<unsigned char>(utf8[i]));
+  };
   switch (utf8.size()) {
     case 1:
       return byte(0);

@@ -28,8 +28,8 @@ struct LineMetrics {
 
 struct LineImage {
   int width = 0;
-  int height = 0;    // the line's height, lineHeight of the metrics
-  int baseline = 0;  // rows above the baseline, the metrics' ascent
+  int height = 0;                      // the line's height, lineHeight of the metrics
+  int baseline = 0;                    // rows above the baseline, the metrics' ascent
   std::vector<std::uint8_t> coverage;  // rows top first
   std::uint8_t At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return 0;

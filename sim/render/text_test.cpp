@@ -12,7 +12,7 @@ const FontRequest kCourier{"Courier New", 400};
 
 struct Extent {
   int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
-  int exact = 0;  // pixels of exactly the colour
+  int exact = 0;          // pixels of exactly the colour
   bool otherHue = false;  // a changed pixel that is no mix of the colour and the panel
   bool any() const { return right >= 0; }
 };
@@ -106,7 +106,9 @@ TEST_P(TextTest, FitsMaxCharsIntoTheBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, TextTest, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& param) { return param.param ? "System" : "Builtin"; });
+                         [](const testing::TestParamInfo<bool>& param) {
+                           return param.param ? "System" : "Builtin";
+                         });
 
 TEST(SystemFontTest, CourierNewResolvesToAMonospacedFace) {
   const auto fonts = MakeSystemTextRasterizer();

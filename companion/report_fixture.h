@@ -1,0 +1,80 @@
+#pragma once
+// The form with a configured aircraft loaded and its link open, for the unit tests of the
+// route table, the scheduler, the report texts and the Morse transmission: the simulator's
+// clock, a route table set directly, failing exchanges and what reached the simulator.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "companion/form_fixture.h"
+#include "companion/frm_merrow_ft.h"
+
+namespace merrow::companion {
+
+class ReportTest : public ::testing::Test, public FormFixture {
+ protected:
+  using Lines = std::vector<std::string>;
+  static constexpr const char* kTitle = "Flying boat A";
+  static constexpr const char* kBadData = "IPC request contains bad data";
+
+  // Shows the form with the settings (the aircraft header comes first), serves the configured
+  // aircraft and opens the link; the exchanges and log start empty.
+  void ShowMatched(const std::string& settingsLines) {
+    WriteSettings(std::string("[") + kTitle + "]\r\n" + settingsLines);
+    Show();
+    StartServer(kTitle);
+    std::int32_t code = 0;
+    ASSERT_TRUE(link.LinkOpen(code));
+    server.ClearExchanges();
+  }
+
+  void SetLocalTime(std::uint8_t hour, std::uint8_t minute) {
+    server.PokeValue<std::uint8_t>(0x023B, hour);
+    server.PokeValue<std::uint8_t>(0x023C, minute);
+  }
+
+  // A loaded table: a heading in row 0, then the rows.
+  void SetRoute(const std::vector<frmMerrowFT::RouteRow>& rows) {
+    form->RouteTable[0] = {"Nr", "Zeit", "Ort", "Text 2", "Text 1", "Text 3"};
+    for (std::size_t row = 0; row < rows.size(); ++row) form->RouteTable[row + 1] = rows[row];
+    form->LastRow = static_cast<std::int32_t>(rows.size());
+    form->NextRow = 1;
+    form->RouteLoaded = true;
+  }
+
+  // The exchanges counted from now (0 the next one) whose reply says the data is bad.
+  void FailExchanges(std::set<int> numbers) {
+    server.beforeServe = [this, numbers, count = 0](platform::FakeExchange&) mutable {
+      server.replyValue = numbers.contains(count++) ? 0 : 1;
+    };
+  }
+
+  // The offsets of the reads and writes since the exchanges were last cleared.
+  std::vector<std::uint32_t> Offsets(std::uint32_t kind) const {
+    std::vector<std::uint32_t> offsets;
+    for (const auto& exchange : server.exchanges()) {
+      for (const auto& record : exchange.records) {
+        if (record.kind == kind) offsets.push_back(record.offset);
+      }
+    }
+    return offsets;
+  }
+  std::vector<std::uint32_t> ReadOffsets() const { return Offsets(1); }
+
+  // The data of every write to the offset, in order.
+  std::vector<std::vector<std::uint8_t>> WritesTo(std::uint32_t offset) const {
+    std::vector<std::vector<std::uint8_t>> writes;
+    for (const auto& exchange : server.exchanges()) {
+      for (const auto& record : exchange.records) {
+        if (record.kind == 2 && record.offset == offset) writes.push_back(record.data);
+      }
+    }
+    return writes;
+  }
+};
+
+}  // namespace merrow::companion

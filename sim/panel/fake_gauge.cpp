@@ -1,0 +1,91 @@
+#include "sim/panel/fake_gauge.h"
+
+#include <stdexcept>
+
+namespace merrow::sim::panel {
+
+FakeGauge* FakeGauge::current_ = nullptr;
+
+FakeGauge::FakeGauge() {
+  if (current_ != nullptr) throw std::logic_error("one fake gauge at a time");
+  current_ = this;
+  header.name = "Fake gauge";
+  header.elementList = rootList;
+  header.query = Query;
+  header.install = Install;
+  header.initialize = Initialize;
+  header.update = Update;
+  header.generate = Generate;
+  header.draw = Draw;
+  header.kill = Kill;
+  header.sizeXmm = 30;
+  linkage.moduleInit = ModuleInit;
+  linkage.moduleDeinit = ModuleDeinit;
+  linkage.gauges[0] = &header;
+}
+
+FakeGauge::~FakeGauge() {
+  current_ = nullptr;
+}
+
+void FakeGauge::AddBitmap(std::uint16_t id, const std::vector<std::string>& rows,
+                          const std::map<char, render::Pixel>& colours) {
+  resources.Add(resourceModule(), platform::kBitmapResourceType, id,
+                render::MakeBmpBytes(rows, colours));
+}
+
+PlacedModule FakeGauge::AttachTo(PanelHost& host, const std::string& name,
+                                 std::optional<gauge::PixelPoint> place) {
+  return host.Attach(name, nullptr, linkage, imports, resourceModule(), place);
+}
+
+void FakeGauge::ModuleInit() {
+  current_->routines.push_back("init");
+}
+void FakeGauge::ModuleDeinit() {
+  current_->routines.push_back("deinit");
+}
+
+void FakeGauge::Query() {
+  current_->routines.push_back("query");
+  current_->services().element_list_query(current_->rootList[0]);
+}
+
+void FakeGauge::Install(gauge::ResourceModule resources) {
+  FakeGauge& g = *current_;
+  g.routines.push_back(resources == g.resourceModule() ? "install" : "install(other)");
+  g.services().element_list_install(g.rootList[0], resources);
+  if (g.mouseRects == nullptr) return;
+  g.services().mouse_list_install(g.mouseRects, &g.header, &g.rootList[0]->imageSize);
+  g.services().mouse_list_register(g.mouseRects, &g.header);
+}
+
+void FakeGauge::Initialize() {
+  current_->routines.push_back("initialize");
+  current_->services().element_list_initialize(current_->rootList[0]);
+}
+
+void FakeGauge::Update() {
+  current_->routines.push_back("update");
+  if (current_->onUpdate) current_->onUpdate();
+  current_->services().element_list_update(current_->rootList[0]);
+}
+
+void FakeGauge::Generate(std::uint32_t phase) {
+  current_->routines.push_back("generate " + std::to_string(phase));
+  current_->services().element_list_generate(current_->rootList[0], phase);
+}
+
+void FakeGauge::Draw() {
+  current_->routines.push_back("draw");
+  current_->services().element_list_plot(current_->rootList[0]);
+}
+
+void FakeGauge::Kill() {
+  FakeGauge& g = *current_;
+  g.routines.push_back("kill");
+  if (g.mouseRects != nullptr) g.services().mouse_list_unregister(g.mouseRects, &g.header);
+  g.services().element_list_kill(g.rootList[0]);
+}
+
+}  // namespace merrow::sim::panel

@@ -1,0 +1,57 @@
+#pragma once
+// An in-process gauge module for tests of the panel host: element records built by the test,
+// the standard gauge routines calling the host through the module's own import table, and a
+// log of which routines ran.
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "gauges/framework/gauge_contract.h"
+#include "platform/fake/fake_resources.h"
+#include "sim/panel/panel_host.h"
+#include "sim/render/test_bitmaps.h"
+
+namespace merrow::sim::panel {
+
+class FakeGauge {
+ public:
+  // One at a time: the routines find it through a static pointer.
+  FakeGauge();
+  ~FakeGauge();
+  FakeGauge(const FakeGauge&) = delete;
+  FakeGauge& operator=(const FakeGauge&) = delete;
+
+  void* resourceModule() { return &imports; }
+  void AddBitmap(std::uint16_t id, const std::vector<std::string>& rows,
+                 const std::map<char, render::Pixel>& colours);
+  PlacedModule AttachTo(PanelHost& host, const std::string& name = "fake",
+                        std::optional<gauge::PixelPoint> place = gauge::PixelPoint{0, 0});
+
+  gauge::GaugeImportTable imports;
+  gauge::GaugeHeader header;
+  gauge::GaugeLinkage linkage;
+  gauge::ElementHeader* rootList[1] = {nullptr};
+  gauge::MOUSERECT* mouseRects = nullptr;
+  platform::FakeResources resources;
+  std::vector<std::string> routines;  // "init", "query", "install", ... in order
+  std::function<void()> onUpdate;     // the gauge's own work before element_list_update
+
+  void SetRoot(gauge::ElementHeader& root) { rootList[0] = &root; }
+  gauge::PanelServices& services() { return *imports.panels.services; }
+
+ private:
+  static FakeGauge* current_;
+  static void MERROW_GAUGE_CALL ModuleInit();
+  static void MERROW_GAUGE_CALL ModuleDeinit();
+  static void MERROW_GAUGE_CALL Query();
+  static void MERROW_GAUGE_CALL Install(gauge::ResourceModule resources);
+  static void MERROW_GAUGE_CALL Initialize();
+  static void MERROW_GAUGE_CALL Update();
+  static void MERROW_GAUGE_CALL Generate(std::uint32_t phase);
+  static void MERROW_GAUGE_CALL Draw();
+  static void MERROW_GAUGE_CALL Kill();
+};
+
+}  // namespace merrow::sim::panel

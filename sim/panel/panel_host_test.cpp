@@ -1,0 +1,413 @@
+#include "sim/panel/panel_host.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "sim/panel/fake_gauge.h"
+
+namespace merrow::sim::panel {
+namespace {
+
+using gauge::ElementHeader;
+using gauge::ElementKind;
+using render::Pixel;
+
+constexpr Pixel kGrey{100, 100, 100, 255};
+constexpr Pixel kRed{255, 0, 0, 255};
+constexpr Pixel kWhite{255, 255, 255, 255};
+const std::map<char, Pixel> kColours = {{'g', kGrey}, {'r', kRed}, {'w', kWhite}};
+
+constexpr std::uint32_t kNeedleToken = 0x6b;
+constexpr std::uint32_t kSliderToken = 0x80;
+constexpr std::uint32_t kIconToken = 0x81;
+
+gauge::FLOAT64 MERROW_GAUGE_CALL ReturnOne(gauge::MODULE_VAR*) {
+  return 1.0;
+}
+gauge::FLOAT64 MERROW_GAUGE_CALL ReturnFive(gauge::MODULE_VAR*) {
+  return 5.0;
+}
+gauge::FLOAT64 MERROW_GAUGE_CALL Doubled(gauge::MODULE_VAR* var) {
+  return 2 * var->value.number;
+}
+
+std::vector<std::string> Filled(int width, int height, char c) {
+  return std::vector<std::string>(static_cast<std::size_t>(height),
+                                  std::string(static_cast<std::size_t>(width), c));
+}
+
+// A 40 x 40 gauge holding one element of every kind over its static root.
+class PanelHostTest : public testing::Test {
+ protected:
+  PanelHostTest() {
+    std::vector<std::string> face = Filled(40, 40, 'g');
+    face[0][0] = '.';
+    gauge.AddBitmap(4000, face, kColours);
+    gauge.AddBitmap(4001, {"w", "r", "r", "r", "r"}, kColours);
+    gauge.AddBitmap(4002, {"w"}, kColours);
+    gauge.AddBitmap(4010, {"r"}, kColours);
+    gauge.AddBitmap(4011, {"w"}, kColours);
+    std::vector<std::string> strip;
+    for (int frame = 0; frame < 11; ++frame) {
+      const char name = static_cast<char>('a' + frame);
+      stripColours[name] = {static_cast<std::uint8_t>(10 + 20 * frame), 7, 9, 255};
+      strip.push_back(std::string(1, name));
+      strip.push_back(std::string(1, name));
+    }
+    gauge.AddBitmap(4020, strip, stripColours);
+    gauge.AddBitmap(4023, {"n", "n"}, {{'n', {1, 1, 1, 255}}});
+
+    root.header.kind = ElementKind::kStatic;
+    root.header.resourceId = 4000;
+    root.header.imageFlags = 0x4001;
+    root.header.nextElements = children;
+
+    needle.header.kind = ElementKind::kNeedle;
+    needle.header.resourceId = 4001;
+    needle.header.position = {10, 25};
+    needle.sourceVar.id = kNeedleToken;
+    needle.pivot = {0, 4};
+    needle.axisPoint = {0, 0};
+
+    slider.header.kind = ElementKind::kSlider;
+    slider.header.resourceId = 4002;
+    slider.header.position = {0, 39};
+    slider.sourceVarX.id = kSliderToken;
+    slider.sourceVarY.id = kSliderToken;
+    slider.scaleX = 0.01;
+    slider.scaleY = -0.01;
+
+    icon.header.kind = ElementKind::kIcon;
+    icon.header.resourceId = 4010;
+    icon.header.position = {39, 0};
+    icon.header.failures = electricalFailure;
+    icon.sourceVar.id = kIconToken;
+    icon.imageCount = 2;
+
+    moving.header.kind = ElementKind::kMovingImage;
+    moving.header.resourceId = 4020;
+    moving.header.position = {30, 30};
+    moving.windowResourceId = 4023;
+    moving.callbackX = ReturnOne;
+    moving.callbackY = ReturnFive;
+    moving.maxY = 10;
+
+    text.header.kind = ElementKind::kString;
+    text.header.position = {2, 2};
+    text.size = {24, 12};
+    text.maxChars = 4;
+    text.foregroundColour = 0x00FF00;
+    text.textFlags = 0x25;
+    std::snprintf(text.text, sizeof text.text, "%s", "88");
+
+    gauge.SetRoot(root.header);
+  }
+
+  void Attach() { placed = gauge.AttachTo(*host); }
+
+  std::map<char, Pixel> stripColours;
+  gauge::FailureRecord electricalFailure[3] = {
+      {gauge::FailureKey::kElectrical, gauge::FailureAction::kDoNotDraw, 0},
+      {gauge::FailureKey::kAdf, gauge::FailureAction::kNone, 0},
+      {}};
+  gauge::StaticElement root;
+  gauge::NeedleElement needle;
+  gauge::SliderElement slider;
+  gauge::IconElement icon;
+  gauge::MovingImageElement moving;
+  gauge::StringElement text;
+  ElementHeader* children[6] = {&needle.header, &slider.header, &icon.header,
+                                &moving.header, &text.header,   nullptr};
+  gauge::GaugeImportTable otherImports;  // of a second module made of the same records
+  FakeGauge gauge;
+  SimState state;
+  std::unique_ptr<render::TextRasterizer> fonts = render::MakeBuiltinTextRasterizer();
+  std::optional<PanelHost> host{std::in_place, state, gauge.resources, *fonts};
+  PlacedModule placed;
+};
+
+TEST_F(PanelHostTest, RunsTheRoutinesAsTheHostDoes) {
+  Attach();
+  EXPECT_EQ(gauge.routines, (std::vector<std::string>{"init", "query", "install", "initialize"}));
+  EXPECT_EQ(placed.name, "fake");
+  EXPECT_EQ(placed.gaugeName, "Fake gauge");
+  EXPECT_EQ(placed.size.x, 40);
+  EXPECT_EQ(placed.size.y, 40);
+  EXPECT_EQ(gauge.imports.panels.services->lookup_var != nullptr, true);
+  // Install filled the run-time fields.
+  EXPECT_EQ(root.header.imageSize.x, 40);
+  EXPECT_NE(root.header.image, nullptr);
+  EXPECT_EQ(needle.header.parent, &root.header);
+  EXPECT_EQ(moving.windowSize.y, 2);
+  gauge.routines.clear();
+  host->Update(2);
+  EXPECT_EQ(gauge.routines, (std::vector<std::string>{"update", "generate 0", "draw", "update",
+                                                      "generate 0", "draw"}));
+  EXPECT_EQ(host->variables().Get(kTickCounterToken).number, 2.0);
+}
+
+TEST_F(PanelHostTest, OneHostRunsAtATime) {
+  SimState otherState;
+  EXPECT_THROW(PanelHost(otherState, gauge.resources, *fonts), std::logic_error);
+  host.reset();
+  PanelHost other(otherState, gauge.resources, *fonts);
+}
+
+TEST_F(PanelHostTest, KillsAndUnloadsWhenItGoes) {
+  Attach();
+  gauge.routines.clear();
+  host.reset();
+  EXPECT_EQ(gauge.routines, (std::vector<std::string>{"kill", "deinit"}));
+  EXPECT_EQ(root.header.image, nullptr);
+  EXPECT_EQ(gauge.imports.panels.services, nullptr);
+}
+
+TEST_F(PanelHostTest, DrawsStaticImagesWithBlackTransparent) {
+  Attach();
+  const render::Canvas canvas = host->Render();
+  ASSERT_EQ(canvas.width(), 40);
+  EXPECT_EQ(canvas.At(0, 0), PanelHost::kPanelColour);
+  EXPECT_EQ(canvas.At(1, 1), kGrey);
+}
+
+TEST_F(PanelHostTest, TurnsANeedleByItsValueAboutThePivot) {
+  Attach();
+  host->variables().SetNumber(kNeedleToken, 90);
+  host->Update(1);
+  EXPECT_EQ(needle.value, 90.0);
+  EXPECT_EQ(needle.angleDegrees, 90.0);
+  const render::Canvas canvas = host->Render();
+  EXPECT_EQ(canvas.At(10, 25), kRed);
+  EXPECT_EQ(canvas.At(13, 25), kRed);
+  EXPECT_EQ(canvas.At(14, 25), kWhite);  // the tip, pointing right
+  EXPECT_EQ(canvas.At(10, 21), kGrey);
+
+  // Limits and the angle table.
+  needle.callback = Doubled;
+  needle.minValue = -100;
+  needle.maxValue = 100;
+  host->Update(1);
+  EXPECT_EQ(needle.value, 100.0);
+  const gauge::NeedleAngleEntry table[] = {{0, 0}, {100, 50}};
+  needle.angleTable = table;
+  needle.angleTableCount = 2;
+  host->variables().SetNumber(kNeedleToken, 25);
+  host->Update(1);
+  EXPECT_EQ(needle.angleDegrees, 25.0);
+  needle.maxDegreesPerUpdate = 10;
+  host->variables().SetNumber(kNeedleToken, 100);
+  host->Update(1);
+  EXPECT_EQ(needle.angleDegrees, 35.0);
+  EXPECT_EQ(needle.previousAngleDegrees, 25.0);
+}
+
+TEST_F(PanelHostTest, MovesASliderByValueTimesScale) {
+  Attach();
+  host->variables().SetNumber(kSliderToken, 500);
+  host->Update(1);
+  EXPECT_EQ(slider.valueX, 500.0);
+  const render::Canvas canvas = host->Render();
+  EXPECT_EQ(canvas.At(5, 34), kWhite);
+  EXPECT_EQ(slider.header.drawnPosition.x, 5);
+  EXPECT_EQ(slider.header.drawnPosition.y, 34);
+}
+
+TEST_F(PanelHostTest, ShowsTheIconImageOfItsValue) {
+  Attach();
+  struct Case {
+    double value;
+    std::optional<Pixel> shown;
+  };
+  for (const Case& c :
+       {Case{0, kRed}, Case{1, kWhite}, Case{1.5, kWhite}, Case{-1, {}}, Case{2, {}}}) {
+    SCOPED_TRACE(c.value);
+    host->variables().SetNumber(kIconToken, c.value);
+    host->Update(1);
+    EXPECT_EQ(host->Render().At(39, 0), c.shown.value_or(kGrey));
+    const ElementReport report = host->Report("fake").elements.at(3);
+    EXPECT_EQ(report.drawn, c.shown.has_value());
+    EXPECT_EQ(report.why, "");
+  }
+}
+
+TEST_F(PanelHostTest, AHiddenOrFailedElementIsNotDrawnButItsFlagsStay) {
+  Attach();
+  host->Update(1);
+  icon.header.imageFlags = 0x4003 | gauge::kImageHidden;
+  EXPECT_EQ(host->Render().At(39, 0), kGrey);
+  EXPECT_EQ(host->Report("fake").elements.at(3).why, "hidden");
+  icon.header.imageFlags = 0x4003;
+  EXPECT_EQ(host->Render().At(39, 0), kRed);
+  host->failures().Set(5, true);  // no action for the ADF failure
+  EXPECT_EQ(host->Render().At(39, 0), kRed);
+  host->failures().Set(1, true);
+  EXPECT_EQ(host->Render().At(39, 0), kGrey);
+  const ElementReport failed = host->Report("fake").elements.at(3);
+  EXPECT_FALSE(failed.drawn);
+  EXPECT_EQ(failed.why, "failure");
+  EXPECT_EQ(icon.header.imageFlags, 0x4003u);
+  // Other elements have no failure list and still show.
+  EXPECT_TRUE(host->Report("fake").elements.at(0).drawn);
+}
+
+TEST_F(PanelHostTest, ShowsAStripAtValue5ThroughItsWindow) {
+  Attach();
+  host->Update(1);
+  EXPECT_EQ(moving.valueX, 1.0);
+  EXPECT_EQ(moving.valueY, 5.0);
+  EXPECT_EQ(moving.stripOffset.y, 10);
+  const render::Canvas canvas = host->Render();
+  EXPECT_EQ(canvas.At(30, 30), stripColours.at('f'));
+  EXPECT_EQ(canvas.At(30, 31), stripColours.at('f'));
+  EXPECT_EQ(canvas.At(30, 32), kGrey);
+}
+
+TEST_F(PanelHostTest, DrawsAStringInItsColourAndReportsIt) {
+  Attach();
+  const render::Canvas canvas = host->Render();
+  int green = 0;
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      if (canvas.At(x, y) == Pixel{0, 255, 0, 255}) {
+        ++green;
+        EXPECT_TRUE(x >= 2 && x < 26 && y >= 2 && y < 14) << x << ", " << y;
+      }
+    }
+  }
+  EXPECT_GT(green, 5);
+  const ElementReport report = host->Report("fake").elements.at(5);
+  EXPECT_EQ(report.text, "88");
+  EXPECT_EQ(report.colour, 0x00FF00u);
+}
+
+TEST_F(PanelHostTest, RefusesAModuleThatBreaksTheContract) {
+  gauge.header.version = 0x261;
+  EXPECT_THROW(Attach(), PanelError);
+  gauge.header.version = gauge::kGaugeHeaderVersion;
+  gauge.linkage.moduleId = 0x12;
+  EXPECT_THROW(Attach(), PanelError);
+  gauge.linkage.moduleId = gauge::kLinkageModuleId;
+  gauge.imports.panels.id = 0x0E;
+  EXPECT_THROW(Attach(), PanelError);
+  gauge.imports.panels.id = gauge::kPanelsImportId;
+  EXPECT_TRUE(gauge.routines.empty());
+}
+
+TEST_F(PanelHostTest, AMissingBitmapFailsTheLoadAndDetachesTheModule) {
+  icon.imageCount = 3;  // 4012 is not there
+  try {
+    Attach();
+    FAIL() << "attached";
+  } catch (const PanelError& error) {
+    EXPECT_NE(std::string(error.what()).find("bitmap 4012"), std::string::npos) << error.what();
+  }
+  EXPECT_EQ(gauge.routines.back(), "deinit");
+  EXPECT_TRUE(host->Report().empty());
+  icon.imageCount = 2;
+  gauge.routines.clear();
+  Attach();
+  EXPECT_EQ(host->Report().size(), 1u);
+}
+
+TEST_F(PanelHostTest, RefusesATreeWithACycle) {
+  ElementHeader* loop[2] = {&root.header, nullptr};
+  text.header.nextElements = loop;
+  EXPECT_THROW(Attach(), PanelError);
+}
+
+TEST_F(PanelHostTest, PlacesModulesSideBySideAndDrawsThemAtTheirPlace) {
+  placed = gauge.AttachTo(*host, "first", std::nullopt);
+  EXPECT_EQ(placed.place.x, 0);
+  EXPECT_THROW(gauge.AttachTo(*host, "FIRST", std::nullopt), PanelError);  // names ignore case
+  // The same records again under another name (with an import table of its own, as every
+  // module has): the second copy goes to the right.
+  const PlacedModule second = host->Attach("second", nullptr, gauge.linkage, otherImports,
+                                           gauge.resourceModule(), std::nullopt);
+  EXPECT_EQ(second.place.x, 40);
+  const render::Canvas canvas = host->Render();
+  EXPECT_EQ(canvas.width(), 80);
+  EXPECT_EQ(canvas.At(41, 1), kGrey);
+  EXPECT_EQ(canvas.At(40, 0), PanelHost::kPanelColour);
+}
+
+// Mouse areas: an outer parent, a child with a key event, one with a function.
+class PanelHostMouseTest : public PanelHostTest {
+ protected:
+  static std::int32_t MERROW_GAUGE_CALL OnLever(gauge::PixelPoint* point, std::uint32_t flags) {
+    calls.push_back({point->x, point->y, flags});
+    return 0;
+  }
+  struct Call {
+    int x, y;
+    std::uint32_t flags;
+    bool operator==(const Call&) const = default;
+  };
+  static inline std::vector<Call> calls;
+
+  PanelHostMouseTest() {
+    calls.clear();
+    rects[0].type = gauge::MouseRectType::kParent;
+    rects[1].type = gauge::MouseRectType::kChild;
+    rects[1].box = {0, 0, 10, 10};
+    rects[1].cursor = gauge::MouseCursor::kUpArrow;
+    rects[1].mouseFlags = gauge::kMouseLeftClick | gauge::kMouseRepeat;
+    rects[1].eventId = 0x10070;
+    rects[2].type = gauge::MouseRectType::kChild;
+    rects[2].box = {20, 20, 10, 15};
+    rects[2].cursor = gauge::MouseCursor::kHand;
+    rects[2].mouseFlags = gauge::kMouseLeftClick | gauge::kMouseLeftDrag;
+    rects[2].function = OnLever;
+    rects[3].type = gauge::MouseRectType::kEndOfParent;
+    rects[4].type = gauge::MouseRectType::kEndOfList;
+    gauge.mouseRects = rects;
+  }
+  gauge::MOUSERECT rects[5];
+};
+
+TEST_F(PanelHostMouseTest, AClickTriggersTheChildsKeyEventOrCallsItsFunction) {
+  Attach();
+  const MouseResult onKey = host->Mouse("fake", MouseAction::kClick, {3, 4});
+  EXPECT_TRUE(onKey.hit);
+  EXPECT_EQ(onKey.cursor, gauge::MouseCursor::kUpArrow);
+  EXPECT_EQ(onKey.events, 1);
+  EXPECT_EQ(host->keyEvents().Take(), (std::vector<KeyEvent>{{0x10070, 0}}));
+
+  const MouseResult onFunction = host->Mouse("fake", MouseAction::kClick, {25, 34});
+  EXPECT_EQ(onFunction.cursor, gauge::MouseCursor::kHand);
+  EXPECT_EQ(calls, (std::vector<Call>{{5, 14, gauge::kMouseLeftClick}}));
+  EXPECT_TRUE(host->keyEvents().Take().empty());
+
+  const MouseResult nothing = host->Mouse("fake", MouseAction::kClick, {15, 15});
+  EXPECT_FALSE(nothing.hit);
+  EXPECT_EQ(nothing.events, 0);
+  EXPECT_THROW(host->Mouse("other", MouseAction::kClick, {1, 1}), PanelError);
+}
+
+TEST_F(PanelHostMouseTest, DragAndRepeatFollowTheChildsFlags) {
+  Attach();
+  EXPECT_EQ(host->Mouse("fake", MouseAction::kDrag, {3, 4}).events, 0);  // no drag flag
+  EXPECT_EQ(host->Mouse("fake", MouseAction::kDrag, {21, 22}).events, 1);
+  EXPECT_EQ(calls, (std::vector<Call>{{1, 2, gauge::kMouseLeftDrag}}));
+  EXPECT_EQ(host->Mouse("fake", MouseAction::kHold, {3, 4}, 3).events, 4);
+  EXPECT_EQ(host->keyEvents().Take().size(), 4u);
+  calls.clear();
+  EXPECT_EQ(host->Mouse("fake", MouseAction::kHold, {21, 22}, 3).events, 1);  // no repeat flag
+  EXPECT_EQ(calls.size(), 1u);
+}
+
+TEST_F(PanelHostMouseTest, AnUnregisteredListTakesNoInput) {
+  Attach();
+  gauge.services().mouse_list_unregister(rects, &gauge.header);
+  EXPECT_FALSE(host->Mouse("fake", MouseAction::kClick, {3, 4}).hit);
+  gauge.services().mouse_list_register(rects, &gauge.header);
+  EXPECT_TRUE(host->Mouse("fake", MouseAction::kClick, {3, 4}).hit);
+}
+
+TEST_F(PanelHostMouseTest, ABrokenListFailsTheLoad) {
+  rects[3].type = gauge::MouseRectType::kEndOfList;  // the parent is never closed
+  EXPECT_THROW(Attach(), PanelError);
+}
+
+}  // namespace
+}  // namespace merrow::sim::panel

@@ -1,0 +1,154 @@
+// A radio report of a flight's companion file, falling due beside fsim: shown as message text
+// with the position and the weather filled in, and sent as Morse, on the build under test
+// (natively, where the tape is decoded as Morse, or the Windows program under Wine).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <csignal>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/posix/child_process.h"
+#include "tests/harness/e2e.h"
+
+namespace merrow::e2e {
+namespace {
+
+constexpr std::size_t kWaveHeaderBytes = 44;
+constexpr std::size_t kDotBytes = 1323 * 2;  // 60 ms of 16-bit samples at 22050 Hz
+
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  return lines;
+}
+
+class ReportsE2eTest : public ::testing::Test {
+ protected:
+  ReportsE2eTest() { StageInstall(target, stage.path()); }
+
+  std::string ProgramPath() const {
+    return stage.File(target.windows ? "MerrowZevFT.exe" : "MerrowZevFT");
+  }
+  // A folder of ours as the program sees it, with its closing separator.
+  std::string SeenFolder(const std::string& folder) const {
+    if (!target.windows) return folder + "/";
+    std::string path = "Z:" + folder + "\\";
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+  }
+  std::vector<std::string> Log() const { return LinesOf(ReadFile(stage.File("MerrowZevFT.log"))); }
+  bool LogHas(const std::string& line) const {
+    const std::vector<std::string> log = Log();
+    return std::find(log.begin(), log.end(), line) != log.end();
+  }
+  void Poke(const std::string& what) {
+    EXPECT_NE(fsim.Run("poke " + what).find("\"ok\": true"), std::string::npos) << what;
+  }
+  std::string ErrorOutput() { return program ? program->errorOutput() : std::string(); }
+
+  // What multimon-ng hears on the tape, with silence after it so that it prints the last sign.
+  std::string DecodedTape() {
+    std::string samples = ReadFile(stage.File("MerrowZevFT.tape.wav"));
+    if (samples.size() < kWaveHeaderBytes) return "";
+    samples = samples.substr(kWaveHeaderBytes) + std::string(10 * kDotBytes, '\0');
+    const std::string raw = work.File("tape.raw");
+    WriteFile(raw, samples);
+    platform::posix::ChildProcess::Options options;
+    options.argv = {"multimon-ng", "-q", "-c", "-a", "MORSE_CW", "-d", "60",
+                    "-g",          "60", "-y", "-t", "raw",      raw};
+    platform::posix::ChildProcess multimon(options);
+    std::string output;
+    while (auto line = multimon.ReadLine(60s)) output += *line + "\n";
+    EXPECT_EQ(multimon.Wait(30s), 0) << multimon.errorOutput();
+    return output;
+  }
+
+  const Target& target = Target::FromEnvironment();
+  TempDir stage;
+  TempDir simDir;
+  TempDir flights;
+  TempDir work;
+  Fsim fsim{target, simDir.path()};
+  std::unique_ptr<platform::posix::ChildProcess> program;
+};
+
+TEST_F(ReportsE2eTest, ADueReportIsShownAndSentWithPositionAndWeather) {
+  WriteFile(flights.File("Ostsee.csv"),
+            "Nr;Zeit;Ort;Text 2;Text 1;Text 3\r\n"
+            "1;14:06;Kiel;zu fr\xFCh;QTH;\r\n"
+            "2;14:07;Kiel;[standort];qth;[Wetter]\r\n");
+  WriteFile(stage.File("MerrowZevFT.ini"),
+            "[Flying boat A]\r\nMORSETEXT=1\r\nMORSESOUND=1\r\nDEBUG=1\r\n");
+  ASSERT_EQ(fsim.Run("serve FS98MAIN"), "{\"serve\": \"FS98MAIN\", \"ok\": true}");
+  const std::string seenFolder = SeenFolder(flights.path());
+  Poke("0x3E00 str " + seenFolder);
+  Poke("0x3F04 str Ostsee.flt");
+  Poke("0x023B u8 14");
+  Poke("0x023C u8 7");
+  Poke("0x0564 u32 5946596");   // 53.51 degrees north
+  Poke("0x056C u32 98545639");  // 8.26 degrees east
+  Poke("0x0E8A u16 1000");
+  Poke("0x0E90 u16 8");
+  Poke("0x0E92 u16 8192");  // 45 degrees
+  Poke("0x0EA6 u16 20000");
+  Poke("0x3D00 str Flying boat A");
+  program = StartProgram(target, ProgramPath(), {}, simDir.path());
+
+  const std::string weather = "Wind NO 3, 3/10 bedeckt, Sicht 10 Sm. ";
+  const std::string report = "QTH Standort 53.30 N 8.15 E  " + weather + " #";
+  const std::string shown = report.substr(0, report.size() - 2);
+  const std::string shownAnswer =
+      "{\"peek\": \"0x3380\", \"type\": \"str\", \"value\": \"" + shown + "\"}";
+  ASSERT_TRUE(WaitUntil([&] { return fsim.Run("peek 0x3380 str 296") == shownAnswer; }, 120s))
+      << fsim.Run("peek 0x3380 str 296") << "\n"
+      << ErrorOutput();
+  EXPECT_EQ(fsim.Run("peek 0x32FA s16"),
+            "{\"peek\": \"0x32FA\", \"type\": \"s16\", \"value\": -513}");
+
+  // The log: the flight, the report before and after its placeholders are filled, and each
+  // sign's position until the closing "#" has been started.
+  const std::string lastLine = "Play Pos: " + std::to_string(report.size() + 1) + " - #";
+  ASSERT_TRUE(WaitUntil([&] { return LogHas(lastLine); }, 240s))
+      << ReadFile(stage.File("MerrowZevFT.log")) << ErrorOutput();
+  const std::vector<std::string> log = Log();
+  EXPECT_TRUE(LogHas(seenFolder + "Ostsee.flt"));
+  EXPECT_TRUE(LogHas("QTH [STANDORT] [WETTER] #"));
+  EXPECT_TRUE(LogHas(weather));
+  EXPECT_FALSE(LogHas("QTH ZU FR\xDCH  #")) << "the row due a minute earlier is not reported";
+  std::vector<std::string> expectedSigns = {"Play Pos: 2 - Q"};
+  for (std::size_t position = 2; position <= report.size(); ++position) {
+    const std::string character(1, report[position - 1]);
+    expectedSigns.push_back("Play Pos: " + std::to_string(position) + " - " + character);
+    expectedSigns.push_back("Play Pos: " + std::to_string(position + 1) + " - " + character);
+  }
+  std::vector<std::string> signs;
+  std::copy_if(log.begin(), log.end(), std::back_inserter(signs),
+               [](const std::string& line) { return line.starts_with("Play Pos: "); });
+  EXPECT_EQ(signs, expectedSigns);
+
+  if (!target.windows) {
+    // multimon-ng prints letters in upper case, the end of message as "+" and a longer
+    // silence than a word gap as one blank.
+    std::string expected;
+    for (const char c : report) {
+      if (c == ' ' && expected.ends_with(' ')) continue;
+      expected += c == '#' ? '+' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    std::string decoded;
+    EXPECT_TRUE(
+        WaitUntil([&] { return (decoded = DecodedTape()) == expected + " \n"; }, 60s, 500ms))
+        << decoded;
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(30s), 0) << ErrorOutput();
+  }
+}
+
+}  // namespace
+}  // namespace merrow::e2e
