@@ -201,18 +201,13 @@ std::string frmMerrowFT::WeatherText() {
     LinkReadLogged(*this, link_, offset, 2, bytes.data());
     value = LittleEndian16(bytes);
   };
-  auto read8 = [this](std::uint32_t offset, std::uint8_t& value) {
-    std::uint8_t byte = 0;
-    LinkReadLogged(*this, link_, offset, 1, &byte);
-    value = byte;
-  };
   read16(kVisibilityOffset, weather.visibilityHundredthsMile);
   read16(kWindSpeedOffset, weather.windSpeedKnots);
   read16(kWindDirectionOffset, weather.windDirection);
   read16(kCloudCoverOffset, weather.cloudCover);
   read16(kCloudKindOffset, weather.cloudKind);
-  read8(kPrecipitationRateOffset, weather.precipitationRate);
-  read8(kPrecipitationKindOffset, weather.precipitationKind);
+  LinkReadLogged(*this, link_, kPrecipitationRateOffset, 1, &weather.precipitationRate);
+  LinkReadLogged(*this, link_, kPrecipitationKindOffset, 1, &weather.precipitationKind);
   std::string text = ComposeWeatherText(weather);
   WriteLog(text);
   return text;
