@@ -16,50 +16,30 @@ namespace {
 
 constexpr const char* kNoLink = "Cannot link to FSUIPC or WideClient";
 
-std::vector<std::string> LinesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
-    lines.push_back(text.substr(start, end - start));
-  }
-  return lines;
-}
-
 class CompanionE2eTest : public ::testing::Test {
  protected:
-  CompanionE2eTest() { StageInstall(target, stage.path()); }
-
-  std::string ProgramPath() const {
-    return stage.File(target.windows ? "MerrowZevFT.exe" : "MerrowZevFT");
-  }
-  std::vector<std::string> Log() const { return LinesOf(ReadFile(stage.File("MerrowZevFT.log"))); }
   // Waits until the log holds at least count lines equal to the text.
   bool WaitForLines(const std::string& text, std::size_t count) const {
-    return WaitUntil([&] {
-      std::size_t seen = 0;
-      for (const std::string& line : Log())
-        if (line == text) ++seen;
-      return seen >= count;
-    });
+    return WaitUntil([&] { return stage.LogCount(text) >= count; });
   }
 
   const Target& target = Target::FromEnvironment();
-  TempDir stage;
+  StagedCompanion stage{target};
   TempDir simDir;
 };
 
 TEST_F(CompanionE2eTest, StagedFolderHoldsTheProgramAndItsSettings) {
-  EXPECT_TRUE(FileExists(ProgramPath()));
+  EXPECT_TRUE(FileExists(stage.ProgramPath()));
   const std::string settings = ReadFile(stage.File("MerrowZevFT.ini"));
   EXPECT_NE(settings.find("\r\n[Flying boat A/Flying boat A floats]\r\n"), std::string::npos);
   EXPECT_NE(settings.find("\r\nDEBUG=0\r\n"), std::string::npos);
 }
 
 TEST_F(CompanionE2eTest, LogsTheLinkFailureEveryTickThenTheTitleOnceFsimServes) {
-  WriteFile(stage.File("MerrowZevFT.ini"), "[FLYING BOAT A]\r\nDEBUG=1\r\n");
-  auto program = StartProgram(target, ProgramPath(), {}, simDir.path());
+  stage.WriteSettings("[FLYING BOAT A]\r\nDEBUG=1\r\n");
+  auto program = stage.Start(simDir.path());
   ASSERT_TRUE(WaitForLines(kNoLink, 3)) << program->errorOutput();
-  for (const std::string& line : Log()) EXPECT_EQ(line, kNoLink);
+  for (const std::string& line : stage.LogLines()) EXPECT_EQ(line, kNoLink);
 
   Fsim fsim(target, simDir.path());
   ASSERT_EQ(fsim.Run("serve FS98MAIN"), "{\"serve\": \"FS98MAIN\", \"ok\": true}");
@@ -67,7 +47,7 @@ TEST_F(CompanionE2eTest, LogsTheLinkFailureEveryTickThenTheTitleOnceFsimServes) 
   ASSERT_TRUE(WaitForLines("Flying boat A", 3)) << program->errorOutput();
 
   // Link failures until fsim served, then the title on every tick.
-  const std::vector<std::string> log = Log();
+  const std::vector<std::string> log = stage.LogLines();
   std::size_t first = 0;
   while (first < log.size() && log[first] == kNoLink) ++first;
   EXPECT_GE(first, 3u);
@@ -83,8 +63,8 @@ TEST_F(CompanionE2eTest, LogsTheLinkFailureEveryTickThenTheTitleOnceFsimServes) 
 }
 
 TEST_F(CompanionE2eTest, WithDebugOffNothingIsLogged) {
-  WriteFile(stage.File("MerrowZevFT.ini"), "[Flying boat A]\nDEBUG=0\n");
-  auto program = StartProgram(target, ProgramPath(), {}, simDir.path());
+  stage.WriteSettings("[Flying boat A]\nDEBUG=0\n");
+  auto program = stage.Start(simDir.path());
   Fsim fsim(target, simDir.path());
   fsim.Run("serve FS98MAIN");
   fsim.Run("poke 0x3D00 str Flying boat A");
@@ -110,13 +90,13 @@ TEST_P(CompanionE2eEndTest, BadSettingsEndTheProgramWithTheDescriptionLogged) {
   if (GetParam().settings.empty()) {
     std::remove(stage.File("MerrowZevFT.ini").c_str());
   } else {
-    WriteFile(stage.File("MerrowZevFT.ini"), GetParam().settings);
+    stage.WriteSettings(GetParam().settings);
   }
-  const Finished finished = RunProgram(target, ProgramPath(), {}, simDir.path());
+  const Finished finished = RunProgram(target, stage.ProgramPath(), {}, simDir.path());
   EXPECT_EQ(finished.exitCode, 1) << finished.errorOutput;
-  const std::vector<std::string> log = Log();
+  const std::vector<std::string> log = stage.LogLines();
   ASSERT_EQ(log.size(), 1u) << ReadFile(stage.File("MerrowZevFT.log"));
-  const std::string folderName = stage.path().substr(stage.path().find_last_of('/') + 1);
+  const std::string folderName = stage.folder().substr(stage.folder().find_last_of('/') + 1);
   EXPECT_NE(log[0].find(folderName + "\\MerrowZevFT.ini\""), std::string::npos) << log[0];
   EXPECT_TRUE(log[0].starts_with(GetParam().logStart)) << log[0];
   EXPECT_TRUE(log[0].ends_with(GetParam().logEnd)) << log[0];

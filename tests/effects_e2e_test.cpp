@@ -17,14 +17,11 @@ namespace {
 
 class EffectsE2eTest : public ::testing::Test {
  protected:
-  EffectsE2eTest() { StageInstall(target, stage.path()); }
-
   // fsim serving, then the program started with these settings.
   void Start(const std::string& settings) {
-    WriteFile(stage.File("MerrowZevFT.ini"), settings);
+    stage.WriteSettings(settings);
     ASSERT_EQ(fsim.Run("serve FS98MAIN"), "{\"serve\": \"FS98MAIN\", \"ok\": true}");
-    program = StartProgram(target, stage.File(target.windows ? "MerrowZevFT.exe" : "MerrowZevFT"),
-                           {}, simDir.path());
+    program = stage.Start(simDir.path());
   }
 
   void Poke(const std::string& what) {
@@ -54,7 +51,7 @@ class EffectsE2eTest : public ::testing::Test {
   std::string ErrorOutput() { return program ? program->errorOutput() : std::string(); }
 
   const Target& target = Target::FromEnvironment();
-  TempDir stage;
+  StagedCompanion stage{target};
   TempDir simDir;
   Fsim fsim{target, simDir.path()};
   std::unique_ptr<platform::posix::ChildProcess> program;

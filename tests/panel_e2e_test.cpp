@@ -34,19 +34,12 @@ bool DullRed(sim::render::Pixel p) {
 
 class PanelE2eTest : public testing::Test {
  protected:
-  // A path as the program of the build under test names it: under Wine through drive Z:.
-  std::string ProgramPath(const std::string& path) const {
-    if (!target.windows) return path;
-    std::string windowsPath = "Z:" + path;
-    std::replace(windowsPath.begin(), windowsPath.end(), '/', '\\');
-    return windowsPath;
-  }
   std::string SmokeLamp() const {
-    return ProgramPath(target.buildDir + "/gauges/kwo_smokelamp.gau");
+    return target.SeenPath(target.buildDir + "/gauges/kwo_smokelamp.gau");
   }
   sim::render::Pixel LampCentre(Fsim& fsim, const std::string& name) {
     const std::string png = folder.File(name);
-    const std::string answer = fsim.Run("render " + ProgramPath(png));
+    const std::string answer = fsim.Run("render " + target.SeenPath(png));
     EXPECT_NE(answer.find(R"("width": 65, "height": 65)"), std::string::npos) << answer;
     return sim::render::ReadPngFile(png).At(32, 32);
   }
@@ -105,7 +98,7 @@ TEST_F(PanelE2eTest, TheLampShowsWhatTheCompanionsLinkWrites) {
 
 TEST_F(PanelE2eTest, AModuleThatCannotBeLoadedIsAnErrorAnswer) {
   Fsim fsim(target, simDir.path());
-  const std::string answer = fsim.Run("load " + ProgramPath(folder.File("missing.gau")));
+  const std::string answer = fsim.Run("load " + target.SeenPath(folder.File("missing.gau")));
   EXPECT_EQ(answer.rfind(R"({"error": "load: cannot load )", 0), 0u) << answer;
   EXPECT_EQ(fsim.Run("state"), R"({"error": "state: no module is loaded"})");
   fsim.Run("load " + SmokeLamp());

@@ -20,33 +20,11 @@ namespace {
 constexpr std::size_t kWaveHeaderBytes = 44;
 constexpr std::size_t kDotBytes = 1323 * 2;  // 60 ms of 16-bit samples at 22050 Hz
 
-std::vector<std::string> LinesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
-    lines.push_back(text.substr(start, end - start));
-  }
-  return lines;
-}
-
 class ReportsE2eTest : public ::testing::Test {
  protected:
-  ReportsE2eTest() { StageInstall(target, stage.path()); }
-
-  std::string ProgramPath() const {
-    return stage.File(target.windows ? "MerrowZevFT.exe" : "MerrowZevFT");
-  }
   // A folder of ours as the program sees it, with its closing separator.
   std::string SeenFolder(const std::string& folder) const {
-    if (!target.windows) return folder + "/";
-    std::string path = "Z:" + folder + "\\";
-    std::replace(path.begin(), path.end(), '/', '\\');
-    return path;
-  }
-  std::vector<std::string> Log() const { return LinesOf(ReadFile(stage.File("MerrowZevFT.log"))); }
-  bool LogHas(const std::string& line) const {
-    const std::vector<std::string> log = Log();
-    return std::find(log.begin(), log.end(), line) != log.end();
+    return target.SeenPath(folder) + (target.windows ? "\\" : "/");
   }
   void Poke(const std::string& what) {
     EXPECT_NE(fsim.Run("poke " + what).find("\"ok\": true"), std::string::npos) << what;
@@ -71,7 +49,7 @@ class ReportsE2eTest : public ::testing::Test {
   }
 
   const Target& target = Target::FromEnvironment();
-  TempDir stage;
+  StagedCompanion stage{target};
   TempDir simDir;
   TempDir flights;
   TempDir work;
@@ -84,7 +62,7 @@ TEST_F(ReportsE2eTest, ADueReportIsShownAndSentWithPositionAndWeather) {
             "Nr;Zeit;Ort;Text 2;Text 1;Text 3\r\n"
             "1;14:06;Kiel;zu fr\xFCh;QTH;\r\n"
             "2;14:07;Kiel;[standort];qth;[Wetter]\r\n");
-  WriteFile(stage.File("MerrowZevFT.ini"),
+  stage.WriteSettings(
             "[Flying boat A]\r\nMORSETEXT=1\r\nMORSESOUND=1\r\nDEBUG=1\r\n");
   ASSERT_EQ(fsim.Run("serve FS98MAIN"), "{\"serve\": \"FS98MAIN\", \"ok\": true}");
   const std::string seenFolder = SeenFolder(flights.path());
@@ -99,7 +77,7 @@ TEST_F(ReportsE2eTest, ADueReportIsShownAndSentWithPositionAndWeather) {
   Poke("0x0E92 u16 8192");  // 45 degrees
   Poke("0x0EA6 u16 20000");
   Poke("0x3D00 str Flying boat A");
-  program = StartProgram(target, ProgramPath(), {}, simDir.path());
+  program = stage.Start(simDir.path());
 
   const std::string weather = "Wind NO 3, 3/10 bedeckt, Sicht 10 Sm. ";
   const std::string report = "QTH Standort 53.30 N 8.15 E  " + weather + " #";
@@ -115,13 +93,13 @@ TEST_F(ReportsE2eTest, ADueReportIsShownAndSentWithPositionAndWeather) {
   // The log: the flight, the report before and after its placeholders are filled, and each
   // sign's position until the closing "#" has been started.
   const std::string lastLine = "Play Pos: " + std::to_string(report.size() + 1) + " - #";
-  ASSERT_TRUE(WaitUntil([&] { return LogHas(lastLine); }, 240s))
+  ASSERT_TRUE(WaitUntil([&] { return stage.LogHas(lastLine); }, 240s))
       << ReadFile(stage.File("MerrowZevFT.log")) << ErrorOutput();
-  const std::vector<std::string> log = Log();
-  EXPECT_TRUE(LogHas(seenFolder + "Ostsee.flt"));
-  EXPECT_TRUE(LogHas("QTH [STANDORT] [WETTER] #"));
-  EXPECT_TRUE(LogHas(weather));
-  EXPECT_FALSE(LogHas("QTH ZU FR\xDCH  #")) << "the row due a minute earlier is not reported";
+  const std::vector<std::string> log = stage.LogLines();
+  EXPECT_TRUE(stage.LogHas(seenFolder + "Ostsee.flt"));
+  EXPECT_TRUE(stage.LogHas("QTH [STANDORT] [WETTER] #"));
+  EXPECT_TRUE(stage.LogHas(weather));
+  EXPECT_FALSE(stage.LogHas("QTH ZU FR\xDCH  #")) << "the row due a minute earlier is not reported";
   std::vector<std::string> expectedSigns = {"Play Pos: 2 - Q"};
   for (std::size_t position = 2; position <= report.size(); ++position) {
     const std::string character(1, report[position - 1]);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -42,6 +43,13 @@ std::vector<std::string> Target::Command(const std::string& programPath,
   argv.push_back(programPath);
   argv.insert(argv.end(), args.begin(), args.end());
   return argv;
+}
+
+std::string Target::SeenPath(const std::string& path) const {
+  if (!windows) return path;
+  std::string windowsPath = "Z:" + path;
+  std::replace(windowsPath.begin(), windowsPath.end(), '/', '\\');
+  return windowsPath;
 }
 
 std::vector<std::pair<std::string, std::string>> Target::Environment(
@@ -138,6 +146,38 @@ void StageInstall(const Target& target, const std::string& folder) {
   const std::string command =
       "cmake --install '" + target.buildDir + "' --prefix '" + folder + "' > /dev/null";
   if (std::system(command.c_str()) != 0) throw std::runtime_error("staging failed: " + command);
+}
+
+StagedCompanion::StagedCompanion(const Target& target) : target_(target) {
+  StageInstall(target_, folder_.path());
+}
+
+std::string StagedCompanion::ProgramPath() const {
+  return File(target_.windows ? "MerrowZevFT.exe" : "MerrowZevFT");
+}
+
+void StagedCompanion::WriteSettings(const std::string& text) const {
+  WriteFile(File("MerrowZevFT.ini"), text);
+}
+
+std::unique_ptr<platform::posix::ChildProcess> StagedCompanion::Start(
+    const std::string& simDir) const {
+  return StartProgram(target_, ProgramPath(), {}, simDir);
+}
+
+std::vector<std::string> StagedCompanion::LogLines() const {
+  const std::string text = ReadFile(File("MerrowZevFT.log"));
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  return lines;
+}
+
+std::size_t StagedCompanion::LogCount(const std::string& line) const {
+  const std::vector<std::string> lines = LogLines();
+  return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
 }
 
 std::string ReadFile(const std::string& path) {

@@ -29,6 +29,8 @@ struct Target {
   // argv for running a program of this build: under Wine for the Windows build.
   std::vector<std::string> Command(const std::string& programPath,
                                    const std::vector<std::string>& args) const;
+  // A path as the programs of this build name it: under Wine through drive Z:.
+  std::string SeenPath(const std::string& path) const;
   // The environment for a program of this build: the simulator folder, and Wine's settings.
   std::vector<std::pair<std::string, std::string>> Environment(const std::string& simDir) const;
 };
@@ -83,6 +85,25 @@ std::unique_ptr<platform::posix::ChildProcess> StartProgram(const Target& target
 
 // Installs the build under test into the folder (cmake --install), the runnable program folder.
 void StageInstall(const Target& target, const std::string& folder);
+
+// The companion program installed into a folder of its own, as the user runs it.
+class StagedCompanion {
+ public:
+  explicit StagedCompanion(const Target& target);
+  std::string File(const std::string& name) const { return folder_.File(name); }
+  const std::string& folder() const { return folder_.path(); }
+  std::string ProgramPath() const;
+  void WriteSettings(const std::string& text) const;
+  std::unique_ptr<platform::posix::ChildProcess> Start(const std::string& simDir) const;
+  // The log's lines, each ended by CR LF; an unfinished last line is left out.
+  std::vector<std::string> LogLines() const;
+  std::size_t LogCount(const std::string& line) const;
+  bool LogHas(const std::string& line) const { return LogCount(line) != 0; }
+
+ private:
+  const Target& target_;
+  TempDir folder_;
+};
 
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
