@@ -8,6 +8,7 @@
 
 #include "companion/frm_merrow_ft.h"
 #include "companion/logged_link.h"
+#include "platform/little_endian.h"
 
 namespace merrow::companion {
 namespace {
@@ -38,14 +39,12 @@ constexpr double kFailureScale = 2984.0;
 constexpr double kFailureScaleStep = 10.0;
 
 double FuelFlowIn(const std::array<std::uint8_t, kFuelFlowBytes>& bytes) {
-  std::uint64_t bits = 0;
-  for (std::size_t i = bytes.size(); i-- > 0;) bits = (bits << 8) | bytes[i];
-  return std::bit_cast<double>(bits);
+  return std::bit_cast<double>(platform::LoadLittleEndian(bytes.data(), bytes.size()));
 }
 
 // The lever reading as the signed number it is: a reverse lever stays below zero.
 std::int16_t ThrottleIn(const std::array<std::uint8_t, kThrottleBytes>& bytes) {
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)));
+  return static_cast<std::int16_t>(platform::LoadU16(bytes.data()));
 }
 
 void SetBit(std::uint8_t& byte, std::uint8_t bit, bool on) {

@@ -5,6 +5,7 @@
 
 #include "companion/frm_merrow_ft.h"
 #include "companion/logged_link.h"
+#include "platform/little_endian.h"
 
 namespace merrow::companion {
 namespace {
@@ -29,15 +30,13 @@ constexpr std::int32_t kFullFlaps = 16383;
 constexpr std::int32_t kFlapsUp = 0;
 
 std::int32_t Int32In(const std::array<std::uint8_t, 4>& bytes) {
-  return static_cast<std::int32_t>(
-      static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-      static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24);
+  return static_cast<std::int32_t>(platform::LoadU32(bytes.data()));
 }
 
 std::array<std::uint8_t, 4> BytesOf(std::int32_t value) {
-  const auto bits = static_cast<std::uint32_t>(value);
-  return {static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
-          static_cast<std::uint8_t>(bits >> 16), static_cast<std::uint8_t>(bits >> 24)};
+  std::array<std::uint8_t, 4> bytes{};
+  platform::StoreU32(static_cast<std::uint32_t>(value), bytes.data());
+  return bytes;
 }
 
 // To the nearest whole number, a half to the even neighbour.

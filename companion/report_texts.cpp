@@ -7,6 +7,7 @@
 
 #include "companion/frm_merrow_ft.h"
 #include "companion/logged_link.h"
+#include "platform/little_endian.h"
 
 namespace merrow::companion {
 namespace {
@@ -157,15 +158,6 @@ unsigned VisibilityMiles(std::uint16_t visibilityHundredthsMile) {
   return whole;
 }
 
-std::uint16_t LittleEndian16(const std::array<std::uint8_t, 2>& bytes) {
-  return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
-}
-
-std::uint32_t LittleEndian32(const std::uint8_t* bytes) {
-  return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-         static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
-}
-
 }  // namespace
 
 std::string ComposePositionText(const PositionReading& position) {
@@ -191,7 +183,7 @@ std::string ComposeWeatherText(const WeatherReading& weather) {
 std::string frmMerrowFT::PositionText() {
   std::array<std::uint8_t, kPositionReadBytes> buffer{};
   LinkReadLogged(*this, link_, kPositionOffset, kPositionReadBytes, buffer.data());
-  return ComposePositionText({LittleEndian32(&buffer[4]), LittleEndian32(&buffer[12])});
+  return ComposePositionText({platform::LoadU32(&buffer[4]), platform::LoadU32(&buffer[12])});
 }
 
 std::string frmMerrowFT::WeatherText() {
@@ -199,7 +191,7 @@ std::string frmMerrowFT::WeatherText() {
   auto read16 = [this](std::uint32_t offset, std::uint16_t& value) {
     std::array<std::uint8_t, 2> bytes{};
     LinkReadLogged(*this, link_, offset, 2, bytes.data());
-    value = LittleEndian16(bytes);
+    value = platform::LoadU16(bytes.data());
   };
   read16(kVisibilityOffset, weather.visibilityHundredthsMile);
   read16(kWindSpeedOffset, weather.windSpeedKnots);

@@ -16,9 +16,6 @@ inline constexpr std::uint32_t kReadHeaderBytes = 16;
 inline constexpr std::uint32_t kWriteHeaderBytes = 12;
 inline constexpr std::uint32_t kTerminatorBytes = 4;
 
-void PutU32(std::uint8_t* at, std::uint32_t value);
-std::uint32_t GetU32(const std::uint8_t* at);
-
 // Each returns the position right behind the header.
 std::uint8_t* PutReadHeader(std::uint8_t* at, std::uint32_t offset, std::uint32_t sizeBytes,
                             std::uint32_t destination);

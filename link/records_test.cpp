@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "platform/little_endian.h"
+
 namespace merrow::link {
 namespace {
 
@@ -32,11 +34,11 @@ TEST(RecordsTest, OnlyTheLow16BitsOfTheKindCount) {
   DestinationTable destinations;
   std::uint8_t byte = 0;
   std::uint8_t* at = PutReadHeader(view.data(), 0, 1, destinations.Encode(&byte));
-  PutU32(view.data(), 0x00070001);
+  platform::StoreU32(0x00070001, view.data());
   at[0] = 0x42;
   EXPECT_EQ(CopyAnswers(view.data(), view.size(), destinations), WalkEnd::kTerminator);
   EXPECT_EQ(byte, 0x42);
-  PutU32(view.data(), 3);
+  platform::StoreU32(3, view.data());
   EXPECT_EQ(CopyAnswers(view.data(), view.size(), destinations), WalkEnd::kUnknownKind);
 }
 

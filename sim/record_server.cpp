@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "sim/little_endian.h"
+#include "platform/little_endian.h"
 
 namespace merrow::sim {
 namespace {
@@ -27,7 +27,7 @@ bool CheckRequest(std::span<const std::uint8_t> mapping, std::vector<CheckedReco
   std::size_t position = 0;
   while (true) {
     if (mapping.size() - position < kKindBytes) return false;
-    const std::uint32_t kind = LoadU32(mapping.data() + position);
+    const std::uint32_t kind = platform::LoadU32(mapping.data() + position);
     if (kind == kKindEnd) return true;
     if (kind != kKindRead && kind != kKindWrite) return false;
     const bool isRead = kind == kKindRead;
@@ -35,8 +35,8 @@ bool CheckRequest(std::span<const std::uint8_t> mapping, std::vector<CheckedReco
     if (mapping.size() - position < headerBytes) return false;
     CheckedRecord record;
     record.isRead = isRead;
-    record.offset = LoadU32(mapping.data() + position + 4);
-    record.sizeBytes = LoadU32(mapping.data() + position + 8);
+    record.offset = platform::LoadU32(mapping.data() + position + 4);
+    record.sizeBytes = platform::LoadU32(mapping.data() + position + 8);
     record.dataPosition = position + headerBytes;
     if (!InOffsetSpace(record.offset, record.sizeBytes)) return false;
     if (mapping.size() - record.dataPosition < record.sizeBytes) return false;

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "sim/little_endian.h"
+#include "platform/little_endian.h"
 #include "sim/wait.h"
 
 namespace merrow::sim {
@@ -95,7 +95,7 @@ std::vector<std::uint8_t> EncodeInteger(const ValueType& type, const std::string
     value = ParseInteger(text, -signedMax - 1, signedMax);
   }
   std::vector<std::uint8_t> bytes(type.sizeBytes);
-  StoreLittleEndian(static_cast<std::uint64_t>(value), bytes.data(), bytes.size());
+  platform::StoreLittleEndian(static_cast<std::uint64_t>(value), bytes.data(), bytes.size());
   return bytes;
 }
 
@@ -108,7 +108,7 @@ std::vector<std::uint8_t> EncodeValue(const ValueType& type, const Command& comm
     case ValueKind::kFloat: {
       ExpectArgCount(command, 3, 3);
       std::vector<std::uint8_t> bytes(8);
-      StoreLittleEndian(std::bit_cast<std::uint64_t>(ParseDouble(command.args[2])), bytes.data(),
+      platform::StoreLittleEndian(std::bit_cast<std::uint64_t>(ParseDouble(command.args[2])), bytes.data(),
                         bytes.size());
       return bytes;
     }
@@ -126,7 +126,7 @@ std::vector<std::uint8_t> EncodeValue(const ValueType& type, const Command& comm
 }
 
 void WriteValue(const ValueType& type, const std::vector<std::uint8_t>& bytes, JsonWriter& json) {
-  const std::uint64_t raw = type.sizeBytes == 0 ? 0 : LoadLittleEndian(bytes.data(), bytes.size());
+  const std::uint64_t raw = type.sizeBytes == 0 ? 0 : platform::LoadLittleEndian(bytes.data(), bytes.size());
   switch (type.kind) {
     case ValueKind::kUnsigned:
       json.Int(static_cast<std::int64_t>(raw));
@@ -183,8 +183,8 @@ void Version(SimState& state, const Command& command, JsonWriter& json) {
   const std::uint32_t server = ParseNumber(command.args[0]);
   const std::uint32_t simulator = ParseNumber(command.args[1]);
   std::vector<std::uint8_t> bytes(8);
-  StoreLittleEndian(server, bytes.data(), 4);
-  StoreLittleEndian(simulator, bytes.data() + 4, 4);
+  platform::StoreLittleEndian(server, bytes.data(), 4);
+  platform::StoreLittleEndian(simulator, bytes.data() + 4, 4);
   state.Poke(0x3304, bytes);
   json.String(Hex32(server)).Key("sim").String(Hex32(simulator)).Key("ok").Bool(true);
 }

@@ -4,16 +4,9 @@
 #include <cstring>
 
 #include "platform/cp1252.h"
+#include "platform/little_endian.h"
 
 namespace merrow::platform {
-
-namespace {
-std::uint32_t GetU32(const std::uint8_t* at) {
-  std::uint32_t value = 0;
-  for (int i = 3; i >= 0; --i) value = value << 8 | at[i];
-  return value;
-}
-}  // namespace
 
 FakeIpc::FakeIpc() : space_(kOffsetSpaceBytes, 0) {}
 FakeIpc::~FakeIpc() = default;
@@ -131,14 +124,14 @@ bool FakeIpc::Serve(Mapping& mapping, FakeExchange& exchange) {
   const bool fillRooms = replyValue == 1 || serveWhenReplyIsNot1;
   std::size_t position = 0;
   while (position + 4 <= view.size()) {
-    const std::uint32_t kind = GetU32(&view[position]);
+    const std::uint32_t kind = LoadU32(&view[position]);
     if (kind == 0) return true;
     const std::size_t headerBytes = kind == 1 ? 16 : 12;
     if ((kind != 1 && kind != 2) || position + headerBytes > view.size()) return false;
     FakeRecord record;
     record.kind = kind;
-    record.offset = GetU32(&view[position + 4]);
-    record.sizeBytes = GetU32(&view[position + 8]);
+    record.offset = LoadU32(&view[position + 4]);
+    record.sizeBytes = LoadU32(&view[position + 8]);
     const std::size_t data = position + headerBytes;
     if (record.sizeBytes > view.size() - data ||
         std::uint64_t{record.offset} + record.sizeBytes > space_.size()) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "sim/json.h"
-#include "sim/little_endian.h"
+#include "platform/little_endian.h"
 
 namespace merrow::sim::panel {
 namespace {
@@ -51,7 +51,7 @@ TypeShape ShapeOf(OffsetType type) {
 double ReadBound(const SimState& state, const OffsetBinding& binding) {
   const TypeShape shape = ShapeOf(binding.type);
   const std::vector<std::uint8_t> bytes = state.Read(binding.offset, shape.sizeBytes);
-  const std::uint64_t raw = LoadLittleEndian(bytes.data(), bytes.size());
+  const std::uint64_t raw = platform::LoadLittleEndian(bytes.data(), bytes.size());
   if (shape.isFloat) return std::bit_cast<double>(raw);
   if (!shape.isSigned) return static_cast<double>(raw);
   const std::uint32_t unusedBits = 64 - 8 * shape.sizeBytes;
@@ -63,7 +63,7 @@ void WriteBound(SimState& state, const TokenInfo& info, double value) {
   const TypeShape shape = ShapeOf(binding.type);
   std::vector<std::uint8_t> bytes(shape.sizeBytes);
   if (shape.isFloat) {
-    StoreLittleEndian(std::bit_cast<std::uint64_t>(value), bytes.data(), bytes.size());
+    platform::StoreLittleEndian(std::bit_cast<std::uint64_t>(value), bytes.data(), bytes.size());
   } else {
     const double bits = 8.0 * shape.sizeBytes;
     const double min = shape.isSigned ? -std::exp2(bits - 1) : 0.0;
@@ -74,7 +74,7 @@ void WriteBound(SimState& state, const TokenInfo& info, double value) {
                                   (shape.isSigned ? "signed" : "unsigned") + " integer at " +
                                   HexOffset(binding.offset) + ", which cannot hold that value");
     }
-    StoreLittleEndian(static_cast<std::uint64_t>(static_cast<std::int64_t>(value)), bytes.data(),
+    platform::StoreLittleEndian(static_cast<std::uint64_t>(static_cast<std::int64_t>(value)), bytes.data(),
                       bytes.size());
   }
   state.Poke(binding.offset, bytes);

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/little_endian.h"
+
 namespace merrow::linkprobe {
 
 namespace {
@@ -20,18 +22,6 @@ std::optional<long long> ParseInteger(const std::string& text) {
     return std::nullopt;
   }
   if (hex && text.size() > 2 + 16) return std::nullopt;
-  return value;
-}
-
-std::vector<std::uint8_t> LittleEndian(std::uint64_t value, std::uint32_t sizeBytes) {
-  std::vector<std::uint8_t> bytes(sizeBytes);
-  for (std::uint32_t i = 0; i < sizeBytes; ++i) bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
-  return bytes;
-}
-
-std::uint64_t FromLittleEndian(const std::vector<std::uint8_t>& bytes) {
-  std::uint64_t value = 0;
-  for (std::size_t i = bytes.size(); i-- > 0;) value = value << 8 | bytes[i];
   return value;
 }
 
@@ -61,7 +51,7 @@ std::optional<ValueType> ParseReadType(const std::string& name, const std::strin
 
 std::string FormatValue(const std::string& typeName, const std::vector<std::uint8_t>& bytes) {
   char text[64];
-  const std::uint64_t raw = FromLittleEndian(bytes);
+  const std::uint64_t raw = bytes.size() <= 8 ? platform::LoadLittleEndian(bytes.data(), bytes.size()) : 0;
   if (typeName == "u8" || typeName == "u16" || typeName == "u32") {
     std::snprintf(text, sizeof text, "0x%0*llX", static_cast<int>(bytes.size() * 2),
                   static_cast<unsigned long long>(raw));
@@ -125,7 +115,9 @@ std::optional<std::vector<std::uint8_t>> EncodeValue(const std::string& typeName
   const long long low = isSigned ? -(1LL << (bits - 1)) : 0;
   const long long high = isSigned ? (1LL << (bits - 1)) - 1 : (1LL << bits) - 1;
   if (*number < low || *number > high) return std::nullopt;
-  return LittleEndian(static_cast<std::uint64_t>(*number), size);
+  std::vector<std::uint8_t> bytes(size);
+  platform::StoreLittleEndian(static_cast<std::uint64_t>(*number), bytes.data(), size);
+  return bytes;
 }
 
 }  // namespace merrow::linkprobe

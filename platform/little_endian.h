@@ -1,11 +1,11 @@
 #pragma once
-// Little-endian unsigned values at any byte position, as the offset space and the request
-// records hold them.
+// Little-endian values at any byte position, as the simulator's offsets and the link's
+// request records hold them.
 
 #include <cstddef>
 #include <cstdint>
 
-namespace merrow::sim {
+namespace merrow::platform {
 
 inline std::uint64_t LoadLittleEndian(const std::uint8_t* bytes, std::size_t sizeBytes) {
   std::uint64_t value = 0;
@@ -18,8 +18,14 @@ inline void StoreLittleEndian(std::uint64_t value, std::uint8_t* bytes, std::siz
     bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
+inline std::uint16_t LoadU16(const std::uint8_t* bytes) {
+  return static_cast<std::uint16_t>(LoadLittleEndian(bytes, 2));
+}
+
 inline std::uint32_t LoadU32(const std::uint8_t* bytes) {
   return static_cast<std::uint32_t>(LoadLittleEndian(bytes, 4));
 }
 
-}  // namespace merrow::sim
+inline void StoreU32(std::uint32_t value, std::uint8_t* bytes) { StoreLittleEndian(value, bytes, 4); }
+
+}  // namespace merrow::platform
