@@ -24,8 +24,7 @@ bool BatchedLink::LinkOpen(platform::WindowHandle serverWindow, std::uint32_t ma
   link_.messageId = ipc_.RegisterMessage("FsasmLib:IPC");
   if (link_.messageId == 0) return false;
   const std::string name = MappingName("FsasmLib:IPC", ipc_.ProcessId(), connectionInUse_);
-  if (link_.CreateSharedView(ipc_, name.c_str(), mappingBytes) !=
-      LinkHandles::ViewFailure::kNone) {
+  if (link_.CreateSharedView(ipc_, name.c_str(), mappingBytes) != LinkHandles::ViewFailure::kNone) {
     LinkClose();
     return false;
   }

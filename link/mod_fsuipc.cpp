@@ -140,13 +140,15 @@ bool modFSUIPC::LinkProcess(std::int32_t& code) {
   link_.next = link_.view;
 
   // The atom travels widened with its sign, as this client always sent it.
-  const auto wParam =
-      static_cast<std::uintptr_t>(static_cast<std::intptr_t>(static_cast<std::int16_t>(link_.atom)));
+  const auto wParam = static_cast<std::uintptr_t>(
+      static_cast<std::intptr_t>(static_cast<std::int16_t>(link_.atom)));
   std::uintptr_t reply = 0;
-  bool sent = ipc_.SendMessageTimeout(link_.serverWindow, link_.messageId, wParam, 0, kSendTimeoutMs, reply);
+  bool sent = ipc_.SendMessageTimeout(link_.serverWindow, link_.messageId, wParam, 0,
+                                      kSendTimeoutMs, reply);
   for (int retry = 0; !sent && retry < kSendRetries; ++retry) {
     ipc_.Sleep(kRetryPauseMs);
-    sent = ipc_.SendMessageTimeout(link_.serverWindow, link_.messageId, wParam, 0, kSendTimeoutMs, reply);
+    sent = ipc_.SendMessageTimeout(link_.serverWindow, link_.messageId, wParam, 0, kSendTimeoutMs,
+                                   reply);
   }
   if (!sent) {
     code = ipc_.LastError() != 0 ? 12 : 11;
@@ -163,7 +165,9 @@ bool modFSUIPC::LinkProcess(std::int32_t& code) {
   return true;
 }
 
-void modFSUIPC::LinkClose() { link_.Release(ipc_); }
+void modFSUIPC::LinkClose() {
+  link_.Release(ipc_);
+}
 
 const char* modFSUIPC::LinkErrorText(std::int32_t code) {
   static constexpr const char* kTexts[] = {

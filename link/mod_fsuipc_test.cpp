@@ -121,7 +121,8 @@ struct SetupFailure {
   std::int32_t expectedCode;
 };
 
-class SetupFailureTest : public ModFsuipcTest, public ::testing::WithParamInterface<SetupFailure> {};
+class SetupFailureTest : public ModFsuipcTest,
+                         public ::testing::WithParamInterface<SetupFailure> {};
 
 TEST_P(SetupFailureTest, ReportsTheCodeAndLeavesNothingBehind) {
   server.AddWindow("UIPCMAIN");
@@ -136,25 +137,27 @@ TEST_P(SetupFailureTest, ReportsTheCodeAndLeavesNothingBehind) {
 
 INSTANTIATE_TEST_SUITE_P(
     EachStep, SetupFailureTest,
-    ::testing::Values(
-        SetupFailure{"Register", [](FakeIpc& s) { s.failRegisterMessage = true; }, 3},
-        SetupFailure{"Atom", [](FakeIpc& s) { s.failAddAtom = true; }, 4},
-        SetupFailure{"Mapping", [](FakeIpc& s) { s.failCreateMapping = true; }, 5},
-        SetupFailure{"AlreadyExists", [](FakeIpc& s) { s.mappingAlreadyExists = true; }, 5},
-        SetupFailure{"View", [](FakeIpc& s) { s.failMapView = true; }, 6},
-        SetupFailure{"HandshakeSendFails",
-                     [](FakeIpc& s) {
-                       s.sendFailures = 11;
-                       s.sendFailureError = 5;
-                     },
-                     12},
-        SetupFailure{"HandshakeTimesOut",
-                     [](FakeIpc& s) {
-                       s.sendFailures = 11;
-                       s.sendFailureError = 0;
-                     },
-                     11}),
-    [](const ::testing::TestParamInfo<SetupFailure>& failure) { return std::string(failure.param.name); });
+    ::testing::Values(SetupFailure{"Register", [](FakeIpc& s) { s.failRegisterMessage = true; }, 3},
+                      SetupFailure{"Atom", [](FakeIpc& s) { s.failAddAtom = true; }, 4},
+                      SetupFailure{"Mapping", [](FakeIpc& s) { s.failCreateMapping = true; }, 5},
+                      SetupFailure{"AlreadyExists",
+                                   [](FakeIpc& s) { s.mappingAlreadyExists = true; }, 5},
+                      SetupFailure{"View", [](FakeIpc& s) { s.failMapView = true; }, 6},
+                      SetupFailure{"HandshakeSendFails",
+                                   [](FakeIpc& s) {
+                                     s.sendFailures = 11;
+                                     s.sendFailureError = 5;
+                                   },
+                                   12},
+                      SetupFailure{"HandshakeTimesOut",
+                                   [](FakeIpc& s) {
+                                     s.sendFailures = 11;
+                                     s.sendFailureError = 0;
+                                   },
+                                   11}),
+    [](const ::testing::TestParamInfo<SetupFailure>& failure) {
+      return std::string(failure.param.name);
+    });
 
 TEST_F(ModFsuipcTest, AFailedOpenIsRetriedFromTheStartOnTheNextCall) {
   server.AddWindow("FS98MAIN");

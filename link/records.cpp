@@ -22,7 +22,9 @@ std::uint8_t* PutWriteHeader(std::uint8_t* at, std::uint32_t offset, std::uint32
   return at + kWriteHeaderBytes;
 }
 
-void PutTerminator(std::uint8_t* at) { platform::StoreU32(0, at); }
+void PutTerminator(std::uint8_t* at) {
+  platform::StoreU32(0, at);
+}
 
 WalkEnd CopyAnswers(const std::uint8_t* view, std::size_t viewBytes,
                     const DestinationTable& destinations) {

@@ -51,8 +51,7 @@ TEST(RecordsTest, ASizeThatRunsPastTheViewStopsTheWalkBeforeCopying) {
   EXPECT_EQ(byte, 0x11);
   std::vector<std::uint8_t> noTerminator(16 + 4, 0);
   PutReadHeader(noTerminator.data(), 0, 4, 0);
-  EXPECT_EQ(CopyAnswers(noTerminator.data(), noTerminator.size(), destinations),
-            WalkEnd::kOverrun);
+  EXPECT_EQ(CopyAnswers(noTerminator.data(), noTerminator.size(), destinations), WalkEnd::kOverrun);
 }
 
 TEST(DestinationTableTest, NullIsZeroAndEveryDestinationComesBack) {

@@ -26,6 +26,8 @@ inline std::uint32_t LoadU32(const std::uint8_t* bytes) {
   return static_cast<std::uint32_t>(LoadLittleEndian(bytes, 4));
 }
 
-inline void StoreU32(std::uint32_t value, std::uint8_t* bytes) { StoreLittleEndian(value, bytes, 4); }
+inline void StoreU32(std::uint32_t value, std::uint8_t* bytes) {
+  StoreLittleEndian(value, bytes, 4);
+}
 
 }  // namespace merrow::platform

@@ -115,7 +115,8 @@ TEST(RecordServer, ServesAMixedBatchInOrder) {
 
   EXPECT_EQ(Bytes(room + 14 + 16, room + 14 + 16 + 2), (Bytes{0x12, 0x00}));
   EXPECT_EQ(platform::LoadU32(room + 14 + 18 + 16), 0x19980005u);
-  EXPECT_EQ(platform::LoadU32(room + 14 + 18 + 12), 0xDEADBEEFu) << "the destination is left as it was";
+  EXPECT_EQ(platform::LoadU32(room + 14 + 18 + 12), 0xDEADBEEFu)
+      << "the destination is left as it was";
   EXPECT_EQ(Bytes(room + 14 + 18 + 20 + 16 + 16, room + 14 + 18 + 20 + 16 + 20),
             (Bytes{1, 2, 3, 4}));
   EXPECT_EQ(state.Read(0xFFFC, 4), (Bytes{1, 2, 3, 4}));

@@ -108,8 +108,8 @@ std::vector<std::uint8_t> EncodeValue(const ValueType& type, const Command& comm
     case ValueKind::kFloat: {
       ExpectArgCount(command, 3, 3);
       std::vector<std::uint8_t> bytes(8);
-      platform::StoreLittleEndian(std::bit_cast<std::uint64_t>(ParseDouble(command.args[2])), bytes.data(),
-                        bytes.size());
+      platform::StoreLittleEndian(std::bit_cast<std::uint64_t>(ParseDouble(command.args[2])),
+                                  bytes.data(), bytes.size());
       return bytes;
     }
     case ValueKind::kText: {
@@ -126,7 +126,8 @@ std::vector<std::uint8_t> EncodeValue(const ValueType& type, const Command& comm
 }
 
 void WriteValue(const ValueType& type, const std::vector<std::uint8_t>& bytes, JsonWriter& json) {
-  const std::uint64_t raw = type.sizeBytes == 0 ? 0 : platform::LoadLittleEndian(bytes.data(), bytes.size());
+  const std::uint64_t raw =
+      type.sizeBytes == 0 ? 0 : platform::LoadLittleEndian(bytes.data(), bytes.size());
   switch (type.kind) {
     case ValueKind::kUnsigned:
       json.Int(static_cast<std::int64_t>(raw));

@@ -34,9 +34,11 @@ TEST_P(LinkE2eTest, ReadsWhatFsimHoldsAndWritesWhatFsimPeeks) {
 
   Finished written = Probe({"write", "0x0BDC", "u32", "16383"});
   EXPECT_EQ(written.exitCode, 0) << written.output << written.errorOutput;
-  EXPECT_EQ(fsim.Run("peek 0x0BDC u32"), "{\"peek\": \"0x0BDC\", \"type\": \"u32\", \"value\": 16383}");
+  EXPECT_EQ(fsim.Run("peek 0x0BDC u32"),
+            "{\"peek\": \"0x0BDC\", \"type\": \"u32\", \"value\": 16383}");
   const std::string writes = fsim.Run("writes");
-  EXPECT_NE(writes.find("{\"offset\": \"0x330A\", \"size\": 2, \"hex\": \"0000\"}"), std::string::npos)
+  EXPECT_NE(writes.find("{\"offset\": \"0x330A\", \"size\": 2, \"hex\": \"0000\"}"),
+            std::string::npos)
       << writes;
   EXPECT_NE(writes.find("{\"offset\": \"0x0BDC\", \"size\": 4, \"hex\": \"ff3f0000\"}"),
             std::string::npos)

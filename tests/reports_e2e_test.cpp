@@ -62,8 +62,7 @@ TEST_F(ReportsE2eTest, ADueReportIsShownAndSentWithPositionAndWeather) {
             "Nr;Zeit;Ort;Text 2;Text 1;Text 3\r\n"
             "1;14:06;Kiel;zu fr\xFCh;QTH;\r\n"
             "2;14:07;Kiel;[standort];qth;[Wetter]\r\n");
-  stage.WriteSettings(
-            "[Flying boat A]\r\nMORSETEXT=1\r\nMORSESOUND=1\r\nDEBUG=1\r\n");
+  stage.WriteSettings("[Flying boat A]\r\nMORSETEXT=1\r\nMORSESOUND=1\r\nDEBUG=1\r\n");
   ASSERT_EQ(fsim.Run("serve FS98MAIN"), "{\"serve\": \"FS98MAIN\", \"ok\": true}");
   const std::string seenFolder = SeenFolder(flights.path());
   Poke("0x3E00 str " + seenFolder);

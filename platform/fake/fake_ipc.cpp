@@ -22,18 +22,22 @@ void FakeIpc::RemoveWindow(const std::string& className) {
 }
 
 void FakeIpc::Poke(std::uint32_t offset, const void* data, std::uint32_t sizeBytes) {
-  std::memcpy(space_.data() + offset, data, std::min<std::size_t>(sizeBytes, space_.size() - offset));
+  std::memcpy(space_.data() + offset, data,
+              std::min<std::size_t>(sizeBytes, space_.size() - offset));
 }
 
 void FakeIpc::Peek(std::uint32_t offset, void* data, std::uint32_t sizeBytes) const {
-  std::memcpy(data, space_.data() + offset, std::min<std::size_t>(sizeBytes, space_.size() - offset));
+  std::memcpy(data, space_.data() + offset,
+              std::min<std::size_t>(sizeBytes, space_.size() - offset));
 }
 
 void FakeIpc::PokeText(std::uint32_t offset, const std::string& text) {
   Poke(offset, text.c_str(), static_cast<std::uint32_t>(text.size() + 1));
 }
 
-std::size_t FakeIpc::liveMappings() const { return mappings_.size(); }
+std::size_t FakeIpc::liveMappings() const {
+  return mappings_.size();
+}
 
 WindowHandle FakeIpc::FindWindowByClass(const char* className) {
   const auto found = windows_.find(ToUpperCp1252(className));
@@ -52,14 +56,15 @@ Atom FakeIpc::AddAtom(const char* name) {
   return atom;
 }
 
-void FakeIpc::DeleteAtom(Atom atom) { atoms_.erase(atom); }
+void FakeIpc::DeleteAtom(Atom atom) {
+  atoms_.erase(atom);
+}
 
 CreatedMapping FakeIpc::CreateMapping(const char* name, std::uint32_t sizeBytes) {
   if (failCreateMapping) return {};
-  const bool exists =
-      mappingAlreadyExists ||
-      std::any_of(mappings_.begin(), mappings_.end(),
-                  [&](const auto& entry) { return entry.second->name == name; });
+  const bool exists = mappingAlreadyExists ||
+                      std::any_of(mappings_.begin(), mappings_.end(),
+                                  [&](const auto& entry) { return entry.second->name == name; });
   const MappingHandle handle = nextMapping_++;
   auto mapping = std::make_unique<Mapping>();
   mapping->name = name;
@@ -76,9 +81,13 @@ void* FakeIpc::MapView(MappingHandle mapping) {
   return view;
 }
 
-void FakeIpc::UnmapView(void* view) { views_.erase(view); }
+void FakeIpc::UnmapView(void* view) {
+  views_.erase(view);
+}
 
-void FakeIpc::CloseMapping(MappingHandle mapping) { mappings_.erase(mapping); }
+void FakeIpc::CloseMapping(MappingHandle mapping) {
+  mappings_.erase(mapping);
+}
 
 bool FakeIpc::SendMessageTimeout(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                                  std::intptr_t, std::uint32_t timeoutMs, std::uintptr_t& reply) {

@@ -45,7 +45,9 @@ class FakeIpc : public Ipc {
   void Poke(std::uint32_t offset, const void* data, std::uint32_t sizeBytes);
   void Peek(std::uint32_t offset, void* data, std::uint32_t sizeBytes) const;
   template <typename T>
-  void PokeValue(std::uint32_t offset, T value) { Poke(offset, &value, sizeof value); }
+  void PokeValue(std::uint32_t offset, T value) {
+    Poke(offset, &value, sizeof value);
+  }
   template <typename T>
   T PeekValue(std::uint32_t offset) const {
     T value{};

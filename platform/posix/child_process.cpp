@@ -87,7 +87,8 @@ bool ChildProcess::WriteLine(const std::string& line) {
   if (input_ < 0) return false;
   const std::string text = line + "\n";
   std::size_t written = 0;
-  struct sigaction ignore {}, previous{};
+  struct sigaction ignore {
+  }, previous{};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &ignore, &previous);
   while (written < text.size()) {

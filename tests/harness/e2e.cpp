@@ -101,8 +101,8 @@ Fsim::~Fsim() {
 
 std::string Fsim::Run(const std::string& line, std::chrono::milliseconds timeout) {
   if (!process_->WriteLine(line)) {
-    ADD_FAILURE() << "fsim no longer reads its script (" << line << "): "
-                  << process_->errorOutput();
+    ADD_FAILURE() << "fsim no longer reads its script (" << line
+                  << "): " << process_->errorOutput();
     return "";
   }
   const std::optional<std::string> answer = process_->ReadLine(timeout);
@@ -192,6 +192,8 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   out << bytes;
 }
 
-bool FileExists(const std::string& path) { return std::filesystem::exists(path); }
+bool FileExists(const std::string& path) {
+  return std::filesystem::exists(path);
+}
 
 }  // namespace merrow::e2e

@@ -51,7 +51,8 @@ std::optional<ValueType> ParseReadType(const std::string& name, const std::strin
 
 std::string FormatValue(const std::string& typeName, const std::vector<std::uint8_t>& bytes) {
   char text[64];
-  const std::uint64_t raw = bytes.size() <= 8 ? platform::LoadLittleEndian(bytes.data(), bytes.size()) : 0;
+  const std::uint64_t raw =
+      bytes.size() <= 8 ? platform::LoadLittleEndian(bytes.data(), bytes.size()) : 0;
   if (typeName == "u8" || typeName == "u16" || typeName == "u32") {
     std::snprintf(text, sizeof text, "0x%0*llX", static_cast<int>(bytes.size() * 2),
                   static_cast<unsigned long long>(raw));

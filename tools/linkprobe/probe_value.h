@@ -10,8 +10,8 @@
 namespace merrow::linkprobe {
 
 struct ValueType {
-  std::string name;           // u8 u16 u32 s16 s32 f64 hex str
-  std::uint32_t sizeBytes;    // for hex and str: the N given
+  std::string name;         // u8 u16 u32 s16 s32 f64 hex str
+  std::uint32_t sizeBytes;  // for hex and str: the N given
 };
 
 // Parses "u32", or "hex N" / "str N" with N taken from lengthText (reads only). Nothing for an

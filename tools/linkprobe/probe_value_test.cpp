@@ -31,9 +31,15 @@ TEST(ProbeValueTest, WrittenValuesMustFitTheirType) {
   EXPECT_EQ(EncodeValue("u32", "0x19980005"), (std::vector<std::uint8_t>{5, 0, 0x98, 0x19}));
   EXPECT_EQ(EncodeValue("str", "Hi"), (std::vector<std::uint8_t>{'H', 'i', 0}));
   EXPECT_EQ(EncodeValue("hex", "00ff"), (std::vector<std::uint8_t>{0, 0xFF}));
-  for (const auto& [type, value] : std::vector<std::pair<const char*, const char*>>{
-           {"u16", "65536"}, {"u8", "-1"}, {"s16", "32768"}, {"u32", "12x"}, {"hex", "abc"},
-           {"hex", "zz"}, {"f64", "one"}, {"q8", "1"}}) {
+  for (const auto& [type, value] :
+       std::vector<std::pair<const char*, const char*>>{{"u16", "65536"},
+                                                        {"u8", "-1"},
+                                                        {"s16", "32768"},
+                                                        {"u32", "12x"},
+                                                        {"hex", "abc"},
+                                                        {"hex", "zz"},
+                                                        {"f64", "one"},
+                                                        {"q8", "1"}}) {
     EXPECT_FALSE(EncodeValue(type, value)) << type << " " << value;
   }
 }
