@@ -1,18 +1,29 @@
 #include "sim/panel/panel_host.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cstddef>
+#include <cstdint>
 #include <exception>
-#include <set>
+#include <memory>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "platform/cp1252.h"
+#include "sim/panel/element_tree.h"
 #include "sim/panel/mouse_rects.h"
 #include "sim/render/elements.h"
-#include "sim/render/text.h"
 
 namespace merrow::sim::panel {
 
+using detail::As;
+using detail::At;
+using detail::CallOr;
+using detail::KindName;
+using detail::KnownKind;
+using detail::NeedleAngle;
+using detail::WalkTree;
+using detail::WalkTreeQuietly;
 using gauge::ElementHeader;
 using gauge::ElementKind;
 using gauge::PixelPoint;
@@ -21,109 +32,9 @@ namespace {
 
 PanelHost* activeHost = nullptr;
 
-constexpr std::size_t kMaxElements = 4096;
-constexpr std::size_t kMaxChildren = 256;
-constexpr std::size_t kMaxFailureRecords = 64;
 constexpr std::int32_t kMaxIconImages = 256;
-constexpr std::int32_t kMaxAngleTableEntries = 1024;
 constexpr std::uint32_t kVarInitialised = 0x1;
 constexpr std::uint32_t kGeneratePhase = 0;
-
-template <typename Record>
-Record& As(ElementHeader& element) {
-  return *reinterpret_cast<Record*>(&element);
-}
-
-template <typename Record>
-const Record& As(const ElementHeader& element) {
-  return *reinterpret_cast<const Record*>(&element);
-}
-
-const char* KindName(ElementKind kind) {
-  switch (kind) {
-    case ElementKind::kStatic:
-      return "static image";
-    case ElementKind::kNeedle:
-      return "needle";
-    case ElementKind::kString:
-      return "string";
-    case ElementKind::kSlider:
-      return "slider";
-    case ElementKind::kIcon:
-      return "icon";
-    case ElementKind::kMovingImage:
-      return "moving image";
-  }
-  return "unknown";
-}
-
-bool KnownKind(ElementKind kind) {
-  return static_cast<std::int32_t>(kind) >= 0 && static_cast<std::int32_t>(kind) <= 5;
-}
-
-// The elements of the tree in drawing order: each element, then its children's trees in list
-// order. Empty, with the problem told, for a tree that is not one.
-std::vector<ElementHeader*> WalkTree(ElementHeader* root, std::string& problem) {
-  std::vector<ElementHeader*> order;
-  if (root == nullptr) {
-    problem = "the gauge has no root element";
-    return order;
-  }
-  std::set<const ElementHeader*> seen;
-  std::vector<ElementHeader*> pending = {root};
-  while (!pending.empty()) {
-    ElementHeader* element = pending.back();
-    pending.pop_back();
-    if (!seen.insert(element).second) {
-      problem = "an element appears twice in the element tree";
-      return {};
-    }
-    if (order.size() == kMaxElements) {
-      problem = "the element tree has more than " + std::to_string(kMaxElements) + " elements";
-      return {};
-    }
-    order.push_back(element);
-    if (element->nextElements == nullptr) continue;
-    std::size_t count = 0;
-    while (count < kMaxChildren && element->nextElements[count] != nullptr) ++count;
-    if (count == kMaxChildren) {
-      problem = "a list of next elements has no end within " + std::to_string(kMaxChildren);
-      return {};
-    }
-    for (std::size_t i = count; i-- > 0;) pending.push_back(element->nextElements[i]);
-  }
-  return order;
-}
-
-std::vector<ElementHeader*> WalkTreeQuietly(ElementHeader* root) {
-  std::string ignored;
-  return WalkTree(root, ignored);
-}
-
-render::Point At(PixelPoint place, PixelPoint position) {
-  return {place.x + position.x, place.y + position.y};
-}
-
-double CallOr(gauge::ElementCallback callback, gauge::MODULE_VAR& var) {
-  return callback != nullptr ? callback(&var) : var.value.number;
-}
-
-double NeedleAngle(const gauge::NeedleElement& needle, double value) {
-  const gauge::NeedleAngleEntry* table = needle.angleTable;
-  const std::int32_t count = std::min(needle.angleTableCount, kMaxAngleTableEntries);
-  if (table == nullptr || count <= 0) return value;
-  if (value <= table[0].value) return table[0].angleDegrees;
-  for (std::int32_t i = 1; i < count; ++i) {
-    const auto& low = table[i - 1];
-    const auto& high = table[i];
-    if (value <= high.value) {
-      if (high.value <= low.value) return high.angleDegrees;
-      const double share = (value - low.value) / (high.value - low.value);
-      return low.angleDegrees + share * (high.angleDegrees - low.angleDegrees);
-    }
-  }
-  return table[count - 1].angleDegrees;
-}
 
 std::string ModuleNameOf(const std::string& ansiPath) {
   const std::size_t slash = ansiPath.find_last_of("/\\");
@@ -365,213 +276,6 @@ void PanelHost::Update(int cycles) {
     if (!problems_.empty()) break;
   }
   if (!problems_.empty()) throw PanelError(problems_.front());
-}
-
-MouseResult PanelHost::Mouse(std::string_view moduleName, MouseAction action, PixelPoint point,
-                             int repeats) {
-  HostedModule* module = Find(moduleName);
-  if (module == nullptr)
-    throw PanelError("no module named " + std::string(moduleName) + " is loaded");
-  problems_.clear();
-  MouseResult result;
-  for (const HostedGauge& gauge : module->gauges) {
-    if (!gauge.mouseRegistered || gauge.mouseRects == nullptr) continue;
-    const MouseHit hit = HitTest(gauge.mouseRects, point, SizeOf(gauge));
-    if (hit.cursor != gauge::MouseCursor::kNone) result.cursor = hit.cursor;
-    if (hit.child == nullptr) continue;
-    result.hit = true;
-    const gauge::MOUSERECT child = *hit.child;
-    switch (action) {
-      case MouseAction::kClick:
-        if ((child.mouseFlags & gauge::kMouseLeftClick) != 0) {
-          result.events += Deliver(child, hit.relative, gauge::kMouseLeftClick);
-        }
-        break;
-      case MouseAction::kDrag:
-        if ((child.mouseFlags & gauge::kMouseLeftDrag) != 0) {
-          result.events += Deliver(child, hit.relative, gauge::kMouseLeftDrag);
-        }
-        break;
-      case MouseAction::kHold:
-        if ((child.mouseFlags & gauge::kMouseLeftClick) != 0) {
-          result.events += Deliver(child, hit.relative, gauge::kMouseLeftClick);
-          if ((child.mouseFlags & gauge::kMouseRepeat) != 0) {
-            for (int i = 0; i < repeats; ++i) {
-              result.events += Deliver(child, hit.relative, gauge::kMouseLeftClick);
-            }
-          }
-        }
-        break;
-    }
-    break;
-  }
-  if (!problems_.empty()) throw PanelError(problems_.front());
-  return result;
-}
-
-int PanelHost::Deliver(const gauge::MOUSERECT& child, PixelPoint relative, std::uint32_t flags) {
-  if (child.eventId != 0) {
-    keyEvents_.Trigger(child.eventId, 0);
-    return 1;
-  }
-  if (child.function != nullptr) {
-    PixelPoint point = relative;
-    child.function(&point, flags);
-    return 1;
-  }
-  return 0;
-}
-
-render::Canvas PanelHost::Render() {
-  std::int32_t width = 1;
-  std::int32_t height = 1;
-  for (const auto& module : modules_) {
-    for (const HostedGauge& gauge : module->gauges) {
-      const PixelPoint size = SizeOf(gauge);
-      width = std::max(width, module->place.x + size.x);
-      height = std::max(height, module->place.y + size.y);
-    }
-  }
-  render::Canvas canvas(width, height, kPanelColour);
-  for (const auto& module : modules_) {
-    for (const HostedGauge& gauge : module->gauges) {
-      for (ElementHeader* element : WalkTreeQuietly(gauge.root)) {
-        if (Describe(*element).drawn) DrawElement(canvas, module->place, *element);
-      }
-    }
-  }
-  return canvas;
-}
-
-void PanelHost::DrawElement(render::Canvas& canvas, PixelPoint place,
-                            const ElementHeader& element) {
-  const ElementImages* images = ImagesOf(&element);
-  const render::Point at = At(place, element.position);
-  switch (element.kind) {
-    case ElementKind::kStatic:
-      render::DrawImage(canvas, images->images[0], at);
-      return;
-    case ElementKind::kNeedle: {
-      const auto& needle = As<gauge::NeedleElement>(element);
-      render::DrawNeedle(canvas, images->images[0], at, {needle.pivot.x, needle.pivot.y},
-                         needle.angleDegrees);
-      return;
-    }
-    case ElementKind::kString: {
-      const auto& string = As<gauge::StringElement>(element);
-      render::StringLook look;
-      look.font = {string.fontName != nullptr ? string.fontName : "", string.fontWeight};
-      look.foreground = string.foregroundColour;
-      look.background = string.backgroundColour;
-      look.drawFlags = string.textFlags;
-      look.maxChars = string.maxChars;
-      look.pixelSize = string.fontHeightPixels;
-      const std::string_view text(string.text, strnlen(string.text, gauge::kStringTextBytes));
-      render::DrawString(canvas, fonts_, at, string.size.x, string.size.y, text, look);
-      return;
-    }
-    case ElementKind::kSlider: {
-      const auto& slider = As<gauge::SliderElement>(element);
-      render::DrawImage(
-          canvas, images->images[0],
-          render::SliderTopLeft(at, slider.valueX, slider.scaleX, slider.valueY, slider.scaleY));
-      return;
-    }
-    case ElementKind::kIcon: {
-      const auto& icon = As<gauge::IconElement>(element);
-      const auto image = render::IconImage(icon.value, static_cast<int>(images->images.size()));
-      if (image) render::DrawImage(canvas, images->images[static_cast<std::size_t>(*image)], at);
-      return;
-    }
-    case ElementKind::kMovingImage: {
-      const auto& moving = As<gauge::MovingImageElement>(element);
-      const render::PaletteBitmap& strip = images->images[0];
-      const render::Point offset = render::MovingImageOffset(
-          strip, *images->window, moving.valueX, {moving.minX, moving.maxX}, moving.valueY,
-          {moving.minY, moving.maxY});
-      render::DrawMovingImage(canvas, strip, *images->window, at, offset);
-      return;
-    }
-  }
-}
-
-std::vector<ModuleReport> PanelHost::Report() const {
-  std::vector<ModuleReport> reports;
-  for (const auto& module : modules_) reports.push_back(Report(module->name));
-  return reports;
-}
-
-ModuleReport PanelHost::Report(std::string_view moduleName) const {
-  const HostedModule* module = Find(moduleName);
-  if (module == nullptr)
-    throw PanelError("no module named " + std::string(moduleName) + " is loaded");
-  ModuleReport report{module->name, {}};
-  for (const HostedGauge& gauge : module->gauges) {
-    for (const ElementHeader* element : WalkTreeQuietly(gauge.root)) {
-      report.elements.push_back(Describe(*element));
-    }
-  }
-  return report;
-}
-
-ElementReport PanelHost::Describe(const ElementHeader& element) const {
-  ElementReport report;
-  report.kind = element.kind;
-  report.bitmap = element.resourceId;
-  report.position = element.position;
-  if ((element.imageFlags & gauge::kImageHidden) != 0) {
-    report.why = "hidden";
-  } else if (element.failures != nullptr) {
-    for (std::size_t i = 0; i < kMaxFailureRecords; ++i) {
-      const gauge::FailureRecord& failure = element.failures[i];
-      if (failure.key == gauge::FailureKey::kEnd) break;
-      if (failure.action == gauge::FailureAction::kDoNotDraw &&
-          failures_.Failed(static_cast<std::int32_t>(failure.key))) {
-        report.why = "failure";
-        break;
-      }
-    }
-  }
-  const ElementImages* images = ImagesOf(&element);
-  const bool hasImage = images != nullptr && !images->images.empty();
-  bool drawable = hasImage;
-  switch (element.kind) {
-    case ElementKind::kStatic:
-      break;
-    case ElementKind::kNeedle: {
-      const auto& needle = As<gauge::NeedleElement>(element);
-      report.values = {needle.value};
-      report.angleDegrees = needle.angleDegrees;
-      break;
-    }
-    case ElementKind::kString: {
-      const auto& string = As<gauge::StringElement>(element);
-      report.text.assign(string.text, strnlen(string.text, gauge::kStringTextBytes));
-      report.colour = string.foregroundColour;
-      drawable = string.size.x > 0 && string.size.y > 0;
-      break;
-    }
-    case ElementKind::kSlider: {
-      const auto& slider = As<gauge::SliderElement>(element);
-      report.values = {slider.valueX, slider.valueY};
-      break;
-    }
-    case ElementKind::kIcon: {
-      const auto& icon = As<gauge::IconElement>(element);
-      report.values = {icon.value};
-      drawable = hasImage &&
-                 render::IconImage(icon.value, static_cast<int>(images->images.size())).has_value();
-      break;
-    }
-    case ElementKind::kMovingImage: {
-      const auto& moving = As<gauge::MovingImageElement>(element);
-      report.values = {moving.valueX, moving.valueY};
-      drawable = hasImage && images->window.has_value();
-      break;
-    }
-  }
-  report.drawn = report.why.empty() && drawable;
-  return report;
 }
 
 void PanelHost::InstallElements(ElementHeader* root, void* resourceModule) {

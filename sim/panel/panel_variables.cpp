@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "sim/json.h"
 #include "platform/little_endian.h"
+#include "sim/json.h"
 
 namespace merrow::sim::panel {
 namespace {
@@ -74,8 +74,8 @@ void WriteBound(SimState& state, const TokenInfo& info, double value) {
                                   (shape.isSigned ? "signed" : "unsigned") + " integer at " +
                                   HexOffset(binding.offset) + ", which cannot hold that value");
     }
-    platform::StoreLittleEndian(static_cast<std::uint64_t>(static_cast<std::int64_t>(value)), bytes.data(),
-                      bytes.size());
+    platform::StoreLittleEndian(static_cast<std::uint64_t>(static_cast<std::int64_t>(value)),
+                                bytes.data(), bytes.size());
   }
   state.Poke(binding.offset, bytes);
 }
