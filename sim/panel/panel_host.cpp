@@ -396,6 +396,15 @@ void PanelHost::InitializeElements(ElementHeader* root) {
 }
 
 void PanelHost::UpdateElements(ElementHeader* root) {
+  // Sliders and moving images: a variable and a callback on each axis.
+  const auto updateBothAxes = [this](auto& twoAxes) {
+    LookUp(twoAxes.sourceVarX);
+    LookUp(twoAxes.sourceVarY);
+    twoAxes.previousValueX = twoAxes.valueX;
+    twoAxes.previousValueY = twoAxes.valueY;
+    twoAxes.valueX = CallOr(twoAxes.callbackX, twoAxes.sourceVarX);
+    twoAxes.valueY = CallOr(twoAxes.callbackY, twoAxes.sourceVarY);
+  };
   for (ElementHeader* element : Elements(root)) {
     switch (element->kind) {
       case ElementKind::kStatic:
@@ -425,16 +434,9 @@ void PanelHost::UpdateElements(ElementHeader* root) {
         if (string.callback != nullptr) string.value = string.callback(&string.sourceVars[0]);
         break;
       }
-      case ElementKind::kSlider: {
-        auto& slider = As<gauge::SliderElement>(*element);
-        LookUp(slider.sourceVarX);
-        LookUp(slider.sourceVarY);
-        slider.previousValueX = slider.valueX;
-        slider.previousValueY = slider.valueY;
-        slider.valueX = CallOr(slider.callbackX, slider.sourceVarX);
-        slider.valueY = CallOr(slider.callbackY, slider.sourceVarY);
+      case ElementKind::kSlider:
+        updateBothAxes(As<gauge::SliderElement>(*element));
         break;
-      }
       case ElementKind::kIcon: {
         auto& icon = As<gauge::IconElement>(*element);
         LookUp(icon.sourceVar);
@@ -446,16 +448,9 @@ void PanelHost::UpdateElements(ElementHeader* root) {
         }
         break;
       }
-      case ElementKind::kMovingImage: {
-        auto& moving = As<gauge::MovingImageElement>(*element);
-        LookUp(moving.sourceVarX);
-        LookUp(moving.sourceVarY);
-        moving.previousValueX = moving.valueX;
-        moving.previousValueY = moving.valueY;
-        moving.valueX = CallOr(moving.callbackX, moving.sourceVarX);
-        moving.valueY = CallOr(moving.callbackY, moving.sourceVarY);
+      case ElementKind::kMovingImage:
+        updateBothAxes(As<gauge::MovingImageElement>(*element));
         break;
-      }
     }
   }
 }
