@@ -32,6 +32,17 @@ class ReportTest : public ::testing::Test, public FormFixture {
     server.ClearExchanges();
   }
 
+  // The simulator at the worked example's position (53.51 N, 8.26 E) with its wind, cloud
+  // cover and visibility: 8 knots from 45 degrees, cover 20000, 1000 hundredths of a mile.
+  void PokeWorkedPositionAndWind() {
+    server.PokeValue<std::uint32_t>(0x0564, 5946596);
+    server.PokeValue<std::uint32_t>(0x056C, 98545639);
+    server.PokeValue<std::uint16_t>(0x0E8A, 1000);
+    server.PokeValue<std::uint16_t>(0x0E90, 8);
+    server.PokeValue<std::uint16_t>(0x0E92, 8192);
+    server.PokeValue<std::uint16_t>(0x0EA6, 20000);
+  }
+
   void SetLocalTime(std::uint8_t hour, std::uint8_t minute) {
     server.PokeValue<std::uint8_t>(0x023B, hour);
     server.PokeValue<std::uint8_t>(0x023C, minute);

@@ -22,12 +22,7 @@ class SchedulerTest : public ReportTest {
  protected:
   void SetUp() override {
     ShowMatched("MORSETEXT=1\r\nDEBUG=1\r\n");
-    server.PokeValue<std::uint32_t>(0x0564, 5946596);
-    server.PokeValue<std::uint32_t>(0x056C, 98545639);
-    server.PokeValue<std::uint16_t>(0x0E8A, 1000);
-    server.PokeValue<std::uint16_t>(0x0E90, 8);
-    server.PokeValue<std::uint16_t>(0x0E92, 8192);
-    server.PokeValue<std::uint16_t>(0x0EA6, 20000);
+    PokeWorkedPositionAndWind();
   }
   // The texts written to the message area, up to their first 0 byte.
   Lines Shown() const {

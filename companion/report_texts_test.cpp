@@ -103,12 +103,7 @@ class ReportTextReadsTest : public ReportTest {
  protected:
   void SetUp() override { ShowMatched("DEBUG=1\r\n"); }
   void PokeWorkedExample() {
-    server.PokeValue<std::uint32_t>(0x0564, 5946596);
-    server.PokeValue<std::uint32_t>(0x056C, 98545639);
-    server.PokeValue<std::uint16_t>(0x0E8A, 1000);
-    server.PokeValue<std::uint16_t>(0x0E90, 8);
-    server.PokeValue<std::uint16_t>(0x0E92, 8192);
-    server.PokeValue<std::uint16_t>(0x0EA6, 20000);
+    PokeWorkedPositionAndWind();
     server.PokeValue<std::uint16_t>(0x0EFE, 9);
     server.PokeValue<std::uint8_t>(0x04CB, 2);
     server.PokeValue<std::uint8_t>(0x04CC, 1);
