@@ -56,7 +56,7 @@ class BenchServer {
 void BM_LinkRead4Bytes(benchmark::State& state) {
   auto ipc = merrow::platform::MakeSystemIpc();
   merrow::link::modFSUIPC link(*ipc);
-  std::int32_t code = 0;
+  merrow::link::LinkResult code = merrow::link::LinkResult::kOk;
   std::uint32_t value = 0;
   if (!link.LinkOpen(code)) {
     state.SkipWithError(merrow::link::modFSUIPC::LinkErrorText(code));

@@ -75,7 +75,7 @@ class EffectsTest : public ::testing::Test, public FormFixture {
     WriteSettings("[Flying boat A]\r\nDEBUG=1\r\n" + settingsLines);
     Show();
     StartServer("Flying boat A");
-    std::int32_t code = 0;
+    link::LinkResult code = link::LinkResult::kOk;
     ASSERT_TRUE(link.LinkOpen(code));
   }
 

@@ -95,7 +95,7 @@ void frmMerrowFT::UnloadForm() {
 }
 
 void frmMerrowFT::MonitoringTick() {
-  std::int32_t code = 0;
+  link::LinkResult code = link::LinkResult::kOk;
   if (!link_.LinkOpen(code)) {
     WriteLog(link::modFSUIPC::LinkErrorText(code));
     return;

@@ -12,7 +12,7 @@ namespace merrow::companion {
 // True when the bytes were read into the destination.
 inline bool LinkReadLogged(frmMerrowFT& form, link::modFSUIPC& link, std::uint32_t offset,
                            std::uint32_t sizeBytes, void* destination) {
-  std::int32_t code = 0;
+  link::LinkResult code = link::LinkResult::kOk;
   if (link.LinkRead(offset, sizeBytes, destination, code)) return true;
   form.WriteLog(link::modFSUIPC::LinkErrorText(code));
   return false;
@@ -21,7 +21,7 @@ inline bool LinkReadLogged(frmMerrowFT& form, link::modFSUIPC& link, std::uint32
 // True when the server took the bytes.
 inline bool LinkWriteLogged(frmMerrowFT& form, link::modFSUIPC& link, std::uint32_t offset,
                             std::uint32_t sizeBytes, const void* source) {
-  std::int32_t code = 0;
+  link::LinkResult code = link::LinkResult::kOk;
   if (link.LinkWrite(offset, sizeBytes, source, code)) return true;
   form.WriteLog(link::modFSUIPC::LinkErrorText(code));
   return false;

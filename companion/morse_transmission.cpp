@@ -103,7 +103,7 @@ void frmMerrowFT::SendReport() {
         ReportText.copy(buffer.data(), pieceChars - kUnshownChars, start);
       }
       // Failures of these writes are ignored: nothing is logged and the next piece follows.
-      std::int32_t code = 0;
+      link::LinkResult code = link::LinkResult::kOk;
       link_.LinkWrite(kMessageOffset, kMessageWriteBytes, buffer.data(), code);
       link_.LinkWrite(kMessageControlOffset, kMessageControl.size(), kMessageControl.data(), code);
     }

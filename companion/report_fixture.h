@@ -27,7 +27,7 @@ class ReportTest : public ::testing::Test, public FormFixture {
     WriteSettings(std::string("[") + kTitle + "]\r\n" + settingsLines);
     Show();
     StartServer(kTitle);
-    std::int32_t code = 0;
+    link::LinkResult code = link::LinkResult::kOk;
     ASSERT_TRUE(link.LinkOpen(code));
     server.ClearExchanges();
   }

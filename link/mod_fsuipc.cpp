@@ -18,20 +18,20 @@ constexpr std::uint32_t kSimulatorSignature = 0xFADE;
 constexpr std::uint32_t kConnection = 1;
 }  // namespace
 
-bool modFSUIPC::FailOpen(std::int32_t failureCode, std::int32_t& code) {
+bool modFSUIPC::FailOpen(LinkResult failureCode, LinkResult& code) {
   LinkClose();
   openLatch_ = false;
   code = failureCode;
   return false;
 }
 
-bool modFSUIPC::LinkOpen(std::int32_t& code) {
+bool modFSUIPC::LinkOpen(LinkResult& code) {
   if (openLatch_) return true;
   serverVersion_ = 0;
   simulatorVersion_ = 0;
   int passes = 0;
   if (link_.view != nullptr) {
-    code = 1;
+    code = LinkResult::kAlreadyOpen;
     return false;
   }
   bool foundUnderSimulatorClass = false;
@@ -41,22 +41,22 @@ bool modFSUIPC::LinkOpen(std::int32_t& code) {
     foundUnderSimulatorClass = true;
   }
   if (link_.serverWindow == 0) {
-    code = 2;
+    code = LinkResult::kNoServer;
     return false;
   }
   link_.messageId = ipc_.RegisterMessage(kMessageName);
   if (link_.messageId == 0) {
-    code = 3;
+    code = LinkResult::kRegisterMessageFailed;
     return false;
   }
   const std::string name = MappingName("FSASMLIB:IPC", ipc_.ProcessId(), kConnection);
   switch (link_.CreateSharedView(ipc_, name.c_str(), kMappingBytes)) {
     case LinkHandles::ViewFailure::kAtom:
-      return FailOpen(4, code);
+      return FailOpen(LinkResult::kAtomFailed, code);
     case LinkHandles::ViewFailure::kMapping:
-      return FailOpen(5, code);
+      return FailOpen(LinkResult::kMappingFailed, code);
     case LinkHandles::ViewFailure::kView:
-      return FailOpen(6, code);
+      return FailOpen(LinkResult::kViewFailed, code);
     case LinkHandles::ViewFailure::kNone:
       break;
   }
@@ -64,7 +64,7 @@ bool modFSUIPC::LinkOpen(std::int32_t& code) {
   while (passes < kHandshakePasses && (serverVersion_ == 0 || simulatorVersion_ == 0)) {
     ++passes;
     openLatch_ = true;
-    std::int32_t stepCode = 0;
+    LinkResult stepCode = LinkResult::kOk;
     if (!LinkRead(kServerVersionOffset, 4, &serverVersion_, stepCode)) {
       return FailOpen(stepCode, code);
     }
@@ -79,27 +79,29 @@ bool modFSUIPC::LinkOpen(std::int32_t& code) {
 
   if (static_cast<std::int32_t>(serverVersion_) < kLowestServerVersion ||
       (simulatorVersion_ >> 16) != kSimulatorSignature) {
-    return FailOpen(foundUnderSimulatorClass ? 14 : 7, code);
+    return FailOpen(
+        foundUnderSimulatorClass ? LinkResult::kNoSimulatorOnServer : LinkResult::kWrongServer,
+        code);
   }
   simulatorVersion_ &= 0xFFFF;
   if (requestedSimulatorVersion_ != 0 && requestedSimulatorVersion_ != simulatorVersion_) {
-    return FailOpen(8, code);
+    return FailOpen(LinkResult::kWrongSimulatorVersion, code);
   }
-  code = 0;
+  code = LinkResult::kOk;
   return true;
 }
 
 bool modFSUIPC::Exchange(std::uint32_t kind, std::uint32_t offset, std::uint32_t sizeBytes,
-                         void* destination, const void* source, std::int32_t& code) {
+                         void* destination, const void* source, LinkResult& code) {
   if (!LinkOpen(code)) return false;
   if (link_.view == nullptr) {
-    code = 9;
+    code = LinkResult::kNotOpen;
     return false;
   }
   const std::uint32_t headerBytes = kind == kReadKind ? kReadHeaderBytes : kWriteHeaderBytes;
   const auto queued = static_cast<std::uint64_t>(link_.next - link_.view);
   if (queued + kTerminatorBytes + headerBytes + sizeBytes > kCapacityBytes) {
-    code = 15;
+    code = LinkResult::kNoRoom;
     return false;
   }
   if (link_.next == link_.view) destinations_.Clear();
@@ -112,28 +114,28 @@ bool modFSUIPC::Exchange(std::uint32_t kind, std::uint32_t offset, std::uint32_t
   }
   link_.next += sizeBytes;
   if (!LinkProcess(code)) return false;
-  code = 0;
+  code = LinkResult::kOk;
   return true;
 }
 
 bool modFSUIPC::LinkRead(std::uint32_t offset, std::uint32_t sizeBytes, void* destination,
-                         std::int32_t& code) {
+                         LinkResult& code) {
   return Exchange(kReadKind, offset, sizeBytes, destination, nullptr, code);
 }
 
 bool modFSUIPC::LinkWrite(std::uint32_t offset, std::uint32_t sizeBytes, const void* source,
-                          std::int32_t& code) {
+                          LinkResult& code) {
   return Exchange(kWriteKind, offset, sizeBytes, nullptr, source, code);
 }
 
-bool modFSUIPC::LinkProcess(std::int32_t& code) {
+bool modFSUIPC::LinkProcess(LinkResult& code) {
   if (!LinkOpen(code)) return false;
   if (link_.view == nullptr) {
-    code = 9;
+    code = LinkResult::kNotOpen;
     return false;
   }
   if (link_.next == link_.view) {
-    code = 10;
+    code = LinkResult::kNothingQueued;
     return false;
   }
   PutTerminator(link_.next);
@@ -151,45 +153,22 @@ bool modFSUIPC::LinkProcess(std::int32_t& code) {
                                    reply);
   }
   if (!sent) {
-    code = ipc_.LastError() != 0 ? 12 : 11;
+    code = ipc_.LastError() != 0 ? LinkResult::kSendFailed : LinkResult::kTimedOut;
     return false;
   }
   if (reply != 1) {
-    code = 13;
+    code = LinkResult::kBadData;
     return false;
   }
   const WalkEnd end = CopyAnswers(link_.view, kMappingBytes, destinations_);
   link_.next = link_.view;
   if (end != WalkEnd::kTerminator) return false;
-  code = 0;
+  code = LinkResult::kOk;
   return true;
 }
 
 void modFSUIPC::LinkClose() {
   link_.Release(ipc_);
-}
-
-const char* modFSUIPC::LinkErrorText(std::int32_t code) {
-  static constexpr const char* kTexts[] = {
-      "",
-      "Attempt to Open when already Open",
-      "Cannot link to FSUIPC or WideClient",
-      "Failed to Register common message with Windows",
-      "Failed to create Atom for mapping filename",
-      "Failed to create a file mapping object",
-      "Failed to open a view to the file map",
-      "Incorrect version of FSUIPC, or not FSUIPC",
-      "Sim is not version requested",
-      "Call cannot execute, link not Open",
-      "Call cannot execute: no requests accumulated",
-      "IPC timed out all retries",
-      "IPC sendmessage failed all retries",
-      "IPC request contains bad data",
-      "Maybe running on WideClient, but FS not running on Server, or wrong FSUIPC",
-      "Read or Write request cannot be added, memory for Process is full",
-  };
-  constexpr std::int32_t kCount = static_cast<std::int32_t>(sizeof(kTexts) / sizeof(kTexts[0]));
-  return code >= 0 && code < kCount ? kTexts[code] : "Unknown error";
 }
 
 }  // namespace merrow::link

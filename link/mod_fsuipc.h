@@ -4,12 +4,13 @@
 // their texts, guards the view's capacity, retries a failed message and serves every single
 // read or write at once. One instance holds the process's one link.
 //
-// Inputs: the IPC services. Outputs: result codes 0..15 (LinkErrorText) and the bytes read.
+// Inputs: the IPC services. Outputs: result codes (LinkResult, LinkErrorText) and the bytes read.
 
 #include <cstdint>
 
 #include "link/destination_table.h"
 #include "link/link_handles.h"
+#include "link/link_result.h"
 #include "platform/ipc.h"
 
 namespace merrow::link {
@@ -29,25 +30,24 @@ class modFSUIPC {
   modFSUIPC(const modFSUIPC&) = delete;
   modFSUIPC& operator=(const modFSUIPC&) = delete;
 
-  bool LinkOpen(std::int32_t& code);
-  bool LinkRead(std::uint32_t offset, std::uint32_t sizeBytes, void* destination,
-                std::int32_t& code);
+  bool LinkOpen(LinkResult& code);
+  bool LinkRead(std::uint32_t offset, std::uint32_t sizeBytes, void* destination, LinkResult& code);
   bool LinkWrite(std::uint32_t offset, std::uint32_t sizeBytes, const void* source,
-                 std::int32_t& code);
-  bool LinkProcess(std::int32_t& code);
+                 LinkResult& code);
+  bool LinkProcess(LinkResult& code);
   void LinkClose();
-  static const char* LinkErrorText(std::int32_t code);
+  static const char* LinkErrorText(LinkResult code) { return link::LinkErrorText(code); }
 
   bool isOpen() const { return link_.view != nullptr; }
   std::uint32_t serverVersion() const { return serverVersion_; }
   std::uint32_t simulatorVersion() const { return simulatorVersion_; }
 
  private:
-  bool FailOpen(std::int32_t failureCode, std::int32_t& code);
+  bool FailOpen(LinkResult failureCode, LinkResult& code);
   // Queues one record (a read's zeroed room for the destination, or a write's data from the
   // source) and serves it at once.
   bool Exchange(std::uint32_t kind, std::uint32_t offset, std::uint32_t sizeBytes,
-                void* destination, const void* source, std::int32_t& code);
+                void* destination, const void* source, LinkResult& code);
 
   platform::Ipc& ipc_;
   LinkHandles link_;

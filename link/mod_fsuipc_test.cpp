@@ -8,6 +8,11 @@
 #include "platform/fake/fake_ipc.h"
 
 namespace merrow::link {
+
+void PrintTo(LinkResult code, std::ostream* out) {
+  *out << static_cast<std::int32_t>(code) << " (" << LinkErrorText(code) << ")";
+}
+
 namespace {
 
 using platform::FakeIpc;
@@ -20,12 +25,12 @@ class ModFsuipcTest : public ::testing::Test {
   }
   FakeIpc server;
   modFSUIPC link{server};
-  std::int32_t code = -99;
+  LinkResult code = static_cast<LinkResult>(-99);
 };
 
 TEST_F(ModFsuipcTest, NoServerWindowGivesCode2AndAllocatesNothing) {
   EXPECT_FALSE(link.LinkOpen(code));
-  EXPECT_EQ(code, 2);
+  EXPECT_EQ(code, LinkResult::kNoServer);
   EXPECT_STREQ(modFSUIPC::LinkErrorText(code), "Cannot link to FSUIPC or WideClient");
   EXPECT_EQ(server.liveAtoms(), 0u);
   EXPECT_EQ(server.liveMappings(), 0u);
@@ -34,7 +39,7 @@ TEST_F(ModFsuipcTest, NoServerWindowGivesCode2AndAllocatesNothing) {
 TEST_F(ModFsuipcTest, HandshakeReadsVersionsWritesLibraryVersionAndPauses) {
   server.AddWindow("FS98MAIN");
   ASSERT_TRUE(link.LinkOpen(code));
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(code, LinkResult::kOk);
   EXPECT_EQ(link.serverVersion(), 0x19980005u);
   EXPECT_EQ(link.simulatorVersion(), 0x0001u);
   ASSERT_EQ(server.exchanges().size(), 3u);
@@ -57,14 +62,14 @@ TEST_F(ModFsuipcTest, PrefersUipcmainOverFs98main) {
   server.AddWindow("UIPCMAIN");
   server.PokeValue<std::uint32_t>(0x3308, 0x12340001);
   EXPECT_FALSE(link.LinkOpen(code));
-  EXPECT_EQ(code, 7);
+  EXPECT_EQ(code, LinkResult::kWrongServer);
 }
 
 struct VersionCase {
   const char* windowClass;
   std::uint32_t serverVersion;
   std::uint32_t simulatorVersion;
-  std::int32_t expectedCode;
+  LinkResult expectedCode;
 };
 
 class VersionCheckTest : public ModFsuipcTest, public ::testing::WithParamInterface<VersionCase> {};
@@ -74,9 +79,9 @@ TEST_P(VersionCheckTest, AcceptsOrRefusesTheServer) {
   server.AddWindow(c.windowClass);
   server.PokeValue<std::uint32_t>(0x3304, c.serverVersion);
   server.PokeValue<std::uint32_t>(0x3308, c.simulatorVersion);
-  EXPECT_EQ(link.LinkOpen(code), c.expectedCode == 0);
+  EXPECT_EQ(link.LinkOpen(code), c.expectedCode == LinkResult::kOk);
   EXPECT_EQ(code, c.expectedCode);
-  if (c.expectedCode != 0) {
+  if (c.expectedCode != LinkResult::kOk) {
     EXPECT_FALSE(link.isOpen());
     EXPECT_EQ(server.liveAtoms(), 0u);
     EXPECT_EQ(server.liveMappings(), 0u);
@@ -85,20 +90,21 @@ TEST_P(VersionCheckTest, AcceptsOrRefusesTheServer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Boundaries, VersionCheckTest,
-    ::testing::Values(VersionCase{"FS98MAIN", 0x19980005, 0xFADE0001, 0},
-                      VersionCase{"FS98MAIN", 0x19980004, 0xFADE0001, 14},
-                      VersionCase{"UIPCMAIN", 0x19980004, 0xFADE0001, 7},
-                      VersionCase{"FS98MAIN", 0x19980005, 0xFADF0001, 14},
-                      VersionCase{"UIPCMAIN", 0x19980005, 0x0000FADE, 7},
-                      // Taken as signed, a version with the top bit set is below the limit.
-                      VersionCase{"UIPCMAIN", 0x80000000, 0xFADE0001, 7},
-                      VersionCase{"UIPCMAIN", 0x7FFFFFFF, 0xFADE0006, 0}));
+    ::testing::Values(
+        VersionCase{"FS98MAIN", 0x19980005, 0xFADE0001, LinkResult::kOk},
+        VersionCase{"FS98MAIN", 0x19980004, 0xFADE0001, LinkResult::kNoSimulatorOnServer},
+        VersionCase{"UIPCMAIN", 0x19980004, 0xFADE0001, LinkResult::kWrongServer},
+        VersionCase{"FS98MAIN", 0x19980005, 0xFADF0001, LinkResult::kNoSimulatorOnServer},
+        VersionCase{"UIPCMAIN", 0x19980005, 0x0000FADE, LinkResult::kWrongServer},
+        // Taken as signed, a version with the top bit set is below the limit.
+        VersionCase{"UIPCMAIN", 0x80000000, 0xFADE0001, LinkResult::kWrongServer},
+        VersionCase{"UIPCMAIN", 0x7FFFFFFF, 0xFADE0006, LinkResult::kOk}));
 
 TEST_F(ModFsuipcTest, HandshakeRetriesWhileAVersionIsZeroAtMostFivePasses) {
   server.AddWindow("FS98MAIN");
   server.PokeValue<std::uint32_t>(0x3304, 0);
   EXPECT_FALSE(link.LinkOpen(code));
-  EXPECT_EQ(code, 14);
+  EXPECT_EQ(code, LinkResult::kNoSimulatorOnServer);
   EXPECT_EQ(server.exchanges().size(), 15u);
   EXPECT_EQ(server.sleptMs(), 500u);
 }
@@ -118,7 +124,7 @@ TEST_F(ModFsuipcTest, HandshakeEndsAsSoonAsBothVersionsAreThere) {
 struct SetupFailure {
   const char* name;
   void (*inject)(FakeIpc&);
-  std::int32_t expectedCode;
+  LinkResult expectedCode;
 };
 
 class SetupFailureTest : public ModFsuipcTest,
@@ -137,24 +143,27 @@ TEST_P(SetupFailureTest, ReportsTheCodeAndLeavesNothingBehind) {
 
 INSTANTIATE_TEST_SUITE_P(
     EachStep, SetupFailureTest,
-    ::testing::Values(SetupFailure{"Register", [](FakeIpc& s) { s.failRegisterMessage = true; }, 3},
-                      SetupFailure{"Atom", [](FakeIpc& s) { s.failAddAtom = true; }, 4},
-                      SetupFailure{"Mapping", [](FakeIpc& s) { s.failCreateMapping = true; }, 5},
-                      SetupFailure{"AlreadyExists",
-                                   [](FakeIpc& s) { s.mappingAlreadyExists = true; }, 5},
-                      SetupFailure{"View", [](FakeIpc& s) { s.failMapView = true; }, 6},
-                      SetupFailure{"HandshakeSendFails",
-                                   [](FakeIpc& s) {
-                                     s.sendFailures = 11;
-                                     s.sendFailureError = 5;
-                                   },
-                                   12},
-                      SetupFailure{"HandshakeTimesOut",
-                                   [](FakeIpc& s) {
-                                     s.sendFailures = 11;
-                                     s.sendFailureError = 0;
-                                   },
-                                   11}),
+    ::testing::Values(
+        SetupFailure{"Register", [](FakeIpc& s) { s.failRegisterMessage = true; },
+                     LinkResult::kRegisterMessageFailed},
+        SetupFailure{"Atom", [](FakeIpc& s) { s.failAddAtom = true; }, LinkResult::kAtomFailed},
+        SetupFailure{"Mapping", [](FakeIpc& s) { s.failCreateMapping = true; },
+                     LinkResult::kMappingFailed},
+        SetupFailure{"AlreadyExists", [](FakeIpc& s) { s.mappingAlreadyExists = true; },
+                     LinkResult::kMappingFailed},
+        SetupFailure{"View", [](FakeIpc& s) { s.failMapView = true; }, LinkResult::kViewFailed},
+        SetupFailure{"HandshakeSendFails",
+                     [](FakeIpc& s) {
+                       s.sendFailures = 11;
+                       s.sendFailureError = 5;
+                     },
+                     LinkResult::kSendFailed},
+        SetupFailure{"HandshakeTimesOut",
+                     [](FakeIpc& s) {
+                       s.sendFailures = 11;
+                       s.sendFailureError = 0;
+                     },
+                     LinkResult::kTimedOut}),
     [](const ::testing::TestParamInfo<SetupFailure>& failure) {
       return std::string(failure.param.name);
     });
@@ -165,7 +174,7 @@ TEST_F(ModFsuipcTest, AFailedOpenIsRetriedFromTheStartOnTheNextCall) {
   EXPECT_FALSE(link.LinkOpen(code));
   server.failMapView = false;
   EXPECT_TRUE(link.LinkOpen(code));
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(code, LinkResult::kOk);
 }
 
 TEST_F(ModFsuipcTest, OnceOpenTheLatchHoldsEvenWhenTheServerIsGone) {
@@ -173,12 +182,12 @@ TEST_F(ModFsuipcTest, OnceOpenTheLatchHoldsEvenWhenTheServerIsGone) {
   ASSERT_TRUE(link.LinkOpen(code));
   server.RemoveWindow("FS98MAIN");
   const std::size_t before = server.exchanges().size();
-  code = 77;
+  code = static_cast<LinkResult>(77);
   EXPECT_TRUE(link.LinkOpen(code));
-  EXPECT_EQ(code, 77);  // left unchanged
+  EXPECT_EQ(code, static_cast<LinkResult>(77));  // left unchanged
   std::uint32_t value = 5;
   EXPECT_FALSE(link.LinkRead(0x3304, 4, &value, code));
-  EXPECT_EQ(code, 12);
+  EXPECT_EQ(code, LinkResult::kSendFailed);
   EXPECT_EQ(value, 5u);
   EXPECT_EQ(server.exchanges().size(), before);
   EXPECT_EQ(server.sleptMs(), 100u + 10 * 100u);
@@ -197,7 +206,7 @@ TEST_F(ModFsuipcTest, WriteReachesTheServer) {
   server.AddWindow("FS98MAIN");
   const std::uint32_t flaps = 16383;
   ASSERT_TRUE(link.LinkWrite(0x0BDC, 4, &flaps, code));
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(code, LinkResult::kOk);
   EXPECT_EQ(server.PeekValue<std::uint32_t>(0x0BDC), 16383u);
 }
 
@@ -218,7 +227,7 @@ TEST_F(ModFsuipcTest, SendRetriesTenTimesThenSucceedsOrGivesUp) {
     server.sendFailureError = error;
     value = 7;
     EXPECT_FALSE(link.LinkRead(0x0BDC, 4, &value, code));
-    EXPECT_EQ(code, error == 0 ? 11 : 12);
+    EXPECT_EQ(code, error == 0 ? LinkResult::kTimedOut : LinkResult::kSendFailed);
     EXPECT_EQ(value, 7u);
   }
   // The dropped request left nothing queued: the next one stands alone.
@@ -234,7 +243,7 @@ TEST_F(ModFsuipcTest, AReplyOtherThan1GivesCode13AndLeavesTheDestinationUntouche
   server.PokeValue<std::uint32_t>(0x0BDC, 42);
   std::uint32_t value = 9;
   EXPECT_FALSE(link.LinkRead(0x0BDC, 4, &value, code));
-  EXPECT_EQ(code, 13);
+  EXPECT_EQ(code, LinkResult::kBadData);
   EXPECT_EQ(value, 9u);
 }
 
@@ -245,13 +254,13 @@ TEST_F(ModFsuipcTest, CapacityGuardRefusesARecordPast0x7F00AndQueuesNothing) {
   const std::size_t before = server.exchanges().size();
   // 4 + 16 + size may reach 0x7F00 exactly, not more.
   EXPECT_FALSE(link.LinkRead(0, 0x7F00 - 16 - 4 + 1, buffer.data(), code));
-  EXPECT_EQ(code, 15);
+  EXPECT_EQ(code, LinkResult::kNoRoom);
   EXPECT_EQ(server.exchanges().size(), before);
   EXPECT_EQ(buffer[0], 0xEE);
   EXPECT_FALSE(link.LinkWrite(0, 0x7F00 - 12 - 4 + 1, buffer.data(), code));
-  EXPECT_EQ(code, 15);
+  EXPECT_EQ(code, LinkResult::kNoRoom);
   EXPECT_FALSE(link.LinkRead(0, 0xFFFFFFFFu, buffer.data(), code));
-  EXPECT_EQ(code, 15);
+  EXPECT_EQ(code, LinkResult::kNoRoom);
   EXPECT_TRUE(link.LinkRead(0, 0x7F00 - 16 - 4, buffer.data(), code));
   EXPECT_EQ(server.exchanges().size(), before + 1);
 }
@@ -271,13 +280,14 @@ TEST_F(ModFsuipcTest, ProcessWithNothingQueuedGivesCode10) {
   server.AddWindow("FS98MAIN");
   ASSERT_TRUE(link.LinkOpen(code));
   EXPECT_FALSE(link.LinkProcess(code));
-  EXPECT_EQ(code, 10);
+  EXPECT_EQ(code, LinkResult::kNothingQueued);
 }
 
 TEST(LinkErrorTextTest, EveryCodeHasItsText) {
   const std::pair<std::int32_t, const char*> cases[] = {
       {0, ""},
       {1, "Attempt to Open when already Open"},
+      {2, "Cannot link to FSUIPC or WideClient"},
       {3, "Failed to Register common message with Windows"},
       {4, "Failed to create Atom for mapping filename"},
       {5, "Failed to create a file mapping object"},
@@ -294,7 +304,20 @@ TEST(LinkErrorTextTest, EveryCodeHasItsText) {
       {16, "Unknown error"},
       {-1, "Unknown error"},
   };
-  for (const auto& [code, text] : cases) EXPECT_STREQ(modFSUIPC::LinkErrorText(code), text) << code;
+  for (const auto& [code, text] : cases) {
+    EXPECT_STREQ(modFSUIPC::LinkErrorText(static_cast<LinkResult>(code)), text) << code;
+  }
+}
+
+TEST(LinkErrorTextTest, NamedCodesKeepTheirPublishedNumbers) {
+  const std::pair<LinkResult, std::int32_t> cases[] = {
+      {LinkResult::kOk, 0},          {LinkResult::kNoServer, 2},
+      {LinkResult::kWrongServer, 7}, {LinkResult::kNotOpen, 9},
+      {LinkResult::kTimedOut, 11},   {LinkResult::kSendFailed, 12},
+      {LinkResult::kBadData, 13},    {LinkResult::kNoSimulatorOnServer, 14},
+      {LinkResult::kNoRoom, 15},
+  };
+  for (const auto& [code, number] : cases) EXPECT_EQ(static_cast<std::int32_t>(code), number);
 }
 
 }  // namespace

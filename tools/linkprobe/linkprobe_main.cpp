@@ -23,7 +23,7 @@ int Usage() {
   return 2;
 }
 
-int LinkFailure(std::int32_t code) {
+int LinkFailure(merrow::link::LinkResult code) {
   std::printf("%s\n", merrow::link::modFSUIPC::LinkErrorText(code));
   return 1;
 }
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
   }
   const auto ipc = platform::MakeSystemIpc();
   link::modFSUIPC link(*ipc);
-  std::int32_t code = 0;
+  link::LinkResult code = link::LinkResult::kOk;
 
   if (args[0] == "read") {
     const auto type = linkprobe::ParseReadType(args[2], args.size() > 3 ? args[3] : "");
