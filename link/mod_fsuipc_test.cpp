@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/fake/fake_ipc.h"
+#include "tests/support/named_case.h"
 
 namespace merrow::link {
 
@@ -16,6 +17,7 @@ void PrintTo(LinkResult code, std::ostream* out) {
 namespace {
 
 using platform::FakeIpc;
+using test_support::PrintTo;
 
 class ModFsuipcTest : public ::testing::Test {
  protected:
@@ -164,9 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                        s.sendFailureError = 0;
                      },
                      LinkResult::kTimedOut}),
-    [](const ::testing::TestParamInfo<SetupFailure>& failure) {
-      return std::string(failure.param.name);
-    });
+    test_support::CaseName());
 
 TEST_F(ModFsuipcTest, AFailedOpenIsRetriedFromTheStartOnTheNextCall) {
   server.AddWindow("FS98MAIN");

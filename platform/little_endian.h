@@ -1,9 +1,11 @@
 #pragma once
-// Little-endian values at any byte position, as the simulator's offsets and the link's
-// request records hold them.
+// Little-endian values at any byte position, as the simulator's offsets, the link's request
+// records and the file formats we write (WAVE, BMP) hold them.
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 namespace merrow::platform {
 
@@ -26,8 +28,44 @@ inline std::uint32_t LoadU32(const std::uint8_t* bytes) {
   return static_cast<std::uint32_t>(LoadLittleEndian(bytes, 4));
 }
 
+inline void StoreU16(std::uint16_t value, std::uint8_t* bytes) {
+  StoreLittleEndian(value, bytes, 2);
+}
+
 inline void StoreU32(std::uint32_t value, std::uint8_t* bytes) {
   StoreLittleEndian(value, bytes, 4);
+}
+
+// Appending writers for building a byte image front to back.
+inline void AppendLittleEndian(std::vector<std::uint8_t>& out, std::uint64_t value,
+                               std::size_t sizeBytes) {
+  for (std::size_t i = 0; i < sizeBytes; ++i)
+    out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+inline void AppendU16(std::vector<std::uint8_t>& out, std::uint16_t value) {
+  AppendLittleEndian(out, value, 2);
+}
+
+inline void AppendU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+  AppendLittleEndian(out, value, 4);
+}
+
+inline void AppendBytes(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> bytes) {
+  out.insert(out.end(), bytes.begin(), bytes.end());
+}
+
+// Bounds-checked reads at a position of a byte image; false when the value runs past its end.
+inline bool ReadU16(std::span<const std::uint8_t> bytes, std::size_t at, std::uint16_t& value) {
+  if (at > bytes.size() || bytes.size() - at < 2) return false;
+  value = LoadU16(bytes.data() + at);
+  return true;
+}
+
+inline bool ReadU32(std::span<const std::uint8_t> bytes, std::size_t at, std::uint32_t& value) {
+  if (at > bytes.size() || bytes.size() - at < 4) return false;
+  value = LoadU32(bytes.data() + at);
+  return true;
 }
 
 }  // namespace merrow::platform
