@@ -1,10 +1,31 @@
+#include <cstdlib>
+#include <new>
+
+namespace merrow::sim::render {
+namespace {
+
+// stb's writer grows its buffers without checking the reallocation; failing here instead keeps
+// a lack of memory from becoming a write through a null pointer.
+[[gnu::returns_nonnull]] void* ReallocateOrThrow(void* block, std::size_t sizeBytes) {
+  void* grown = std::realloc(block, sizeBytes == 0 ? 1 : sizeBytes);
+  if (grown == nullptr) throw std::bad_alloc();
+  return grown;
+}
+
+}  // namespace
+}  // namespace merrow::sim::render
+
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
+#define STBIW_MALLOC(sizeBytes) merrow::sim::render::ReallocateOrThrow(nullptr, sizeBytes)
+#define STBIW_REALLOC(block, sizeBytes) merrow::sim::render::ReallocateOrThrow(block, sizeBytes)
+#define STBIW_FREE(block) std::free(block)
+// The header's C casts of what these macros give are reported at the macros, as if ours.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wold-style-cast"
 #include <stb/stb_image_write.h>
-
-#include <cctype>
-#include <string>
+#pragma GCC diagnostic pop
 
 #include "sim/render/png.h"
 
