@@ -1,9 +1,9 @@
 #pragma once
 // The files the programs read and write: the folder a program runs from, whether a file
-// exists, text files read line by line, lines appended to a log, and whole files written. Paths are
-// ANSI (Windows-1252) texts with "\" between folders; the POSIX stand-in turns "\" into "/",
-// converts the names to UTF-8 and finds a name in its folder without regard to case when
-// the exact name is not there.
+// exists, text files read line by line, lines appended to a log, and whole files written.
+// Paths are ANSI (Windows-1252) texts with "\" between folders; the POSIX stand-in turns "\"
+// into "/", converts the names to UTF-8 and finds a name in its folder without regard to case
+// when the exact name is not there.
 
 #include <cstddef>
 #include <cstdint>
