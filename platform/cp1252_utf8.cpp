@@ -38,17 +38,16 @@ char Cp1252ByteOf(char32_t codePoint) {
 
 }  // namespace
 
+char32_t Cp1252CodePoint(char byte) {
+  const auto value = static_cast<std::uint8_t>(byte);
+  if (value >= 0x80 && value < 0xA0) return kHighControlRange[value - 0x80u];
+  return value;
+}
+
 std::string Cp1252ToUtf8(std::string_view cp1252Text) {
   std::string out;
   out.reserve(cp1252Text.size());
-  for (char c : cp1252Text) {
-    const auto byte = static_cast<std::uint8_t>(c);
-    if (byte >= 0x80 && byte < 0xA0) {
-      AppendUtf8(kHighControlRange[byte - 0x80u], out);
-    } else {
-      AppendUtf8(byte, out);
-    }
-  }
+  for (char c : cp1252Text) AppendUtf8(Cp1252CodePoint(c), out);
   return out;
 }
 

@@ -6,8 +6,12 @@
 
 namespace merrow::platform {
 
-// Every byte becomes its Windows-1252 character; the five bytes cp1252 leaves undefined
-// (0x81, 0x8D, 0x8F, 0x90, 0x9D) become the control characters of the same number.
+// The Unicode code point a Windows-1252 byte stands for; the five bytes cp1252 leaves undefined
+// stand for the control characters of the same number.
+char32_t Cp1252CodePoint(char byte);
+
+// Every byte becomes its Windows-1252 character, as Cp1252CodePoint gives it (0x81, 0x8D,
+// 0x8F, 0x90 and 0x9D become the control characters of the same number).
 std::string Cp1252ToUtf8(std::string_view cp1252Text);
 
 // Characters with no Windows-1252 form, and malformed UTF-8 sequences, become '?'.

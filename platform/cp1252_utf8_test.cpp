@@ -13,6 +13,16 @@ TEST(Cp1252Utf8, EveryByteRoundTrips) {
   EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(everyByte)), everyByte);
 }
 
+TEST(Cp1252Utf8, EachByteStandsForItsCodePoint) {
+  EXPECT_EQ(Cp1252CodePoint('A'), U'A');
+  EXPECT_EQ(Cp1252CodePoint('\xDF'), U'\u00DF');
+  EXPECT_EQ(Cp1252CodePoint('\x80'), U'\u20AC');
+  EXPECT_EQ(Cp1252CodePoint('\xB0'), U'\u00B0');
+  EXPECT_EQ(Cp1252CodePoint('\x9F'), U'\u0178');
+  EXPECT_EQ(Cp1252CodePoint('\x8D'), U'\u008D');  // undefined in cp1252: the control character
+  EXPECT_EQ(Cp1252CodePoint('\xFF'), U'\u00FF');
+}
+
 TEST(Cp1252Utf8, ConvertsTheCodePagesOwnCharacters) {
   EXPECT_EQ(Cp1252ToUtf8("Fernkomp\xDF"
                          "2"),

@@ -18,6 +18,7 @@ std::string DescribeFileError(const std::string& action, const std::string& ansi
 FileError::FileError(const std::string& action, const std::string& ansiPath,
                      const std::string& reason)
     : std::runtime_error(DescribeFileError(action, ansiPath, reason)),
+      action_(action),
       path_(ansiPath),
       reason_(reason) {}
 

@@ -1,26 +1,31 @@
 #pragma once
-// The files the companion program reads and writes: the folder it runs from, whether a file
-// exists, text files read line by line, and lines appended to a log. Paths are ANSI
-// (Windows-1252) texts with "\" between folders; the POSIX stand-in turns "\" into "/",
-// converts the names to UTF-8 and finds a name in its folder without regard to case when
-// the exact name is not there.
+// The files the programs read and write: the folder a program runs from, whether a file
+// exists, text files read line by line, lines appended to a log, and whole files written.
+// Paths are ANSI (Windows-1252) texts with "\" between folders; the POSIX stand-in turns "\"
+// into "/", converts the names to UTF-8 and finds a name in its folder without regard to case
+// when the exact name is not there.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace merrow::platform {
 
-// A file that cannot be opened or read. what() names the file and the reason.
+// A file that cannot be opened, read or written. what() names the action, the file and the
+// reason.
 class FileError : public std::runtime_error {
  public:
   FileError(const std::string& action, const std::string& ansiPath, const std::string& reason);
+  const std::string& action() const { return action_; }
   const std::string& path() const { return path_; }
   const std::string& reason() const { return reason_; }
 
  private:
+  std::string action_;
   std::string path_;
   std::string reason_;
 };
@@ -71,6 +76,9 @@ class Files {
   // Opens the file for appending (creating it when missing), writes the text followed by a
   // carriage return and a line feed, and closes it. False when any step failed.
   virtual bool AppendLine(const std::string& ansiPath, std::string_view text) = 0;
+  // Creates the file, or replaces what it held, with the bytes. Throws FileError: "Cannot
+  // create" when the file cannot be opened for writing, "Cannot write" when writing fails.
+  virtual void WriteWholeFile(const std::string& ansiPath, std::span<const std::uint8_t> bytes) = 0;
 };
 
 // The implementation of the build: the Win32 file API on Windows, POSIX elsewhere.

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace merrow::platform {
@@ -28,6 +29,14 @@ inline std::uint32_t LoadU32(const std::uint8_t* bytes) {
   return static_cast<std::uint32_t>(LoadLittleEndian(bytes, 4));
 }
 
+inline std::int16_t LoadS16(const std::uint8_t* bytes) {
+  return static_cast<std::int16_t>(LoadU16(bytes));
+}
+
+inline std::int32_t LoadS32(const std::uint8_t* bytes) {
+  return static_cast<std::int32_t>(LoadU32(bytes));
+}
+
 inline void StoreU16(std::uint16_t value, std::uint8_t* bytes) {
   StoreLittleEndian(value, bytes, 2);
 }
@@ -36,23 +45,40 @@ inline void StoreU32(std::uint32_t value, std::uint8_t* bytes) {
   StoreLittleEndian(value, bytes, 4);
 }
 
+// A growable buffer of single bytes that values are appended to: std::vector<std::uint8_t>
+// or std::string.
+template <typename Buffer>
+concept ByteBuffer = sizeof(typename Buffer::value_type) == 1 &&
+                     requires(Buffer& out, typename Buffer::value_type byte) {
+  out.push_back(byte);
+};
+
 // Appending writers for building a byte image front to back.
-inline void AppendLittleEndian(std::vector<std::uint8_t>& out, std::uint64_t value,
-                               std::size_t sizeBytes) {
-  for (std::size_t i = 0; i < sizeBytes; ++i)
-    out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+template <ByteBuffer Buffer>
+void AppendLittleEndian(Buffer& out, std::uint64_t value, std::size_t sizeBytes) {
+  for (std::size_t i = 0; i < sizeBytes; ++i) {
+    out.push_back(
+        static_cast<typename Buffer::value_type>(static_cast<std::uint8_t>(value >> (8 * i))));
+  }
 }
 
-inline void AppendU16(std::vector<std::uint8_t>& out, std::uint16_t value) {
+template <ByteBuffer Buffer>
+void AppendU16(Buffer& out, std::uint16_t value) {
   AppendLittleEndian(out, value, 2);
 }
 
-inline void AppendU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+template <ByteBuffer Buffer>
+void AppendU32(Buffer& out, std::uint32_t value) {
   AppendLittleEndian(out, value, 4);
 }
 
 inline void AppendBytes(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> bytes) {
   out.insert(out.end(), bytes.begin(), bytes.end());
+}
+
+// The bytes of a text, for reading values out of it.
+inline std::span<const std::uint8_t> BytesOf(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
 // Bounds-checked reads at a position of a byte image; false when the value runs past its end.

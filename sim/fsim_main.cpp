@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/files.h"
 #include "platform/ipc.h"
 #include "platform/ipc_server.h"
 #include "platform/resources.h"
@@ -77,7 +78,8 @@ int main(int argc, char** argv) {
   sim::AddControlCommands(script, stopRequested);
   sim::AddStateCommands(script, state, stopRequested);
   sim::AddServeCommand(script, service);
-  sim::panel::AddPanelCommands(script, panel);
+  const auto files = platform::MakeSystemFiles();
+  sim::panel::AddPanelCommands(script, panel, *files);
 
   std::string line;
   while (!stopRequested.load() && !script.quitRequested()) {

@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "platform/little_endian.h"
 #include "platform/posix/child_process.h"
 
 namespace {
@@ -108,11 +110,10 @@ std::string PcmBytes(const std::string& fileStem) {
 }
 
 std::vector<std::int16_t> Samples(const std::string& pcmBytes) {
+  const std::span<const std::uint8_t> bytes = merrow::platform::BytesOf(pcmBytes);
   std::vector<std::int16_t> samples(pcmBytes.size() / 2);
   for (std::size_t i = 0; i < samples.size(); ++i) {
-    const auto low = static_cast<unsigned char>(pcmBytes[2 * i]);
-    const auto high = static_cast<unsigned char>(pcmBytes[2 * i + 1]);
-    samples[i] = static_cast<std::int16_t>(static_cast<std::uint16_t>(low | (high << 8)));
+    samples[i] = merrow::platform::LoadS16(bytes.data() + 2 * i);
   }
   return samples;
 }

@@ -112,4 +112,16 @@ bool FakeFiles::AppendLine(const std::string& ansiPath, std::string_view text) {
   return true;
 }
 
+void FakeFiles::FailWrite(const std::string& ansiPath, std::string reason) {
+  writeFailures_.emplace_back(ansiPath, std::move(reason));
+}
+
+void FakeFiles::WriteWholeFile(const std::string& ansiPath, std::span<const std::uint8_t> bytes) {
+  for (const auto& [path, reason] : writeFailures_) {
+    if (EqualsIgnoringCaseCp1252(path, ansiPath))
+      throw FileError("Cannot create", ansiPath, reason);
+  }
+  FindOrAdd(ansiPath).content.assign(bytes.begin(), bytes.end());
+}
+
 }  // namespace merrow::platform

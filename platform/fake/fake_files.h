@@ -1,14 +1,16 @@
 #pragma once
 // In-memory files for unit tests: a program folder, files found without regard to the case of
-// their paths (as on Windows), lines appended to them, and the failures of opening, reading
-// and appending.
+// their paths (as on Windows), lines appended to them, whole files written, and the failures
+// of opening, reading, appending and writing.
 
 #include <cstddef>
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/files.h"
@@ -30,6 +32,8 @@ class FakeFiles : public Files {
   // Reading the file fails with the reason once this many bytes have been read.
   void FailReadAfter(const std::string& ansiPath, std::size_t bytes, std::string reason);
   bool failAppend = false;  // every append fails and leaves the files unchanged
+  // Creating or replacing the file fails with the reason and leaves the files unchanged.
+  void FailWrite(const std::string& ansiPath, std::string reason);
 
   // What happened.
   int opens() const { return opens_; }
@@ -40,6 +44,7 @@ class FakeFiles : public Files {
   bool Exists(const std::string& ansiPath) override;
   TextFile OpenForReading(const std::string& ansiPath) override;
   bool AppendLine(const std::string& ansiPath, std::string_view text) override;
+  void WriteWholeFile(const std::string& ansiPath, std::span<const std::uint8_t> bytes) override;
 
  private:
   struct File {
@@ -56,6 +61,7 @@ class FakeFiles : public Files {
   int opens_ = 0;
   std::shared_ptr<int> openFiles_ = std::make_shared<int>(0);
   std::vector<std::string> appendedPaths_;
+  std::vector<std::pair<std::string, std::string>> writeFailures_;  // path, reason
 };
 
 }  // namespace merrow::platform

@@ -6,10 +6,12 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "platform/cp1252_utf8.h"
 #include "platform/files.h"
+#include "platform/little_endian.h"
 #include "platform/posix/ansi_path.h"
 
 namespace merrow::platform {
@@ -40,7 +42,7 @@ class PosixFileSource final : public FileSource {
   std::string ansiPath_;
 };
 
-bool WriteAll(int descriptor, const std::string& bytes) {
+bool WriteAll(int descriptor, std::span<const std::uint8_t> bytes) {
   std::size_t written = 0;
   while (written < bytes.size()) {
     const ssize_t put = write(descriptor, bytes.data() + written, bytes.size() - written);
@@ -88,9 +90,20 @@ class PosixFiles final : public Files {
     if (descriptor < 0) return false;
     std::string line(text);
     line += "\r\n";
-    const bool written = WriteAll(descriptor, line);
+    const bool written = WriteAll(descriptor, BytesOf(line));
     const bool closed = close(descriptor) == 0;
     return written && closed;
+  }
+
+  void WriteWholeFile(const std::string& ansiPath, std::span<const std::uint8_t> bytes) override {
+    const int descriptor = open(posix::ResolveAnsiPath(ansiPath).c_str(),
+                                O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (descriptor < 0) throw FileError("Cannot create", ansiPath, ErrnoText(errno));
+    const bool written = WriteAll(descriptor, bytes);
+    const int writeError = errno;
+    if (close(descriptor) != 0 || !written) {
+      throw FileError("Cannot write", ansiPath, ErrnoText(written ? errno : writeError));
+    }
   }
 };
 

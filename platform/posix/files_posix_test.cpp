@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/posix/ansi_path.h"
@@ -118,6 +119,19 @@ TEST_F(PosixFilesTest, AppendLineCreatesAndAppendsWithCrLf) {
   EXPECT_EQ(Read("MerrowZevFT.log"), "first\r\n\r\n\xE4\r\n");
   EXPECT_FALSE(fs::exists(folder / "MERROWZEVFT.LOG"));
   EXPECT_FALSE(files->AppendLine(Ansi("missing\\x.log"), "lost"));
+}
+
+TEST_F(PosixFilesTest, WriteWholeFileReplacesTheFileItFindsWithoutRegardToCase) {
+  Write("Panel.PNG", "an older and longer picture");
+  const std::vector<std::uint8_t> bytes = {'n', 'e', 'w'};
+  files->WriteWholeFile(Ansi("PANEL.png"), bytes);
+  EXPECT_EQ(Read("Panel.PNG"), "new");
+  EXPECT_FALSE(fs::exists(folder / "PANEL.png"));
+  EXPECT_THROW(files->WriteWholeFile(Ansi("sub\\\xC4.png"), bytes), FileError);
+  EXPECT_FALSE(fs::exists(folder / "sub")) << "a missing folder is not made";
+  Write("sub/x", "");
+  files->WriteWholeFile(Ansi("SUB\\\xC4.png"), bytes);
+  EXPECT_EQ(Read("sub/\xC3\x84.png"), "new");
 }
 
 }  // namespace

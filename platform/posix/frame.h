@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/little_endian.h"
+
 namespace merrow::platform::posix {
 
 inline constexpr std::size_t kFrameFixedBytes = 4 + 8 + 8 + 2;
@@ -23,34 +25,15 @@ struct MessageFrame {
   std::string atomName;
 };
 
-namespace frame_detail {
-
-inline void PutLittleEndian(std::vector<std::uint8_t>& out, std::uint64_t value,
-                            std::size_t bytes) {
-  for (std::size_t i = 0; i < bytes; ++i) {
-    out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-  }
-}
-
-inline std::uint64_t GetLittleEndian(const std::uint8_t* in, std::size_t bytes) {
-  std::uint64_t value = 0;
-  for (std::size_t i = 0; i < bytes; ++i) {
-    value |= static_cast<std::uint64_t>(in[i]) << (8 * i);
-  }
-  return value;
-}
-
-}  // namespace frame_detail
-
 // The atom name must not be longer than kMaxAtomNameBytes.
 inline std::vector<std::uint8_t> EncodeFrame(const MessageFrame& frame) {
   std::vector<std::uint8_t> out;
   out.reserve(kFrameFixedBytes + frame.atomName.size());
-  frame_detail::PutLittleEndian(out, frame.message, 4);
-  frame_detail::PutLittleEndian(out, frame.wParam, 8);
-  frame_detail::PutLittleEndian(out, static_cast<std::uint64_t>(frame.lParam), 8);
-  frame_detail::PutLittleEndian(out, frame.atomName.size(), 2);
-  out.insert(out.end(), frame.atomName.begin(), frame.atomName.end());
+  AppendU32(out, frame.message);
+  AppendLittleEndian(out, frame.wParam, 8);
+  AppendLittleEndian(out, static_cast<std::uint64_t>(frame.lParam), 8);
+  AppendU16(out, static_cast<std::uint16_t>(frame.atomName.size()));
+  AppendBytes(out, BytesOf(frame.atomName));
   return out;
 }
 
@@ -60,12 +43,12 @@ enum class FrameStatus { kIncomplete, kComplete, kMalformed };
 inline FrameStatus DecodeFrame(const std::uint8_t* bytes, std::size_t size, MessageFrame& frame,
                                std::size_t& frameBytes) {
   if (size < kFrameFixedBytes) return FrameStatus::kIncomplete;
-  const auto nameBytes = static_cast<std::size_t>(frame_detail::GetLittleEndian(bytes + 20, 2));
+  const auto nameBytes = std::size_t{LoadU16(bytes + 20)};
   if (nameBytes > kMaxAtomNameBytes) return FrameStatus::kMalformed;
   if (size < kFrameFixedBytes + nameBytes) return FrameStatus::kIncomplete;
-  frame.message = static_cast<std::uint32_t>(frame_detail::GetLittleEndian(bytes, 4));
-  frame.wParam = frame_detail::GetLittleEndian(bytes + 4, 8);
-  frame.lParam = static_cast<std::int64_t>(frame_detail::GetLittleEndian(bytes + 12, 8));
+  frame.message = LoadU32(bytes);
+  frame.wParam = LoadLittleEndian(bytes + 4, 8);
+  frame.lParam = static_cast<std::int64_t>(LoadLittleEndian(bytes + 12, 8));
   frame.atomName.assign(reinterpret_cast<const char*>(bytes + kFrameFixedBytes), nameBytes);
   frameBytes = kFrameFixedBytes + nameBytes;
   return FrameStatus::kComplete;
@@ -74,12 +57,12 @@ inline FrameStatus DecodeFrame(const std::uint8_t* bytes, std::size_t size, Mess
 inline std::vector<std::uint8_t> EncodeReply(std::uint64_t reply) {
   std::vector<std::uint8_t> out;
   out.reserve(kReplyBytes);
-  frame_detail::PutLittleEndian(out, reply, kReplyBytes);
+  AppendLittleEndian(out, reply, kReplyBytes);
   return out;
 }
 
 inline std::uint64_t DecodeReply(const std::uint8_t* bytes) {
-  return frame_detail::GetLittleEndian(bytes, kReplyBytes);
+  return LoadLittleEndian(bytes, kReplyBytes);
 }
 
 }  // namespace merrow::platform::posix

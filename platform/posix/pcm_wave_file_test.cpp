@@ -9,14 +9,16 @@
 #include <random>
 #include <string>
 
+#include "platform/little_endian.h"
+
 namespace merrow::platform::posix {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Le(std::uint32_t value, int bytes) {
+std::string Le(std::uint32_t value, std::size_t bytes) {
   std::string out;
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFFu));
+  AppendLittleEndian(out, value, bytes);
   return out;
 }
 

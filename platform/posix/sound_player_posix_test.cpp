@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/fake/fake_event_loop.h"
+#include "platform/little_endian.h"
 #include "platform/posix/pcm_wave_file.h"
 #include "platform/sound_player.h"
 
@@ -34,9 +35,7 @@ std::string ReadFile(const fs::path& path) {
 std::string SignSamples(std::size_t sampleCount, std::uint16_t firstValue) {
   std::string bytes;
   for (std::size_t i = 0; i < sampleCount; ++i) {
-    const auto value = static_cast<std::uint16_t>(firstValue + i);
-    bytes.push_back(static_cast<char>(value & 0xFF));
-    bytes.push_back(static_cast<char>(value >> 8));
+    AppendU16(bytes, static_cast<std::uint16_t>(firstValue + i));
   }
   return bytes;
 }

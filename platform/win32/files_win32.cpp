@@ -1,12 +1,16 @@
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "platform/files.h"
 
 namespace merrow::platform {
 namespace {
+
+constexpr DWORD kLargestWriteBytes = 0x100000;
 
 std::string SystemErrorText(DWORD error) {
   char* text = nullptr;
@@ -99,6 +103,30 @@ class Win32Files final : public Files {
     }
     const bool closed = CloseHandle(file) != 0;
     return written && closed;
+  }
+
+  void WriteWholeFile(const std::string& ansiPath, std::span<const std::uint8_t> bytes) override {
+    HANDLE file = CreateFileA(ansiPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+      throw FileError("Cannot create", ansiPath, SystemErrorText(GetLastError()));
+    }
+    DWORD error = ERROR_SUCCESS;
+    std::size_t done = 0;
+    while (error == ERROR_SUCCESS && done < bytes.size()) {
+      const std::size_t rest = bytes.size() - done;
+      const DWORD wanted =
+          rest > kLargestWriteBytes ? kLargestWriteBytes : static_cast<DWORD>(rest);
+      DWORD put = 0;
+      if (WriteFile(file, bytes.data() + done, wanted, &put, nullptr) == 0) {
+        error = GetLastError();
+      } else if (put == 0) {
+        error = ERROR_WRITE_FAULT;
+      }
+      done += put;
+    }
+    if (CloseHandle(file) == 0 && error == ERROR_SUCCESS) error = GetLastError();
+    if (error != ERROR_SUCCESS) throw FileError("Cannot write", ansiPath, SystemErrorText(error));
   }
 };
 

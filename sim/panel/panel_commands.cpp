@@ -190,12 +190,12 @@ void Keys(PanelHost& host, const Command& command, JsonWriter& json) {
   json.EndArray();
 }
 
-void Render(PanelHost& host, const Command& command, JsonWriter& json) {
+void Render(PanelHost& host, platform::Files& files, const Command& command, JsonWriter& json) {
   const std::string path = WithoutLastWords(command.rest, 0);
   if (path.empty()) throw CommandError("takes the path of the PNG file");
   const render::Canvas canvas = Rethrown([&] {
     render::Canvas drawn = host.Render();
-    render::WritePngFile(path, drawn);
+    render::WritePngFile(files, path, drawn);
     return drawn;
   });
   json.String(path).Key("width").Int(canvas.width()).Key("height").Int(canvas.height());
@@ -256,7 +256,7 @@ void WriteModuleState(const ModuleReport& report, JsonWriter& json) {
   json.EndArray();
 }
 
-void AddPanelCommands(Script& script, PanelHost& host) {
+void AddPanelCommands(Script& script, PanelHost& host, platform::Files& files) {
   script.Add("load", [&host](const Command& c, JsonWriter& json) { Load(host, c, json); });
   script.Add("update", [&host](const Command& c, JsonWriter& json) { Update(host, c, json); });
   script.Add("var", [&host](const Command& c, JsonWriter& json) { Var(host, c, json); });
@@ -271,7 +271,8 @@ void AddPanelCommands(Script& script, PanelHost& host) {
     Mouse(host, MouseAction::kHold, c, json);
   });
   script.Add("keys", [&host](const Command& c, JsonWriter& json) { Keys(host, c, json); });
-  script.Add("render", [&host](const Command& c, JsonWriter& json) { Render(host, c, json); });
+  script.Add("render",
+             [&host, &files](const Command& c, JsonWriter& json) { Render(host, files, c, json); });
   script.AddMulti("state", [&host](const Command& c, const Script::AnswerWriter& answer) {
     State(host, c, answer);
   });

@@ -17,13 +17,15 @@
 // The mouse commands answer whether a child area was hit, the cursor shown there (-1 none,
 // 1 up arrow, 2 down arrow, 5 hand) and how many key events and mouse functions ran.
 
+#include "platform/files.h"
 #include "sim/json.h"
 #include "sim/panel/panel_host.h"
 #include "sim/script.h"
 
 namespace merrow::sim::panel {
 
-void AddPanelCommands(Script& script, PanelHost& host);
+// `render` writes its file through files.
+void AddPanelCommands(Script& script, PanelHost& host, platform::Files& files);
 
 // The fields of a `state` answer after its first key.
 void WriteModuleState(const ModuleReport& report, JsonWriter& json);

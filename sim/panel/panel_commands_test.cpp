@@ -53,7 +53,7 @@ class PanelCommandsTest : public testing::Test {
       gauge.services().trigger_key_event(0x1011c, 16267);
     };
     gauge.AttachTo(host, "kwo_smokelamp");
-    AddPanelCommands(script, host);
+    AddPanelCommands(script, host, *files);
   }
 
   gauge::FailureRecord failures[2] = {
@@ -68,6 +68,7 @@ class PanelCommandsTest : public testing::Test {
   SimState state;
   std::unique_ptr<render::TextRasterizer> fonts = render::MakeBuiltinTextRasterizer();
   PanelHost host{state, gauge.resources, *fonts};
+  std::unique_ptr<platform::Files> files = platform::MakeSystemFiles();
   Script script;
 };
 

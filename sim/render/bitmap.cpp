@@ -2,25 +2,16 @@
 
 #include <string>
 
+#include "platform/little_endian.h"
+#include "platform/palette_bmp.h"
+
 namespace merrow::sim::render {
 namespace {
 
-constexpr std::size_t kFileHeaderBytes = 14;
-constexpr std::uint32_t kInfoHeaderBytes = 40;
+constexpr std::size_t kFileHeaderBytes = platform::kBmpFileHeaderBytes;
+constexpr std::size_t kInfoHeaderBytes = platform::kBmpInfoHeaderBytes;
 constexpr std::uint32_t kUncompressed = 0;
 constexpr std::int64_t kLargestSide = 16384;
-
-std::uint32_t U16(std::span<const std::uint8_t> b, std::size_t at) {
-  return static_cast<std::uint32_t>(b[at] | (b[at + 1] << 8));
-}
-
-std::uint32_t U32(std::span<const std::uint8_t> b, std::size_t at) {
-  return U16(b, at) | (U16(b, at + 2) << 16);
-}
-
-std::int32_t S32(std::span<const std::uint8_t> b, std::size_t at) {
-  return static_cast<std::int32_t>(U32(b, at));
-}
 
 }  // namespace
 
@@ -50,16 +41,16 @@ PaletteBitmap DecodeBitmap(std::span<const std::uint8_t> bytes) {
   if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') start = kFileHeaderBytes;
   if (bytes.size() < start + kInfoHeaderBytes) throw BitmapError("the bitmap is truncated");
   const auto info = bytes.subspan(start);
-  const std::uint32_t headerBytes = U32(info, 0);
+  const std::uint32_t headerBytes = platform::LoadU32(info.data());
   if (headerBytes < kInfoHeaderBytes || headerBytes > info.size()) {
     throw BitmapError("the bitmap's header size " + std::to_string(headerBytes) +
                       " is not a bitmap info header");
   }
-  const std::int64_t width = S32(info, 4);
-  const std::int64_t signedHeight = S32(info, 8);
-  const std::uint32_t bitsPerPixel = U16(info, 14);
-  const std::uint32_t compression = U32(info, 16);
-  std::uint32_t colours = U32(info, 32);
+  const std::int64_t width = platform::LoadS32(info.data() + 4);
+  const std::int64_t signedHeight = platform::LoadS32(info.data() + 8);
+  const std::uint32_t bitsPerPixel = platform::LoadU16(info.data() + 14);
+  const std::uint32_t compression = platform::LoadU32(info.data() + 16);
+  std::uint32_t colours = platform::LoadU32(info.data() + 32);
   if (bitsPerPixel != 8) {
     throw BitmapError("the bitmap has " + std::to_string(bitsPerPixel) + " bits per pixel, not 8");
   }
@@ -86,7 +77,7 @@ PaletteBitmap DecodeBitmap(std::span<const std::uint8_t> bytes) {
   const auto rowBytes = static_cast<std::size_t>((width + 3) / 4 * 4);
   std::size_t pixelsAt = paletteAt + 4 * std::size_t{colours};
   if (start == kFileHeaderBytes) {
-    const std::size_t offBits = U32(bytes, 10);
+    const std::size_t offBits = platform::LoadU32(bytes.data() + 10);
     if (offBits < kFileHeaderBytes) throw BitmapError("the bitmap's pixel offset is wrong");
     pixelsAt = offBits - kFileHeaderBytes;
   }

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/cp1252_utf8.h"
 #include "sim/render/text_rasterizer.h"
 
 namespace merrow::sim::render {
@@ -160,7 +161,7 @@ class BuiltinTextRasterizer : public TextRasterizer {
     image.coverage.assign(
         static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height), 0);
     for (std::size_t i = 0; i < cp1252Line.size(); ++i) {
-      const Glyph& glyph = GlyphOf(Cp1252Character(cp1252Line[i]));
+      const Glyph& glyph = GlyphOf(platform::Cp1252CodePoint(cp1252Line[i]));
       const int left = static_cast<int>(i) * metrics.advance;
       for (int row = 0; row < static_cast<int>(glyph.rows.size()); ++row) {
         const char* dots = glyph.rows[static_cast<std::size_t>(row)];

@@ -100,7 +100,7 @@ class FreetypeTextRasterizer : public TextRasterizer {
     // First the pen positions, so that the image can be sized before the glyphs go in.
     long penX = 0;
     for (char c : cp1252Line) {
-      if (FT_Load_Char(face, Cp1252Character(c), FT_LOAD_DEFAULT) == 0) {
+      if (FT_Load_Char(face, platform::Cp1252CodePoint(c), FT_LOAD_DEFAULT) == 0) {
         penX += face->glyph->advance.x;
       }
     }
@@ -109,7 +109,7 @@ class FreetypeTextRasterizer : public TextRasterizer {
         static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height), 0);
     penX = 0;
     for (char c : cp1252Line) {
-      if (FT_Load_Char(face, Cp1252Character(c), FT_LOAD_RENDER) != 0) continue;
+      if (FT_Load_Char(face, platform::Cp1252CodePoint(c), FT_LOAD_RENDER) != 0) continue;
       const FT_GlyphSlot glyph = face->glyph;
       const FT_Bitmap& bitmap = glyph->bitmap;
       const int left = static_cast<int>(penX >> 6) + glyph->bitmap_left;

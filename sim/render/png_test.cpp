@@ -5,6 +5,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/fake/fake_files.h"
 
 namespace merrow::sim::render {
 namespace {
@@ -38,26 +44,50 @@ class PngTest : public testing::Test {
   void TearDown() override { std::filesystem::remove_all(folder); }
   std::string File(const char* name) const { return (folder / name).string(); }
   std::filesystem::path folder;
+  std::unique_ptr<platform::Files> files = platform::MakeSystemFiles();
 };
 
-TEST_F(PngTest, OurEncoderWritesWhatLibpngReadsBack) {
-  // 300 x 120 RGBA rows make more than one stored block of 65535 bytes.
+TEST_F(PngTest, EncodesWhatReadsBackToTheSamePixels) {
+  // Every channel varies across the picture, and its rows are longer than the panels'.
   const Canvas canvas = Gradient(300, 120);
   const std::vector<std::uint8_t> bytes = EncodePng(canvas);
-  std::ofstream(File("stored.png"), std::ios::binary)
+  std::ofstream(File("picture.png"), std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()),
              static_cast<std::streamsize>(bytes.size()));
-  ExpectSamePixels(ReadPngFile(File("stored.png")), canvas);
+  ExpectSamePixels(ReadPngFile(File("picture.png")), canvas);
 }
 
 TEST_F(PngTest, WritesAFileThatReadsBackToTheSamePixels) {
   const Canvas canvas = Gradient(65, 65);
-  WritePngFile(File("panel.png"), canvas);
+  WritePngFile(*files, File("panel.png"), canvas);
   ExpectSamePixels(ReadPngFile(File("panel.png")), canvas);
 }
 
+TEST_F(PngTest, WritesThroughTheFilesSeam) {
+  platform::FakeFiles fakeFiles;
+  const Canvas canvas = Gradient(3, 2);
+  WritePngFile(fakeFiles,
+               "C:\\Panels\\Stra\xDF"
+               "e.png",
+               canvas);
+  const std::optional<std::string> written = fakeFiles.Content(
+      "c:\\panels\\STRA\xDF"
+      "E.PNG");
+  ASSERT_TRUE(written.has_value());
+  EXPECT_TRUE(std::vector<std::uint8_t>(written->begin(), written->end()) == EncodePng(canvas));
+
+  fakeFiles.FailWrite("C:\\Panels\\locked.png", "Access is denied.");
+  try {
+    WritePngFile(fakeFiles, "C:\\Panels\\locked.png", canvas);
+    FAIL() << "wrote a file that cannot be created";
+  } catch (const PngError& error) {
+    EXPECT_EQ(std::string(error.what()), "cannot create C:\\Panels\\locked.png: Access is denied.");
+  }
+  EXPECT_FALSE(fakeFiles.Exists("C:\\Panels\\locked.png"));
+}
+
 TEST_F(PngTest, AFileThatCannotBeMadeIsAnError) {
-  EXPECT_THROW(WritePngFile(File("missing/panel.png"), Gradient(2, 2)), PngError);
+  EXPECT_THROW(WritePngFile(*files, File("missing/panel.png"), Gradient(2, 2)), PngError);
   EXPECT_THROW(EncodePng(Canvas(0, 0)), PngError);
   EXPECT_THROW(ReadPngFile(File("none.png")), PngError);
 }

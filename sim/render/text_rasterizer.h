@@ -51,7 +51,4 @@ std::unique_ptr<TextRasterizer> MakeBuiltinTextRasterizer();
 // The best the build has: fontconfig and FreeType natively, else the built-in font.
 std::unique_ptr<TextRasterizer> MakeSystemTextRasterizer();
 
-// The Unicode character a Windows-1252 byte stands for.
-char32_t Cp1252Character(char c);
-
 }  // namespace merrow::sim::render

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "tests/support/named_case.h"
+
 namespace merrow::sim::render {
 namespace {
 
@@ -41,10 +43,16 @@ Extent Changed(const Canvas& canvas, Pixel colour) {
   return e;
 }
 
-class TextTest : public testing::TestWithParam<bool> {
+using test_support::PrintTo;
+
+struct FontCase {
+  const char* name;
+  std::unique_ptr<TextRasterizer> (*make)();
+};
+
+class TextTest : public testing::TestWithParam<FontCase> {
  protected:
-  std::unique_ptr<TextRasterizer> fonts =
-      GetParam() ? MakeSystemTextRasterizer() : MakeBuiltinTextRasterizer();
+  std::unique_ptr<TextRasterizer> fonts = GetParam().make();
 };
 
 TEST_P(TextTest, DrawsInTheForegroundColourInsideTheBoxOnly) {
@@ -105,10 +113,10 @@ TEST_P(TextTest, FitsMaxCharsIntoTheBox) {
   EXPECT_GT(size, 10);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fonts, TextTest, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& param) {
-                           return param.param ? "System" : "Builtin";
-                         });
+INSTANTIATE_TEST_SUITE_P(Fonts, TextTest,
+                         testing::Values(FontCase{"Builtin", MakeBuiltinTextRasterizer},
+                                         FontCase{"System", MakeSystemTextRasterizer}),
+                         test_support::CaseName());
 
 TEST(SystemFontTest, CourierNewResolvesToAMonospacedFace) {
   const auto fonts = MakeSystemTextRasterizer();
@@ -117,13 +125,6 @@ TEST(SystemFontTest, CourierNewResolvesToAMonospacedFace) {
   EXPECT_EQ(narrow.width, wide.width);
   // Metric-compatible with Courier New: an advance of 0.6 em.
   EXPECT_NEAR(fonts->Metrics(kCourier, 100).advance, 60, 1);
-}
-
-TEST(Cp1252CharacterTest, MapsTheBytesOfTheCodePage) {
-  EXPECT_EQ(Cp1252Character('A'), U'A');
-  EXPECT_EQ(Cp1252Character('\xDF'), U'\u00DF');
-  EXPECT_EQ(Cp1252Character('\x80'), U'\u20AC');
-  EXPECT_EQ(Cp1252Character('\xB0'), U'\u00B0');
 }
 
 }  // namespace

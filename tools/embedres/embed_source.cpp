@@ -1,25 +1,23 @@
 #include "tools/embedres/embed_source.h"
 
+#include <fmt/format.h>
+
 #include <cstddef>
-#include <cstdio>
+#include <iterator>
 #include <set>
 #include <utility>
 
 #include "platform/cp1252.h"
+#include "platform/little_endian.h"
+#include "platform/palette_bmp.h"
 
 namespace merrow::tools {
 namespace {
 
-constexpr std::size_t kBitmapFileHeaderBytes = 14;
-constexpr std::size_t kBitmapInfoHeaderBytes = 40;
+constexpr std::size_t kBitmapFileHeaderBytes = platform::kBmpFileHeaderBytes;
+constexpr std::size_t kBitmapInfoHeaderBytes = platform::kBmpInfoHeaderBytes;
 constexpr std::uint16_t kBitmapTypeNumber = 2;
 constexpr std::uint16_t kRcDataTypeNumber = 10;
-
-std::uint32_t ReadU32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
-  return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
-         static_cast<std::uint32_t>(bytes[at + 2]) << 16 |
-         static_cast<std::uint32_t>(bytes[at + 3]) << 24;
-}
 
 // A bitmap resource is the file less its file header, as the resource compiler stores it.
 bool BitmapResourceBytes(const ResourceInput& input, std::vector<std::uint8_t>& out,
@@ -30,7 +28,7 @@ bool BitmapResourceBytes(const ResourceInput& input, std::vector<std::uint8_t>& 
     error = input.fileName + ": not a bitmap file";
     return false;
   }
-  if (ReadU32(file, 2) != file.size()) {
+  if (platform::LoadU32(file.data() + 2) != file.size()) {
     error = input.fileName + ": the bitmap's size field does not match the file";
     return false;
   }
@@ -39,12 +37,10 @@ bool BitmapResourceBytes(const ResourceInput& input, std::vector<std::uint8_t>& 
 }
 
 void AppendArray(std::string& source, std::size_t index, const std::vector<std::uint8_t>& bytes) {
-  source += "const std::uint8_t kResource" + std::to_string(index) + "[] = {";
-  char hex[8];
+  auto out = std::back_inserter(source);
+  fmt::format_to(out, "const std::uint8_t kResource{}[] = {{", index);
   for (std::size_t i = 0; i < bytes.size(); ++i) {
-    source += i % 16 == 0 ? "\n   " : "";
-    std::snprintf(hex, sizeof hex, " 0x%02X,", bytes[i]);
-    source += hex;
+    fmt::format_to(out, "{} 0x{:02X},", i % 16 == 0 ? "\n   " : "", bytes[i]);
   }
   source += "\n};\n";
 }
@@ -83,8 +79,7 @@ bool MakeEmbedSource(const std::vector<ResourceInput>& inputs, std::string& sour
     std::string typeFields;
     if (type == "BITMAP") {
       if (!BitmapResourceBytes(input, bytes, error)) return false;
-      typeFields =
-          std::to_string(kBitmapTypeNumber) + ", " + std::to_string(input.id) + ", nullptr";
+      typeFields = fmt::format("{}, {}, nullptr", kBitmapTypeNumber, input.id);
     } else {
       bytes = input.fileBytes;
       if (bytes.empty()) {
@@ -92,8 +87,7 @@ bool MakeEmbedSource(const std::vector<ResourceInput>& inputs, std::string& sour
         return false;
       }
       if (type == "RCDATA") {
-        typeFields =
-            std::to_string(kRcDataTypeNumber) + ", " + std::to_string(input.id) + ", nullptr";
+        typeFields = fmt::format("{}, {}, nullptr", kRcDataTypeNumber, input.id);
       } else {
         for (char c : type) {
           if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) {
@@ -101,12 +95,12 @@ bool MakeEmbedSource(const std::vector<ResourceInput>& inputs, std::string& sour
             return false;
           }
         }
-        typeFields = "0, " + std::to_string(input.id) + ", \"" + type + "\"";
+        typeFields = fmt::format("0, {}, \"{}\"", input.id, type);
       }
     }
     AppendArray(arrays, i, bytes);
-    entries += "    {" + typeFields + ", kResource" + std::to_string(i) + ", sizeof kResource" +
-               std::to_string(i) + "},\n";
+    fmt::format_to(std::back_inserter(entries), "    {{{}, kResource{}, sizeof kResource{}}},\n",
+                   typeFields, i, i);
   }
 
   source =

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/little_endian.h"
+
 namespace merrow::tools {
 namespace {
 
@@ -13,8 +15,7 @@ std::vector<std::uint8_t> BitmapFile(std::size_t sizeBytes) {
   std::vector<std::uint8_t> file(sizeBytes, 0);
   file[0] = 'B';
   file[1] = 'M';
-  file[2] = static_cast<std::uint8_t>(sizeBytes & 0xFF);
-  file[3] = static_cast<std::uint8_t>(sizeBytes >> 8);
+  platform::StoreU32(static_cast<std::uint32_t>(sizeBytes), &file[2]);
   file[14] = 40;  // the info header's size, the first byte of the resource
   return file;
 }

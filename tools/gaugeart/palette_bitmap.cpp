@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/palette_bmp.h"
+
 namespace merrow::tools {
 namespace {
 
@@ -59,16 +61,6 @@ Rgb MeanColour(const std::vector<Counted>& colours, const Box& box) {
            static_cast<std::uint8_t>((sum[2] + total / 2) / total)};
   if (mean == Rgb{}) mean = {1, 1, 1};
   return mean;
-}
-
-void PutU16(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  out.push_back(static_cast<std::uint8_t>(value & 0xFF));
-  out.push_back(static_cast<std::uint8_t>(value >> 8 & 0xFF));
-}
-
-void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  PutU16(out, value & 0xFFFF);
-  PutU16(out, value >> 16);
 }
 
 }  // namespace
@@ -151,42 +143,11 @@ PaletteBitmap Quantize(const RgbPicture& picture) {
 }
 
 std::vector<std::uint8_t> EncodeBmp(const PaletteBitmap& bitmap) {
-  const auto width = static_cast<std::uint32_t>(bitmap.width);
-  const auto height = static_cast<std::uint32_t>(bitmap.height);
-  const std::uint32_t rowBytes = (width + 3) / 4 * 4;
-  const std::uint32_t pixelOffset = 14 + 40 + 256 * 4;
-  const std::uint32_t imageBytes = rowBytes * height;
-  std::vector<std::uint8_t> out;
-  out.reserve(pixelOffset + imageBytes);
-  out.push_back('B');
-  out.push_back('M');
-  PutU32(out, pixelOffset + imageBytes);
-  PutU32(out, 0);
-  PutU32(out, pixelOffset);
-  PutU32(out, 40);
-  PutU32(out, width);
-  PutU32(out, height);
-  PutU16(out, 1);
-  PutU16(out, 8);
-  PutU32(out, 0);  // no compression
-  PutU32(out, imageBytes);
-  PutU32(out, 2835);  // 72 dpi
-  PutU32(out, 2835);
-  PutU32(out, 256);
-  PutU32(out, 0);
-  for (const Rgb& entry : bitmap.palette) {
-    out.push_back(entry.b);
-    out.push_back(entry.g);
-    out.push_back(entry.r);
-    out.push_back(0);
+  std::array<platform::BmpColour, 256> palette{};
+  for (std::size_t i = 0; i < palette.size(); ++i) {
+    palette[i] = {bitmap.palette[i].r, bitmap.palette[i].g, bitmap.palette[i].b};
   }
-  for (std::uint32_t row = height; row-- > 0;) {
-    const std::size_t start = static_cast<std::size_t>(row) * width;
-    out.insert(out.end(), bitmap.indices.begin() + static_cast<std::ptrdiff_t>(start),
-               bitmap.indices.begin() + static_cast<std::ptrdiff_t>(start + width));
-    out.insert(out.end(), rowBytes - width, 0);
-  }
-  return out;
+  return platform::EncodePaletteBmp({bitmap.width, bitmap.height, palette, bitmap.indices});
 }
 
 }  // namespace merrow::tools

@@ -5,6 +5,9 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "platform/little_endian.h"
+#include "platform/wave_format.h"
+
 namespace merrow::morsegen {
 
 namespace {
@@ -29,12 +32,6 @@ void AppendTone(std::vector<std::int16_t>& samples, std::size_t dots) {
     const double phase = 2.0 * std::numbers::pi * kToneHz * static_cast<double>(i) /
                          static_cast<double>(kSampleRateHz);
     samples.push_back(static_cast<std::int16_t>(std::lround(kAmplitude * gain * std::sin(phase))));
-  }
-}
-
-void AppendLittleEndian(std::string& bytes, std::uint32_t value, int byteCount) {
-  for (int i = 0; i < byteCount; ++i) {
-    bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFFu));
   }
 }
 
@@ -65,22 +62,11 @@ std::vector<std::int16_t> SignSamples(std::string_view elements) {
 
 std::string WavFileBytes(const std::vector<std::int16_t>& samples) {
   const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-  std::string bytes;
-  bytes.reserve(44 + dataBytes);
-  bytes += "RIFF";
-  AppendLittleEndian(bytes, 36 + dataBytes, 4);
-  bytes += "WAVEfmt ";
-  AppendLittleEndian(bytes, 16, 4);
-  AppendLittleEndian(bytes, 1, 2);  // PCM
-  AppendLittleEndian(bytes, 1, 2);  // mono
-  AppendLittleEndian(bytes, kSampleRateHz, 4);
-  AppendLittleEndian(bytes, kSampleRateHz * 2, 4);
-  AppendLittleEndian(bytes, 2, 2);
-  AppendLittleEndian(bytes, 16, 2);
-  bytes += "data";
-  AppendLittleEndian(bytes, dataBytes, 4);
+  std::string bytes = platform::WaveHeader(
+      {.channels = 1, .sampleRateHz = kSampleRateHz, .bitsPerSample = 16}, dataBytes);
+  bytes.reserve(bytes.size() + dataBytes);
   for (const std::int16_t sample : samples) {
-    AppendLittleEndian(bytes, static_cast<std::uint16_t>(sample), 2);
+    platform::AppendU16(bytes, static_cast<std::uint16_t>(sample));
   }
   return bytes;
 }
