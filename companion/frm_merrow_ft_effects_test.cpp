@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "companion/form_fixture.h"
 #include "companion/frm_merrow_ft.h"
+#include "companion/frm_merrow_ft_fixture.h"
 
 namespace merrow::companion {
 namespace {
@@ -292,21 +292,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- the engine burnout
 
-class BurnoutTest : public EffectsTest {
+class FormBurnoutTest : public EffectsTest {
  protected:
   void SetUp() override { Start("ENGINEBURNOUT=1\r\n"); }
   void Levers(std::int16_t engine1, std::int16_t engine2) {
     server.PokeValue(0x088C, engine1);
     server.PokeValue(0x0924, engine2);
   }
-  void Histories(std::int32_t engine1, std::int32_t engine2) {
-    form->ThrottleHistory1.fill(engine1);
-    form->ThrottleHistory2.fill(engine2);
-  }
+  void Histories(std::int16_t engine1, std::int16_t engine2) { FillHistories(engine1, engine2); }
   Trace BurnoutTrace(const std::set<int>& failing = {}) { return Segment(TickTrace(failing), 1); }
 };
 
-TEST_F(BurnoutTest, FromEmptyHistoriesFullThrottleSmokesAtThe983rdTick) {
+TEST_F(FormBurnoutTest, FromEmptyHistoriesFullThrottleSmokesAtThe983rdTick) {
   Levers(16383, 16383);
   for (int tick = 1; tick <= 982; ++tick) {
     ASSERT_EQ(BurnoutTrace(), kEngineBurnout) << "tick " << tick;
@@ -317,27 +314,27 @@ TEST_F(BurnoutTest, FromEmptyHistoriesFullThrottleSmokesAtThe983rdTick) {
   EXPECT_EQ(BurnoutTrace(), (Trace{"read 0x088C 2", "read 0x0924 2", "write 0x05D8 0100",
                                    "read 0x0B6B 1", "write 0x0B6B 0200"}));
   EXPECT_EQ(random.draws, 2);
-  EXPECT_EQ(form->HistoryIndex, 983);
-  EXPECT_EQ(form->ThrottleHistory1[983], 16383);
-  EXPECT_EQ(form->ThrottleHistory1[0], 0) << "the first sample went to slot 1";
-  EXPECT_EQ(form->ThrottleHistory2[984], 0);
+  EXPECT_EQ(form->burnout().HistoryIndex(), 983);
+  EXPECT_EQ(form->burnout().ThrottleHistory1()[983], 16383);
+  EXPECT_EQ(form->burnout().ThrottleHistory1()[0], 0) << "the first sample went to slot 1";
+  EXPECT_EQ(form->burnout().ThrottleHistory2()[984], 0);
 }
 
-TEST_F(BurnoutTest, TheIndexRunsThroughSlot1200AndWrapsToSlot0) {
-  form->HistoryIndex = 1199;
+TEST_F(FormBurnoutTest, TheIndexRunsThroughSlot1200AndWrapsToSlot0) {
+  for (int tick = 0; tick < 1199; ++tick) form->burnout().TakeSamples({});
   Levers(100, 200);
   BurnoutTrace();
-  EXPECT_EQ(form->HistoryIndex, 1200);
+  EXPECT_EQ(form->burnout().HistoryIndex(), 1200);
   Levers(300, 400);
   BurnoutTrace();
-  EXPECT_EQ(form->HistoryIndex, 0);
-  EXPECT_EQ(form->ThrottleHistory1[1200], 100);
-  EXPECT_EQ(form->ThrottleHistory2[1200], 200);
-  EXPECT_EQ(form->ThrottleHistory1[0], 300);
-  EXPECT_EQ(form->ThrottleHistory2[0], 400);
+  EXPECT_EQ(form->burnout().HistoryIndex(), 0);
+  EXPECT_EQ(form->burnout().ThrottleHistory1()[1200], 100);
+  EXPECT_EQ(form->burnout().ThrottleHistory2()[1200], 200);
+  EXPECT_EQ(form->burnout().ThrottleHistory1()[0], 300);
+  EXPECT_EQ(form->burnout().ThrottleHistory2()[0], 400);
 }
 
-TEST_F(BurnoutTest, BothEnginesFailingReadAndWriteTheFlagsTwiceEngine1First) {
+TEST_F(FormBurnoutTest, BothEnginesFailingReadAndWriteTheFlagsTwiceEngine1First) {
   Histories(16383, 16383);
   Levers(16383, 16383);
   server.PokeValue<std::uint8_t>(0x0B6B, 0x40);
@@ -358,7 +355,7 @@ struct AloneCase {
   friend void PrintTo(const AloneCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class BurnoutAloneTest : public BurnoutTest, public ::testing::WithParamInterface<AloneCase> {};
+class BurnoutAloneTest : public FormBurnoutTest, public ::testing::WithParamInterface<AloneCase> {};
 
 TEST_P(BurnoutAloneTest, OnlyTheEngineAboveTheThresholdDrawsAndFails) {
   const AloneCase& c = GetParam();
@@ -382,7 +379,7 @@ struct DrawCase {
   friend void PrintTo(const DrawCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class BurnoutDrawTest : public BurnoutTest, public ::testing::WithParamInterface<DrawCase> {};
+class BurnoutDrawTest : public FormBurnoutTest, public ::testing::WithParamInterface<DrawCase> {};
 
 TEST_P(BurnoutDrawTest, OneLeverUnitAboveTheThresholdFailsOnceIn298) {
   Histories(13401, 0);
@@ -399,7 +396,7 @@ INSTANTIATE_TEST_SUITE_P(Draws, BurnoutDrawTest,
                                            DrawCase{"JustAboveOneIn298", 0.00336, false}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
-TEST_F(BurnoutTest, SmokeGoesOffOnceBothMeansAreBackAtTheThreshold) {
+TEST_F(FormBurnoutTest, SmokeGoesOffOnceBothMeansAreBackAtTheThreshold) {
   Histories(16383, 0);
   Levers(16383, 0);
   EXPECT_EQ(BurnoutTrace().at(2), "write 0x05D8 0100");
@@ -410,22 +407,22 @@ TEST_F(BurnoutTest, SmokeGoesOffOnceBothMeansAreBackAtTheThreshold) {
   EXPECT_EQ(random.draws, 0);
 }
 
-TEST_F(BurnoutTest, ReverseThrustIsStoredSignedAndLowersTheMean) {
+TEST_F(FormBurnoutTest, ReverseThrustIsStoredSignedAndLowersTheMean) {
   Histories(13400, 13400);
   Levers(-4096, -1);
   EXPECT_EQ(BurnoutTrace(), kEngineBurnout) << "no smoke: the means went below the threshold";
-  EXPECT_EQ(form->ThrottleHistory1[1], -4096);
-  EXPECT_EQ(form->ThrottleHistory2[1], -1);
+  EXPECT_EQ(form->burnout().ThrottleHistory1()[1], -4096);
+  EXPECT_EQ(form->burnout().ThrottleHistory2()[1], -1);
   EXPECT_EQ(random.draws, 0);
 }
 
-TEST_F(BurnoutTest, AFailedLeverReadKeepsTheOldSampleAndFailuresAreLogged) {
-  form->ThrottleHistory1[1] = 777;
+TEST_F(FormBurnoutTest, AFailedLeverReadKeepsTheOldSampleAndFailuresAreLogged) {
+  SetHistorySlot(1, {777, std::nullopt});
   Levers(500, 600);
   EXPECT_EQ(BurnoutTrace({0, 2}),
             (Trace{"read 0x088C 2 fails", "read 0x0924 2", "write 0x05D8 0000 fails"}));
-  EXPECT_EQ(form->ThrottleHistory1[1], 777);
-  EXPECT_EQ(form->ThrottleHistory2[1], 600);
+  EXPECT_EQ(form->burnout().ThrottleHistory1()[1], 777);
+  EXPECT_EQ(form->burnout().ThrottleHistory2()[1], 600);
   EXPECT_EQ(tickLog, (Lines{kBadData, kBadData}));
 }
 
@@ -437,7 +434,8 @@ struct FlagsReadCase {
   friend void PrintTo(const FlagsReadCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class FlagsReadTest : public BurnoutTest, public ::testing::WithParamInterface<FlagsReadCase> {};
+class FlagsReadTest : public FormBurnoutTest,
+                      public ::testing::WithParamInterface<FlagsReadCase> {};
 
 TEST_P(FlagsReadTest, AFailedFlagsReadIsLoggedAndWritesNothingForThatEngine) {
   const FlagsReadCase& c = GetParam();
@@ -471,6 +469,11 @@ class GlueTest : public EffectsTest {
     server.PokeValue(0x02B4, static_cast<std::int32_t>(speedMps * 65536.0));
     server.PokeValue(0x0E90, windKnots);
     server.PokeValue(0x0580, heading);
+  }
+  // A heading tested in the band and calm, as the last tested one.
+  void SetPrevHeading(std::int32_t heading) {
+    form->waterGlue().Flaps({17 * 65536, std::uint16_t{0}, heading});
+    ASSERT_EQ(form->waterGlue().PrevHeading(), heading);
   }
   // The glue's exchanges of one tick; failing counts from the glue's first exchange.
   Trace GlueTrace(const std::set<int>& failing = {}) {
@@ -547,10 +550,10 @@ class GlueHeadingTest : public GlueTest, public ::testing::WithParamInterface<He
 
 TEST_P(GlueHeadingTest, HeldWhenTheShorterTurnSinceTheLastTestIsBelowOneDegree) {
   const HeadingCase& c = GetParam();
-  form->PrevHeading = c.previous;
+  SetPrevHeading(c.previous);
   Conditions(20, 0, c.heading);
   EXPECT_EQ(GlueTrace(), c.held ? kGlueFull : kGlueTurned);
-  EXPECT_EQ(form->PrevHeading, c.heading);
+  EXPECT_EQ(form->waterGlue().PrevHeading(), c.heading);
 }
 
 // One degree is 11930464.71 units.
@@ -576,12 +579,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(GlueTest, TheFirstTestComparesWithNorthAndAPauseKeepsTheLastTestedHeading) {
   Conditions(20, 0, HeadingUnits(90));
   EXPECT_EQ(GlueTrace(), kGlueTurned) << "pointing east: turned from north";
-  EXPECT_EQ(form->PrevHeading, HeadingUnits(90));
+  EXPECT_EQ(form->waterGlue().PrevHeading(), HeadingUnits(90));
   Conditions(10, 0, HeadingUnits(180));
   EXPECT_EQ(GlueTrace(), kGlueOutOfBand);
   Conditions(20, 7, HeadingUnits(270));
   EXPECT_EQ(GlueTrace(), kGlueWindy);
-  EXPECT_EQ(form->PrevHeading, HeadingUnits(90));
+  EXPECT_EQ(form->waterGlue().PrevHeading(), HeadingUnits(90));
   Conditions(20, 0, HeadingUnits(90.5));
   EXPECT_EQ(GlueTrace(), kGlueFull);
 }
@@ -604,10 +607,10 @@ class GlueFailureTest : public GlueTest, public ::testing::WithParamInterface<Gl
 
 TEST_P(GlueFailureTest, AFailedRequestIsLoggedAndItsValueIsZero) {
   const GlueFailureCase& c = GetParam();
-  form->PrevHeading = HeadingUnits(0.3);
+  SetPrevHeading(HeadingUnits(0.3));
   Conditions(20, c.wind, HeadingUnits(45));
   EXPECT_EQ(GlueTrace({c.failing}), c.trace);
-  EXPECT_EQ(form->PrevHeading, c.previousAfter);
+  EXPECT_EQ(form->waterGlue().PrevHeading(), c.previousAfter);
   EXPECT_EQ(tickLog, Lines{kBadData});
 }
 
