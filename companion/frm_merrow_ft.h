@@ -1,5 +1,5 @@
 #pragma once
-// frmMerrowFT: the companion program's one form. It holds the program's state for the life
+// frmMerrowFT: the companion program's one form. It holds the program's units for the life
 // of the process, and its event routines are the program's top level: Form_Load, the 500 ms
 // monitoring tick tmrAll_Timer, the sound player's MMC_StatusUpdate and Form_Unload.
 //
@@ -11,11 +11,12 @@
 //
 // The form owns the link's reads and writes, in their order and with the yields between
 // them, and hands the values read to its units, which decide: the settings (modINI), the
-// route table, the report scheduler, the report texts, the engine lights, the engine
-// burnout, the history clearing, the water glue and the Morse sender. Its routines are
-// defined in frm_merrow_ft.cpp (the shell and the tick), frm_merrow_ft_reports.cpp (the
-// route table loader, the scheduler, the report texts and the Morse transmission) and
-// frm_merrow_ft_effects.cpp (the effects).
+// route table, the report scheduler, the report texts, the engine lights, the burnout, the
+// history clearing, the water glue and the Morse sender. Its routines are defined in
+// frm_merrow_ft.cpp (the shell and the tick), frm_merrow_ft_route.cpp (LoadRouteTable),
+// frm_merrow_ft_report.cpp (CheckReportTime and the report texts), frm_merrow_ft_morse.cpp
+// (SendReport, PlayNextSign and the status update) and frm_merrow_ft_effects.cpp (RunEffects
+// and the effects).
 
 #include <array>
 #include <cstdint>

@@ -6,17 +6,18 @@
 #include <cstdio>
 #include <initializer_list>
 #include <limits>
-#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "companion/frm_merrow_ft.h"
 #include "companion/frm_merrow_ft_fixture.h"
+#include "tests/support/named_case.h"
 
 namespace merrow::companion {
 namespace {
 
+using test_support::PrintTo;
 using Trace = std::vector<std::string>;
 using Lines = std::vector<std::string>;
 
@@ -151,7 +152,6 @@ struct DispatchCase {
   std::uint32_t surface;   // at 0x31E8
   std::set<int> failing;
   Trace trace;
-  friend void PrintTo(const DispatchCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DispatchTest : public EffectsTest, public ::testing::WithParamInterface<DispatchCase> {};
@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
                      2,
                      {1},
                      Join({kYield, kYield, kOnGround, {"read 0x31E8 4 fails"}})}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+    test_support::CaseName());
 
 TEST_F(EffectsTest, AnUnmatchedTickRunsNoEffect) {
   Start(kAllOn);
@@ -254,7 +254,6 @@ struct LightsCase {
   std::uint16_t lights;  // at 0x0D0C before the tick
   std::set<int> failing;
   std::string written;
-  friend void PrintTo(const LightsCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LightsTest : public EffectsTest, public ::testing::WithParamInterface<LightsCase> {};
@@ -288,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
         LightsCase{"FailedFlowReadClearsItsBit", 3.0, 4.0, 0x0012, {0}, "0200"},
         LightsCase{"FailedLightsReadWritesTheEngineBitsAlone", 3.0, 4.0, 0xFFFF, {2}, "1200"},
         LightsCase{"FailedWriteIsLogged", 3.0, 0.0, 0x0000, {3}, "1000"}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+    test_support::CaseName());
 
 // ---- the engine burnout
 
@@ -352,7 +351,6 @@ struct AloneCase {
   std::int16_t engine1;  // every slot and the lever
   std::int16_t engine2;
   std::string flagsWritten;
-  friend void PrintTo(const AloneCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BurnoutAloneTest : public FormBurnoutTest, public ::testing::WithParamInterface<AloneCase> {};
@@ -370,13 +368,12 @@ TEST_P(BurnoutAloneTest, OnlyTheEngineAboveTheThresholdDrawsAndFails) {
 INSTANTIATE_TEST_SUITE_P(Engines, BurnoutAloneTest,
                          ::testing::Values(AloneCase{"Engine1", 16383, 13400, "0100"},
                                            AloneCase{"Engine2", 13400, 16383, "0200"}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+                         test_support::CaseName());
 
 struct DrawCase {
   const char* name;
   double draw;
   bool fails;
-  friend void PrintTo(const DrawCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BurnoutDrawTest : public FormBurnoutTest, public ::testing::WithParamInterface<DrawCase> {};
@@ -394,7 +391,7 @@ TEST_P(BurnoutDrawTest, OneLeverUnitAboveTheThresholdFailsOnceIn298) {
 INSTANTIATE_TEST_SUITE_P(Draws, BurnoutDrawTest,
                          ::testing::Values(DrawCase{"JustBelowOneIn298", 0.00335, true},
                                            DrawCase{"JustAboveOneIn298", 0.00336, false}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+                         test_support::CaseName());
 
 TEST_F(FormBurnoutTest, SmokeGoesOffOnceBothMeansAreBackAtTheThreshold) {
   Histories(16383, 0);
@@ -431,7 +428,6 @@ struct FlagsReadCase {
   int failing;  // the exchange of the burnout that fails
   Trace flags;  // the exchanges after the smoke write
   std::uint8_t flagsAfter;
-  friend void PrintTo(const FlagsReadCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FlagsReadTest : public FormBurnoutTest,
@@ -455,7 +451,7 @@ INSTANTIATE_TEST_SUITE_P(
             "Engine1", 3, {"read 0x0B6B 1 fails", "read 0x0B6B 1", "write 0x0B6B 4200"}, 0x42},
         FlagsReadCase{
             "Engine2", 5, {"read 0x0B6B 1", "write 0x0B6B 4100", "read 0x0B6B 1 fails"}, 0x41}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+    test_support::CaseName());
 
 // ---- the water glue
 
@@ -493,7 +489,6 @@ struct BandCase {
   const char* name;
   std::int32_t groundSpeed;  // 1/65536 m/s
   bool inBand;
-  friend void PrintTo(const BandCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class GlueBandTest : public GlueTest, public ::testing::WithParamInterface<BandCase> {};
@@ -515,13 +510,12 @@ INSTANTIATE_TEST_SUITE_P(Speeds, GlueBandTest,
                                            BandCase{"V29AndAHalfIs30", 59 * 32768, false},
                                            BandCase{"V30", 30 * 65536, false},
                                            BandCase{"Backwards20", -20 * 65536, false}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+                         test_support::CaseName());
 
 struct WindCase {
   const char* name;
   std::uint16_t wind;  // at 0x0E90
   bool calm;
-  friend void PrintTo(const WindCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class GlueWindTest : public GlueTest, public ::testing::WithParamInterface<WindCase> {};
@@ -536,14 +530,13 @@ INSTANTIATE_TEST_SUITE_P(Winds, GlueWindTest,
                                            WindCase{"Knots6", 6, false},
                                            WindCase{"SecondByteCounts256", 0x0105, false},
                                            WindCase{"Unsigned", 0xFFFF, false}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+                         test_support::CaseName());
 
 struct HeadingCase {
   const char* name;
   std::int32_t previous;
   std::int32_t heading;
   bool held;
-  friend void PrintTo(const HeadingCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class GlueHeadingTest : public GlueTest, public ::testing::WithParamInterface<HeadingCase> {};
@@ -574,7 +567,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HeadingCase{"JustAboveOneDegreeAcrossSouth", kNearSouth,
                                   Turned(kNearSouth, 11930465), false},
                       HeadingCase{"Opposite", HeadingUnits(90), HeadingUnits(-90), false}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+    test_support::CaseName());
 
 TEST_F(GlueTest, TheFirstTestComparesWithNorthAndAPauseKeepsTheLastTestedHeading) {
   Conditions(20, 0, HeadingUnits(90));
@@ -600,7 +593,6 @@ struct GlueFailureCase {
   int failing;  // the glue's exchange that fails
   Trace trace;
   std::int32_t previousAfter;
-  friend void PrintTo(const GlueFailureCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class GlueFailureTest : public GlueTest, public ::testing::WithParamInterface<GlueFailureCase> {};
@@ -639,7 +631,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       {"read 0x02B4 4", "read 0x0E90 2", "read 0x0580 4",
                                        "write 0x0BDC 00000000 fails"},
                                       HeadingUnits(45)}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+    test_support::CaseName());
 
 }  // namespace
 }  // namespace merrow::companion

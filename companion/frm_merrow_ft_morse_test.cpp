@@ -2,17 +2,18 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "companion/frm_merrow_ft_report_fixture.h"
 #include "companion/morse_sender.h"
 #include "platform/sound_player.h"
+#include "tests/support/named_case.h"
 
 namespace merrow::companion {
 namespace {
 
+using test_support::PrintTo;
 using Bytes = std::vector<std::uint8_t>;
 using Lines = std::vector<std::string>;
 
@@ -84,7 +85,6 @@ struct ChCase {
   std::string report;
   Lines files;
   Lines log;
-  friend void PrintTo(const ChCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ChTest : public MorseTest, public ::testing::WithParamInterface<ChCase> {};
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                {"C.wav", "CH.wav"},
                {"Play Pos: 2 - C", "Play Pos: 2 - C", "Play Pos: 4 - C"}},
         ChCase{"TwoChs", "CHCH", {"CH.wav", "CH.wav"}, {}}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+    test_support::CaseName());
 
 TEST_F(MorseTest, ANewReportCutsOffTheOneBeingSent) {
   Send("AB #");
@@ -139,7 +139,6 @@ struct DisplayCase {
   const char* name;
   std::size_t reportChars;
   std::vector<std::size_t> shownChars;  // of each piece, from the piece's start
-  friend void PrintTo(const DisplayCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DisplayTest : public MorseTest, public ::testing::WithParamInterface<DisplayCase> {
@@ -181,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(Reports, DisplayTest,
                                            DisplayCase{"Split130", 130, {125, 1}},
                                            DisplayCase{"Two127s", 254, {125, 125}},
                                            DisplayCase{"Three", 255, {125, 125, 0}}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+                         test_support::CaseName());
 
 TEST_F(MorseTest, AnsiCharactersAreShownAsTheirBytes) {
   Send("\xC4\xD6\xDC\xDF\x80 #");
@@ -203,7 +202,6 @@ struct SettingCase {
   const char* settings;
   bool shown;
   bool sounded;
-  friend void PrintTo(const SettingCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DisplaySettingsTest : public MorseTest, public ::testing::WithParamInterface<SettingCase> {
@@ -224,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SettingCase{"SoundAlone", "MORSESOUND=1\r\n", false, true},
                       SettingCase{"Both", "MORSETEXT=1\r\nMORSESOUND=1\r\n", true, true},
                       SettingCase{"Neither", "DEBUG=1\r\n", false, false}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+    test_support::CaseName());
 
 }  // namespace
 }  // namespace merrow::companion

@@ -1,16 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "companion/frm_merrow_ft.h"
 #include "companion/frm_merrow_ft_report_fixture.h"
+#include "tests/support/named_case.h"
 
 namespace merrow::companion {
 namespace {
 
+using test_support::PrintTo;
 using Row = RouteTable::Row;
 using OffsetList = std::vector<std::uint32_t>;
 
@@ -71,7 +72,6 @@ struct PlaceholderCase {
   std::string reportLogged;
   std::string report;
   OffsetList reads;
-  friend void PrintTo(const PlaceholderCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PlaceholderTest : public SchedulerTest,
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       "WETTER] [STANDORT  #",
                                       "WETTER] [STANDORT  #",
                                       {kTimeOffset}}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+    test_support::CaseName());
 
 struct TimeCase {
   const char* name;
@@ -126,7 +126,6 @@ struct TimeCase {
   std::uint8_t minute;
   const char* rowTime;
   bool reported;
-  friend void PrintTo(const TimeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FormTimeTextTest : public SchedulerTest, public ::testing::WithParamInterface<TimeCase> {};
@@ -150,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Times, FormTimeTextTest,
                                            TimeCase{"Hour105KeepsLastTwoDigits", 105, 3, "05:03",
                                                     true},
                                            TimeCase{"Bytes255", 255, 255, "55:55", true}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+                         test_support::CaseName());
 
 TEST_F(SchedulerTest, AFailedTimeReadIsLoggedAndTheTimeIs0000) {
   SetRoute({{"1", "00:00", "", "B", "A", "C"}});

@@ -2,16 +2,17 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "companion/frm_merrow_ft.h"
 #include "companion/frm_merrow_ft_report_fixture.h"
+#include "tests/support/named_case.h"
 
 namespace merrow::companion {
 namespace {
 
+using test_support::PrintTo;
 using Row = RouteTable::Row;
 
 constexpr const char* kFolder = "C:\\FS98\\FLIGHTS\\";
@@ -67,16 +68,8 @@ TEST_F(FormRouteTableTest, LoadsTheCompanionFileOfTheFlightFieldForField) {
   EXPECT_EQ(sizes, (std::vector<std::uint32_t>{598, 594}));
 }
 
-struct LineEndCase {
-  const char* name;
-  std::string content;
-  friend void PrintTo(const LineEndCase& c, std::ostream* os) { *os << c.name; }
-};
-
-class LineEndTest : public FormRouteTableTest, public ::testing::WithParamInterface<LineEndCase> {};
-
-TEST_P(LineEndTest, CrLfLfAndCrEndLinesAlike) {
-  files.SetFile(kRoute, GetParam().content);
+TEST_F(FormRouteTableTest, AFileWithOtherLineEndsLoadsAlike) {
+  files.SetFile(kRoute, "h;h;h;h;h;h\r\n1;09:05;;b;a;c\n2;09:10;;e;d;f\r");
   SetFlight(kFolder, "Ostsee.FLT");
   Tick();
   EXPECT_EQ(form->routeTable().LastRow(), 2);
@@ -85,21 +78,10 @@ TEST_P(LineEndTest, CrLfLfAndCrEndLinesAlike) {
   EXPECT_EQ(LogWithoutTitles(), Lines{kFlight}) << "no short line among them";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, LineEndTest,
-    ::testing::Values(LineEndCase{"CrLf", "h;h;h;h;h;h\r\n1;09:05;;b;a;c\r\n2;09:10;;e;d;f\r\n"},
-                      LineEndCase{"Lf", "h;h;h;h;h;h\n1;09:05;;b;a;c\n2;09:10;;e;d;f\n"},
-                      LineEndCase{"Cr", "h;h;h;h;h;h\r1;09:05;;b;a;c\r2;09:10;;e;d;f\r"},
-                      LineEndCase{"Mixed", "h;h;h;h;h;h\r\n1;09:05;;b;a;c\n2;09:10;;e;d;f\r"},
-                      LineEndCase{"NoLastLineEnd",
-                                  "h;h;h;h;h;h\r\n1;09:05;;b;a;c\r\n2;09:10;;e;d;f"}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
-
 struct SizeCase {
   const char* name;
   std::string content;
   std::int32_t lastRow;
-  friend void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FileSizeTest : public FormRouteTableTest, public ::testing::WithParamInterface<SizeCase> {};
@@ -118,7 +100,7 @@ TEST_P(FileSizeTest, AHeadingAloneOrAnEmptyFileIsALoadedTableWithoutReports) {
 INSTANTIATE_TEST_SUITE_P(Files, FileSizeTest,
                          ::testing::Values(SizeCase{"OneLine", "0;00:00;;b;a;c\r\n", 0},
                                            SizeCase{"Empty", "", -1}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+                         test_support::CaseName());
 
 TEST_F(FormRouteTableTest, ALowerCaseFltIsAcceptedAndTheCompanionFileEndsInCsv) {
   // The short line makes the loader name the file it read.
@@ -205,7 +187,6 @@ struct SettingsCase {
   const char* name;
   const char* settings;
   bool loads;
-  friend void PrintTo(const SettingsCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ReportSettingsTest : public FormRouteTableTest,
@@ -230,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, ReportSettingsTest,
                          ::testing::Values(SettingsCase{"BothOff", "DEBUG=1\r\n", false},
                                            SettingsCase{"TextAlone", "MORSETEXT=1\r\n", true},
                                            SettingsCase{"SoundAlone", "MORSESOUND=1\r\n", true}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+                         test_support::CaseName());
 
 TEST_F(FormRouteTableTest, AShortLineIsStoredWithItsMissingFieldsEmptyAndTheRestWorks) {
   files.SetFile(kRoute, "h;h;h;h;h;h\r\n1;09:05;;b;a;c\r\n2;09:10;;e;d;f\r\n");

@@ -2,16 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "companion/frm_merrow_ft_fixture.h"
+#include "tests/support/named_case.h"
 
 namespace merrow::companion {
 namespace {
 
+using test_support::PrintTo;
 using Lines = std::vector<std::string>;
 
 constexpr const char* kNoLink = "Cannot link to FSUIPC or WideClient";
@@ -53,7 +54,6 @@ struct SoundCase {
   const char* settings;
   Lines callsAfterLoad;
   Lines callsAfterUnload;
-  friend void PrintTo(const SoundCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SoundPlayerUseTest : public FormTest, public ::testing::WithParamInterface<SoundCase> {};
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Open", "StatusUpdateEnabled true", "StatusUpdateIntervalMs 10", "Close"}},
         SoundCase{"Off", "[A]\r\nMORSETEXT=1\r\n", {}, {}},
         SoundCase{"SwitchedOffLater", "[A]\r\nMORSESOUND=1\r\nMORSESOUND=0\r\n", {}, {}}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+    test_support::CaseName());
 
 TEST_F(FormTest, WithoutServerEveryTickLogsTheLinkTextThenTheTitleOnceItServes) {
   WriteSettings(kSettings);
@@ -94,7 +94,6 @@ struct TitleCase {
   const char* name;
   std::string bytes;  // poked at 0x3D00, followed by a 0 byte
   std::string title;
-  friend void PrintTo(const TitleCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TitleTest : public FormTest, public ::testing::WithParamInterface<TitleCase> {};
@@ -115,14 +114,13 @@ INSTANTIATE_TEST_SUITE_P(
                       TitleCase{"StopsAtZero", std::string("Ab\0cd", 5), "Ab"},
                       TitleCase{"Exactly257", std::string(257, 'T'), std::string(257, 'T')},
                       TitleCase{"NoZeroIn257", std::string(400, 'U'), std::string(257, 'U')}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+    test_support::CaseName());
 
 struct MatchCase {
   const char* name;
   const char* header;
   std::string title;
   bool matches;
-  friend void PrintTo(const MatchCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MatchTest : public FormTest, public ::testing::WithParamInterface<MatchCase> {};
@@ -146,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MatchCase{"EmptyList", "[]", "Flying boat A", false},
                       MatchCase{"EmptyListEmptyTitle", "[]", "", false},
                       MatchCase{"EmptyEntryEmptyTitle", "[A//B]", "", true}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+    test_support::CaseName());
 
 TEST_F(FormTest, UnmatchedTicksClearTenSlotsOfEachHistoryPerTickThenStop) {
   WriteSettings("[Flying boat A]\r\n");
@@ -225,7 +223,6 @@ struct LogCase {
   std::uint32_t sendError;  // of the failing title read
   Lines log;
   bool ends;
-  friend void PrintTo(const LogCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LogTest : public FormTest, public ::testing::WithParamInterface<LogCase> {};
@@ -258,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
                               1460,
                               {"Flying boat A", kSendFailed, "Flying boat A"},
                               false}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+    test_support::CaseName());
 
 TEST_F(FormTest, ALostLogLineStillEndsOnTheTimeOutText) {
   WriteSettings(kSettings);

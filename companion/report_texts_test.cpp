@@ -3,18 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <ostream>
 #include <string>
 #include <vector>
+
+#include "tests/support/named_case.h"
 
 namespace merrow::companion {
 namespace {
 
+using test_support::PrintTo;
 struct PositionCase {
   const char* name;
   PositionReading position;
   const char* text;
-  friend void PrintTo(const PositionCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PositionTextTest : public ::testing::TestWithParam<PositionCase> {};
@@ -36,13 +37,12 @@ INSTANTIATE_TEST_SUITE_P(
         PositionCase{"MinutesWithLeadingZero", {1116863, 0}, "Standort 10.03 N 0.00 E "},
         PositionCase{"ThreeDigitDegreesWest", {0, 0x80000000}, "Standort 0.00 N 180.00 W "},
         PositionCase{"ThreeDigitDegreesEast", {0, 0x7FFFFFFF}, "Standort 0.00 N 179.59 E "}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+    test_support::CaseName());
 
 struct WeatherCase {
   const char* name;
   WeatherReading weather;
   const char* text;
-  friend void PrintTo(const WeatherCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class WeatherTextTest : public ::testing::TestWithParam<WeatherCase> {};
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         WeatherCase{"AboveHalf", {1051, 0, 0, 0, 0, 0, 0}, "Stille klar, Sicht 11 Sm. "},
         WeatherCase{"HalfOfOne", {100, 0, 0, 0, 0, 0, 0}, "Stille klar, Sicht 2 Sm. "},
         WeatherCase{"MostVisibility", {65535, 0, 0, 0, 0, 0, 0}, "Stille klar, Sicht 656 Sm. "}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+    test_support::CaseName());
 
 }  // namespace
 }  // namespace merrow::companion
