@@ -1,7 +1,8 @@
 #pragma once
-// The form with a configured aircraft loaded and its link open, for the unit tests of the
-// route table, the scheduler, the report texts and the Morse transmission: the simulator's
-// clock, a route table set directly, failing exchanges and what reached the simulator.
+// The form with a configured aircraft loaded and its link open, for the tests of its route
+// table loader, report scheduler, report texts and Morse transmission: the simulator's clock,
+// a route table loaded through its own interface, failing exchanges and what reached the
+// simulator.
 
 #include <gtest/gtest.h>
 
