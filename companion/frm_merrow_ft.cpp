@@ -29,8 +29,7 @@ frmMerrowFT::frmMerrowFT(std::string programFolder, link::modFSUIPC& link, platf
                          platform::EventLoop& eventLoop, platform::SoundPlayer& mmc,
                          SecondsSinceMidnightClock secondsSinceMidnight, UniformRandom& random,
                          ExitRoutine exitProgram)
-    : link_(link),
-      files_(files),
+    : files_(files),
       eventLoop_(eventLoop),
       MMC(mmc),
       secondsSinceMidnight_(std::move(secondsSinceMidnight)),

@@ -134,7 +134,6 @@ class frmMerrowFT {
   void EngineBurnout();
   void GlueEffect();
 
-  link::modFSUIPC& link_;
   platform::Files& files_;
   platform::EventLoop& eventLoop_;
   platform::SoundPlayer& MMC;
