@@ -1,6 +1,7 @@
 #include "companion/frm_merrow_ft.h"
 
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -28,16 +29,16 @@ frmMerrowFT::frmMerrowFT(std::string programFolder, link::modFSUIPC& link, platf
                          platform::EventLoop& eventLoop, platform::SoundPlayer& mmc,
                          SecondsSinceMidnightClock secondsSinceMidnight, UniformRandom& random,
                          ExitRoutine exitProgram)
-    : settings(files, programFolder + "\\" + modINI::kFileName),
-      link_(link),
-      files_(files),
+    : files_(files),
       eventLoop_(eventLoop),
       MMC(mmc),
       secondsSinceMidnight_(std::move(secondsSinceMidnight)),
       random_(random),
       exitProgram_(std::move(exitProgram)),
       programFolder_(std::move(programFolder)),
-      logPath_(programFolder_ + "\\" + kLogFileName) {
+      logPath_(programFolder_ + "\\" + kLogFileName),
+      settings_(files, programFolder_ + "\\" + modINI::kFileName),
+      loggedLink_(link, [this](std::string_view text) { WriteLog(text); }) {
   MMC.SetStatusUpdateHandler([this] { MMC_StatusUpdate(); });
 }
 
@@ -77,64 +78,57 @@ void frmMerrowFT::StartTimer() {
 
 void frmMerrowFT::LoadForm() {
   random_.Seed(secondsSinceMidnight_());
-  settings.ReadSettings();
-  if (!settings.AircraftTitles) {
-    throw std::runtime_error("The settings file \"" + settings.settingsPath() +
+  settings_.ReadSettings();
+  if (!settings_.AircraftTitles) {
+    throw std::runtime_error("The settings file \"" + settings_.settingsPath() +
                              "\" has no \"[aircraft title/...]\" header line");
   }
-  if (settings.MORSESOUND) {
+  if (settings_.MORSESOUND) {
     MMC.Open();
     MMC.SetStatusUpdateEnabled(true);
     MMC.SetStatusUpdateIntervalMs(kStatusUpdateIntervalMs);
   }
-  AircraftMatches = false;
+  aircraftMatches_ = false;
 }
 
 void frmMerrowFT::UnloadForm() {
-  if (settings.MORSESOUND) MMC.Close();
+  if (settings_.MORSESOUND) MMC.Close();
 }
 
 void frmMerrowFT::MonitoringTick() {
-  link::LinkResult code = link::LinkResult::kOk;
-  if (!link_.LinkOpen(code)) {
-    WriteLog(link::modFSUIPC::LinkErrorText(code));
-    return;
-  }
+  if (!loggedLink_.Open()) return;
   std::array<char, kTitleBufferBytes> buffer{};
-  if (!link_.LinkRead(kTitleOffset, kTitleReadBytes, buffer.data(), code)) {
-    WriteLog(link::modFSUIPC::LinkErrorText(code));
-  } else {
+  if (loggedLink_.Read(kTitleOffset, kTitleReadBytes, buffer.data())) {
     const std::string title = TitleIn(buffer);
     WriteLog(title);
-    AircraftMatches = false;
-    for (const std::string& entry : settings.AircraftTitles.value()) {
-      if (platform::EqualsIgnoringCaseCp1252(entry, title)) AircraftMatches = true;
+    aircraftMatches_ = false;
+    for (const std::string& entry : settings_.AircraftTitles.value()) {
+      if (platform::EqualsIgnoringCaseCp1252(entry, title)) aircraftMatches_ = true;
     }
   }
-  if (AircraftMatches) {
-    ClearStep = 0;
+  if (aircraftMatches_) {
+    historyClearing_.Restart();
     LoadRouteTable();
-    if (RouteLoaded) CheckReportTime();
+    if (routeTable_.RouteLoaded()) CheckReportTime();
     RunEffects();
     return;
   }
-  if (ClearStep <= kLastClearStep) ClearHistoriesStep();
+  ClearHistoriesStep();
 }
 
 void frmMerrowFT::ClearHistoriesStep() {
-  const std::int32_t firstSlot = kSlotsClearedPerStep * ClearStep;
-  for (ThrottleHistory* history : {&ThrottleHistory1, &ThrottleHistory2}) {
-    for (std::int32_t slot = firstSlot; slot < firstSlot + kSlotsClearedPerStep; ++slot) {
-      if (static_cast<std::size_t>(slot) < kHistorySlots) {
-        (*history)[static_cast<std::size_t>(slot)] = 0;
-      }
-    }
+  if (const std::optional<HistoryClearing::Slots> slots = historyClearing_.NextStep()) {
+    burnout_.ClearSlots(slots->first, slots->count);
   }
-  ++ClearStep;
+}
+
+void frmMerrowFT::YieldToWindow() {
+  eventLoop_.Yield();
+  if (ended_) throw ProgramEnded{};
 }
 
 void frmMerrowFT::WriteLog(std::string_view text) {
-  if (!settings.DEBUG) return;
+  if (!settings_.DEBUG) return;
   try {
     files_.AppendLine(logPath_, text);
   } catch (const std::exception&) {
@@ -156,7 +150,7 @@ void frmMerrowFT::RunUnderErrorRule(void (frmMerrowFT::*routine)()) {
 }
 
 void frmMerrowFT::ApplyErrorRule(const std::string& description) {
-  settings.DEBUG = true;
+  settings_.DEBUG = true;
   try {
     WriteLog(description);
   } catch (const ProgramEnded&) {

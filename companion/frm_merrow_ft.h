@@ -1,5 +1,5 @@
 #pragma once
-// frmMerrowFT: the companion program's one form. It holds the program's state for the life
+// frmMerrowFT: the companion program's one form. It holds the program's units for the life
 // of the process, and its event routines are the program's top level: Form_Load, the 500 ms
 // monitoring tick tmrAll_Timer, the sound player's MMC_StatusUpdate and Form_Unload.
 //
@@ -9,8 +9,14 @@
 // and never catch one they did not raise themselves. "Ending at once" is the exit routine; one
 // that returns (in tests) unwinds the routine to its edge, and no event runs afterwards.
 //
-// The subsystems' routines live in files named for them: route_table.cpp,
-// report_scheduler.cpp, report_texts.cpp, effects.cpp, morse_transmission.cpp.
+// The form owns the link's reads and writes, in their order and with the yields between
+// them, and hands the values read to its units, which decide: the settings (modINI), the
+// route table, the report scheduler, the report texts, the engine lights, the burnout, the
+// history clearing, the water glue and the Morse sender. Its routines are defined in
+// frm_merrow_ft.cpp (the shell and the tick), frm_merrow_ft_route.cpp (LoadRouteTable),
+// frm_merrow_ft_report.cpp (CheckReportTime and the report texts), frm_merrow_ft_morse.cpp
+// (SendReport, PlayNextSign and the status update) and frm_merrow_ft_effects.cpp (RunEffects
+// and the effects).
 
 #include <array>
 #include <cstdint>
@@ -18,8 +24,15 @@
 #include <string>
 #include <string_view>
 
+#include "companion/burnout.h"
+#include "companion/history_clearing.h"
+#include "companion/logged_link.h"
 #include "companion/mod_ini.h"
+#include "companion/morse_sender.h"
+#include "companion/report_scheduler.h"
+#include "companion/route_table.h"
 #include "companion/uniform_random.h"
+#include "companion/water_glue.h"
 #include "link/mod_fsuipc.h"
 #include "platform/event_loop.h"
 #include "platform/files.h"
@@ -41,15 +54,7 @@ class frmMerrowFT {
   static constexpr std::uint32_t kTitleReadBytes = 598;
   static constexpr std::size_t kTitleBufferBytes = 599;
   static constexpr std::size_t kTitleMostChars = 257;
-  static constexpr std::int32_t kLastClearStep = 120;
-  static constexpr std::int32_t kSlotsClearedPerStep = 10;
-  static constexpr std::size_t kHistorySlots = 1201;
-  static constexpr std::size_t kRouteRows = 1001;
-  static constexpr std::size_t kRouteColumns = 6;
   static constexpr std::uint32_t kStatusUpdateIntervalMs = 10;
-
-  using ThrottleHistory = std::array<std::int32_t, kHistorySlots>;
-  using RouteRow = std::array<std::string, kRouteColumns>;
 
   frmMerrowFT(link::modFSUIPC& link, platform::Files& files, platform::EventLoop& eventLoop,
               platform::SoundPlayer& mmc, SecondsSinceMidnightClock secondsSinceMidnight,
@@ -90,29 +95,16 @@ class frmMerrowFT {
   const std::string& logPath() const { return logPath_; }
   bool ended() const { return ended_; }
 
-  // Settings.
-  modINI settings;
+  const modINI& settings() const { return settings_; }
+  // Whether the aircraft of the last title read is a configured one.
+  bool AircraftMatches() const { return aircraftMatches_; }
 
-  // Monitoring tick.
-  bool AircraftMatches = false;
-  std::int32_t ClearStep = 0;
-
-  // Route table.
-  bool RouteLoaded = false;
-  std::int32_t NextRow = 0;
-  std::int32_t LastRow = 0;
-  std::string CurrentFlightPath;
-  std::array<RouteRow, kRouteRows> RouteTable{};
-
-  // Engine and glue effects.
-  ThrottleHistory ThrottleHistory1{};
-  ThrottleHistory ThrottleHistory2{};
-  std::int16_t HistoryIndex = 0;
-  std::int32_t PrevHeading = 0;
-
-  // Report display and Morse transmission.
-  std::string ReportText;
-  std::int32_t PlayPos = 0;
+  // The units, for what the routines leave in them.
+  HistoryClearing& historyClearing() { return historyClearing_; }
+  RouteTable& routeTable() { return routeTable_; }
+  Burnout& burnout() { return burnout_; }
+  WaterGlue& waterGlue() { return waterGlue_; }
+  MorseSender& morseSender() { return morseSender_; }
 
  private:
   frmMerrowFT(std::string programFolder, link::modFSUIPC& link, platform::Files& files,
@@ -132,8 +124,9 @@ class frmMerrowFT {
   // Ends the program; when the exit routine returns, unwinds to the routine's edge.
   [[noreturn]] void EndProgramAtOnce();
   void ClearHistoriesStep();
+  // Yields to the window system; an event inside the yield may have ended the program.
+  void YieldToWindow();
 
-  // The route table and the reports.
   void ReadRouteFile(const std::string& routePath);
 
   // The flight effects that RunEffects runs.
@@ -141,7 +134,6 @@ class frmMerrowFT {
   void EngineBurnout();
   void GlueEffect();
 
-  link::modFSUIPC& link_;
   platform::Files& files_;
   platform::EventLoop& eventLoop_;
   platform::SoundPlayer& MMC;
@@ -150,6 +142,15 @@ class frmMerrowFT {
   ExitRoutine exitProgram_;
   std::string programFolder_;
   std::string logPath_;
+  modINI settings_;
+  LoggedLink loggedLink_;
+  bool aircraftMatches_ = false;
+  HistoryClearing historyClearing_;
+  RouteTable routeTable_;
+  ReportScheduler reportScheduler_{routeTable_};
+  Burnout burnout_;
+  WaterGlue waterGlue_;
+  MorseSender morseSender_;
   bool tickRunning_ = false;
   // Between a sign's "Open" and its "Play": status updates are ignored, so no sign is skipped.
   bool signOpening_ = false;

@@ -2,16 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "companion/form_fixture.h"
+#include "companion/frm_merrow_ft_fixture.h"
+#include "tests/support/named_case.h"
 
 namespace merrow::companion {
 namespace {
 
+using test_support::PrintTo;
 using Lines = std::vector<std::string>;
 
 constexpr const char* kNoLink = "Cannot link to FSUIPC or WideClient";
@@ -31,19 +32,16 @@ class FormTest : public ::testing::Test, public FormFixture {
     }
     return reads;
   }
-  void FillHistories(std::int32_t value) {
-    form->ThrottleHistory1.fill(value);
-    form->ThrottleHistory2.fill(value);
-  }
+  void FillHistories(std::int16_t value) { FormFixture::FillHistories(value, value); }
 };
 
 TEST_F(FormTest, LoadSeedsReadsSettingsAndStartsThe500msTimer) {
   WriteSettings("[A]\r\nENGINEBURNOUT=1\r\nGLUEEFFECT=1\r\n");
   Show();
   EXPECT_EQ(random.seeds, std::vector<std::uint32_t>{kSecondsSinceMidnight});
-  EXPECT_TRUE(form->settings.ENGINEBURNOUT);
-  EXPECT_TRUE(form->settings.GLUEEFFECT);
-  EXPECT_FALSE(form->AircraftMatches);
+  EXPECT_TRUE(form->settings().ENGINEBURNOUT);
+  EXPECT_TRUE(form->settings().GLUEEFFECT);
+  EXPECT_FALSE(form->AircraftMatches());
   EXPECT_EQ(eventLoop.timerIntervalsMs(), std::vector<std::uint32_t>{500});
   EXPECT_TRUE(eventLoop.running());
   EXPECT_TRUE(server.exchanges().empty()) << "the link opens at the first tick";
@@ -56,7 +54,6 @@ struct SoundCase {
   const char* settings;
   Lines callsAfterLoad;
   Lines callsAfterUnload;
-  friend void PrintTo(const SoundCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SoundPlayerUseTest : public FormTest, public ::testing::WithParamInterface<SoundCase> {};
@@ -79,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Open", "StatusUpdateEnabled true", "StatusUpdateIntervalMs 10", "Close"}},
         SoundCase{"Off", "[A]\r\nMORSETEXT=1\r\n", {}, {}},
         SoundCase{"SwitchedOffLater", "[A]\r\nMORSESOUND=1\r\nMORSESOUND=0\r\n", {}, {}}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+    test_support::CaseName());
 
 TEST_F(FormTest, WithoutServerEveryTickLogsTheLinkTextThenTheTitleOnceItServes) {
   WriteSettings(kSettings);
@@ -89,7 +86,7 @@ TEST_F(FormTest, WithoutServerEveryTickLogsTheLinkTextThenTheTitleOnceItServes) 
   StartServer("Flying boat A");
   Tick(2);
   EXPECT_EQ(LogLines(), (Lines{kNoLink, kNoLink, kNoLink, "Flying boat A", "Flying boat A"}));
-  EXPECT_TRUE(form->AircraftMatches);
+  EXPECT_TRUE(form->AircraftMatches());
   EXPECT_EQ(TitleReads(), 2);
 }
 
@@ -97,7 +94,6 @@ struct TitleCase {
   const char* name;
   std::string bytes;  // poked at 0x3D00, followed by a 0 byte
   std::string title;
-  friend void PrintTo(const TitleCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TitleTest : public FormTest, public ::testing::WithParamInterface<TitleCase> {};
@@ -118,14 +114,13 @@ INSTANTIATE_TEST_SUITE_P(
                       TitleCase{"StopsAtZero", std::string("Ab\0cd", 5), "Ab"},
                       TitleCase{"Exactly257", std::string(257, 'T'), std::string(257, 'T')},
                       TitleCase{"NoZeroIn257", std::string(400, 'U'), std::string(257, 'U')}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+    test_support::CaseName());
 
 struct MatchCase {
   const char* name;
   const char* header;
   std::string title;
   bool matches;
-  friend void PrintTo(const MatchCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MatchTest : public FormTest, public ::testing::WithParamInterface<MatchCase> {};
@@ -135,7 +130,7 @@ TEST_P(MatchTest, AnEntryMatchesWhenEqualWithoutRegardToCase) {
   Show();
   StartServer(GetParam().title);
   Tick();
-  EXPECT_EQ(form->AircraftMatches, GetParam().matches);
+  EXPECT_EQ(form->AircraftMatches(), GetParam().matches);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -149,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MatchCase{"EmptyList", "[]", "Flying boat A", false},
                       MatchCase{"EmptyListEmptyTitle", "[]", "", false},
                       MatchCase{"EmptyEntryEmptyTitle", "[A//B]", "", true}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+    test_support::CaseName());
 
 TEST_F(FormTest, UnmatchedTicksClearTenSlotsOfEachHistoryPerTickThenStop) {
   WriteSettings("[Flying boat A]\r\n");
@@ -158,20 +153,22 @@ TEST_F(FormTest, UnmatchedTicksClearTenSlotsOfEachHistoryPerTickThenStop) {
   FillHistories(7);
   for (int tick = 1; tick <= 121; ++tick) {
     Tick();
-    ASSERT_EQ(form->ClearStep, tick);
+    ASSERT_EQ(form->historyClearing().ClearStep(), tick);
     const std::size_t cleared = std::min<std::size_t>(10 * static_cast<std::size_t>(tick), 1201);
     for (std::size_t slot = 0; slot < 1201; ++slot) {
       const std::int32_t expected = slot < cleared ? 0 : 7;
-      ASSERT_EQ(form->ThrottleHistory1[slot], expected) << "tick " << tick << " slot " << slot;
-      ASSERT_EQ(form->ThrottleHistory2[slot], expected) << "tick " << tick << " slot " << slot;
+      ASSERT_EQ(form->burnout().ThrottleHistory1()[slot], expected)
+          << "tick " << tick << " slot " << slot;
+      ASSERT_EQ(form->burnout().ThrottleHistory2()[slot], expected)
+          << "tick " << tick << " slot " << slot;
     }
   }
-  form->ThrottleHistory1[0] = 5;
-  form->ThrottleHistory2[1200] = 6;
+  SetHistorySlot(0, {5, std::nullopt});
+  SetHistorySlot(1200, {std::nullopt, 6});
   Tick();
-  EXPECT_EQ(form->ClearStep, 121);
-  EXPECT_EQ(form->ThrottleHistory1[0], 5);
-  EXPECT_EQ(form->ThrottleHistory2[1200], 6);
+  EXPECT_EQ(form->historyClearing().ClearStep(), 121);
+  EXPECT_EQ(form->burnout().ThrottleHistory1()[0], 5);
+  EXPECT_EQ(form->burnout().ThrottleHistory2()[1200], 6);
   EXPECT_EQ(exits, 0);
   EXPECT_FALSE(form->ended());
 }
@@ -181,18 +178,18 @@ TEST_F(FormTest, AMatchedTickRestartsTheClearingAtSlotZero) {
   Show();
   StartServer("Another aircraft");
   Tick(5);
-  ASSERT_EQ(form->ClearStep, 5);
+  ASSERT_EQ(form->historyClearing().ClearStep(), 5);
   FillHistories(9);
   server.PokeText(0x3D00, "Flying boat A");
   Tick();
-  EXPECT_EQ(form->ClearStep, 0);
-  EXPECT_EQ(form->ThrottleHistory1[0], 9) << "a matched tick clears nothing";
+  EXPECT_EQ(form->historyClearing().ClearStep(), 0);
+  EXPECT_EQ(form->burnout().ThrottleHistory1()[0], 9) << "a matched tick clears nothing";
   server.PokeText(0x3D00, "Another aircraft");
   Tick();
-  EXPECT_EQ(form->ClearStep, 1);
-  EXPECT_EQ(form->ThrottleHistory1[9], 0);
-  EXPECT_EQ(form->ThrottleHistory2[9], 0);
-  EXPECT_EQ(form->ThrottleHistory1[10], 9);
+  EXPECT_EQ(form->historyClearing().ClearStep(), 1);
+  EXPECT_EQ(form->burnout().ThrottleHistory1()[9], 0);
+  EXPECT_EQ(form->burnout().ThrottleHistory2()[9], 0);
+  EXPECT_EQ(form->burnout().ThrottleHistory1()[10], 9);
 }
 
 TEST_F(FormTest, AFailedTitleReadKeepsThePreviousMatch) {
@@ -200,22 +197,23 @@ TEST_F(FormTest, AFailedTitleReadKeepsThePreviousMatch) {
   Show();
   StartServer("Flying boat A");
   Tick();
-  ASSERT_TRUE(form->AircraftMatches);
-  form->ClearStep = 3;
+  ASSERT_TRUE(form->AircraftMatches());
+  for (int step = 0; step < 3; ++step) form->historyClearing().NextStep();
+  ASSERT_EQ(form->historyClearing().ClearStep(), 3);
   server.sendFailures = 11;
   server.sendFailureError = 1460;
   Tick();
-  EXPECT_TRUE(form->AircraftMatches);
-  EXPECT_EQ(form->ClearStep, 0) << "the tick went on as a matched one";
+  EXPECT_TRUE(form->AircraftMatches());
+  EXPECT_EQ(form->historyClearing().ClearStep(), 0) << "the tick went on as a matched one";
   EXPECT_EQ(LogLines(), (Lines{"Flying boat A", kSendFailed}));
 
   server.PokeText(0x3D00, "Another aircraft");
   Tick();
-  ASSERT_FALSE(form->AircraftMatches);
+  ASSERT_FALSE(form->AircraftMatches());
   server.sendFailures = 11;
   Tick();
-  EXPECT_FALSE(form->AircraftMatches);
-  EXPECT_EQ(form->ClearStep, 2) << "the clearing went on";
+  EXPECT_FALSE(form->AircraftMatches());
+  EXPECT_EQ(form->historyClearing().ClearStep(), 2) << "the clearing went on";
   EXPECT_EQ(exits, 0);
 }
 
@@ -225,7 +223,6 @@ struct LogCase {
   std::uint32_t sendError;  // of the failing title read
   Lines log;
   bool ends;
-  friend void PrintTo(const LogCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LogTest : public FormTest, public ::testing::WithParamInterface<LogCase> {};
@@ -258,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
                               1460,
                               {"Flying boat A", kSendFailed, "Flying boat A"},
                               false}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+    test_support::CaseName());
 
 TEST_F(FormTest, ALostLogLineStillEndsOnTheTimeOutText) {
   WriteSettings(kSettings);
@@ -275,7 +272,7 @@ TEST_F(FormTest, MissingSettingsFileEndsTheProgramBeforeTheFirstTick) {
   Show();
   EXPECT_EQ(LogLines(), Lines{"Cannot read the settings file "
                               "\"C:\\MerrowZevFT\\MerrowZevFT.ini\": The file does not exist."});
-  EXPECT_TRUE(form->settings.DEBUG);
+  EXPECT_TRUE(form->settings().DEBUG);
   EXPECT_EQ(exits, 1);
   EXPECT_TRUE(eventLoop.timerIntervalsMs().empty());
   EXPECT_FALSE(eventLoop.running());
@@ -308,7 +305,7 @@ TEST_F(FormTest, AnErrorInATickIsLoggedWithDebugSwitchedOnAndEndsWithoutUnload) 
     throw std::runtime_error("Subscript out of range");
   };
   Tick();
-  EXPECT_TRUE(form->settings.DEBUG);
+  EXPECT_TRUE(form->settings().DEBUG);
   EXPECT_EQ(LogLines(), Lines{"Subscript out of range"});
   EXPECT_EQ(exits, 1);
   server.beforeServe = nullptr;

@@ -1,30 +1,54 @@
 #pragma once
-// One read or write through the link, as the form's routines make them: a failure is logged
-// with the link's text for its code and the caller carries on with its buffer as it was.
+// The link as the form's routines use it: a failed request is logged with the link's text
+// for its code, and the caller carries on with its buffer as it was.
 
 #include <cstdint>
+#include <functional>
+#include <string_view>
+#include <utility>
 
-#include "companion/frm_merrow_ft.h"
 #include "link/mod_fsuipc.h"
 
 namespace merrow::companion {
 
-// True when the bytes were read into the destination.
-inline bool LinkReadLogged(frmMerrowFT& form, link::modFSUIPC& link, std::uint32_t offset,
-                           std::uint32_t sizeBytes, void* destination) {
-  link::LinkResult code = link::LinkResult::kOk;
-  if (link.LinkRead(offset, sizeBytes, destination, code)) return true;
-  form.WriteLog(link::modFSUIPC::LinkErrorText(code));
-  return false;
-}
+class LoggedLink {
+ public:
+  using LogRoutine = std::function<void(std::string_view)>;
 
-// True when the server took the bytes.
-inline bool LinkWriteLogged(frmMerrowFT& form, link::modFSUIPC& link, std::uint32_t offset,
-                            std::uint32_t sizeBytes, const void* source) {
-  link::LinkResult code = link::LinkResult::kOk;
-  if (link.LinkWrite(offset, sizeBytes, source, code)) return true;
-  form.WriteLog(link::modFSUIPC::LinkErrorText(code));
-  return false;
-}
+  LoggedLink(link::modFSUIPC& link, LogRoutine log) : link_(link), log_(std::move(log)) {}
+
+  // True when the link is open.
+  bool Open() {
+    link::LinkResult code = link::LinkResult::kOk;
+    const bool done = link_.LinkOpen(code);
+    return Logged(done, code);
+  }
+  // True when the bytes were read into the destination.
+  bool Read(std::uint32_t offset, std::uint32_t sizeBytes, void* destination) {
+    link::LinkResult code = link::LinkResult::kOk;
+    const bool done = link_.LinkRead(offset, sizeBytes, destination, code);
+    return Logged(done, code);
+  }
+  // True when the server took the bytes.
+  bool Write(std::uint32_t offset, std::uint32_t sizeBytes, const void* source) {
+    link::LinkResult code = link::LinkResult::kOk;
+    const bool done = link_.LinkWrite(offset, sizeBytes, source, code);
+    return Logged(done, code);
+  }
+  // A write whose failure is of no interest: nothing is logged.
+  void WriteUnlogged(std::uint32_t offset, std::uint32_t sizeBytes, const void* source) {
+    link::LinkResult code = link::LinkResult::kOk;
+    link_.LinkWrite(offset, sizeBytes, source, code);
+  }
+
+ private:
+  bool Logged(bool done, link::LinkResult code) {
+    if (!done) log_(link::modFSUIPC::LinkErrorText(code));
+    return done;
+  }
+
+  link::modFSUIPC& link_;
+  LogRoutine log_;
+};
 
 }  // namespace merrow::companion

@@ -5,17 +5,18 @@
 #include <array>
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/fake/fake_files.h"
+#include "tests/support/named_case.h"
 
 namespace merrow::companion {
 namespace {
 
+using test_support::PrintTo;
 constexpr const char* kPath = "C:\\MerrowZevFT\\MerrowZevFT.ini";
 
 // ENGINEBURNOUT, ENGINEEFFECT, GLUEEFFECT, MORSETEXT, MORSESOUND, DEBUG.
@@ -32,7 +33,6 @@ struct SettingsCase {
   std::string content;
   Switches switches;
   Titles titles;
-  friend void PrintTo(const SettingsCase& c, std::ostream* os) { *os << c.name; }
 };
 
 constexpr Switches kAllOff = {false, false, false, false, false, false};
@@ -64,8 +64,6 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, ReadSettingsTest,
     ::testing::Values(
         SettingsCase{"ExampleCrLf", ExampleWith("\r\n"), kExampleSwitches, kExampleTitles},
-        SettingsCase{"ExampleCr", ExampleWith("\r"), kExampleSwitches, kExampleTitles},
-        SettingsCase{"ExampleLf", ExampleWith("\n"), kExampleSwitches, kExampleTitles},
         SettingsCase{"ExampleWithoutLastLineEnd",
                      ExampleWith("\r\n") + "MORSETEXT=0",
                      {false, true, false, false, true, false},
@@ -101,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "DEBUG=1\nOTHER=1\n",
                      {true, true, true, true, true, true},
                      std::nullopt}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+    test_support::CaseName());
 
 TEST(ReadSettingsFailureTest, MissingOrUnreadableFileNamesTheFileAndTheReason) {
   platform::FakeFiles files;

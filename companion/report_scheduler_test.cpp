@@ -1,178 +1,60 @@
+#include "companion/report_scheduler.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <ostream>
+#include <optional>
 #include <string>
-#include <vector>
 
-#include "companion/frm_merrow_ft.h"
-#include "companion/report_fixture.h"
+#include "companion/route_table.h"
+#include "tests/support/named_case.h"
 
 namespace merrow::companion {
 namespace {
 
-using Row = frmMerrowFT::RouteRow;
-using OffsetList = std::vector<std::uint32_t>;
-
-constexpr std::uint32_t kTimeOffset = 0x023B;
-constexpr const char* kPosition = "Standort 53.30 N 8.15 E ";
-constexpr const char* kWeather = "Wind NO 3, 3/10 bedeckt, Sicht 10 Sm. ";
-
-class SchedulerTest : public ReportTest {
- protected:
-  void SetUp() override {
-    ShowMatched("MORSETEXT=1\r\nDEBUG=1\r\n");
-    PokeWorkedPositionAndWind();
-  }
-  // The texts written to the message area, up to their first 0 byte.
-  Lines Shown() const {
-    Lines shown;
-    for (const auto& bytes : WritesTo(0x3380)) {
-      std::string text(bytes.begin(), bytes.end());
-      shown.push_back(text.substr(0, text.find('\0')));
-    }
-    return shown;
-  }
-};
-
-TEST_F(SchedulerTest, TheFirstRowDueFromNextRowOnIsReportedInUpperCaseAndLoggedFirst) {
-  SetRoute({
-      {"1", "09:05", "x", "unten", "oben", "hinten"},
-      {"2", "12:30", "x", "zwei", "eins", "drei"},
-      {"3", "12:30", "x", "m\xFChle", "zw\xF6lf", "gro\xDF"},
-  });
-  SetLocalTime(12, 30);
-  form->CheckReportTime();
-  EXPECT_EQ(form->ReportText, "EINS ZWEI DREI #");
-  EXPECT_EQ(form->NextRow, 3) << "row 1 is passed over for good";
-  EXPECT_EQ(Shown(), Lines{"EINS ZWEI DREI"});
-  EXPECT_EQ(ReadOffsets(), OffsetList{kTimeOffset}) << "no placeholder, no position or weather";
-  EXPECT_EQ(LogLines(), Lines{"EINS ZWEI DREI #"});
-
-  // The same minute on the next tick: the next row with that time, upper-cased as
-  // Windows-1252 does (the sharp s stays).
-  form->CheckReportTime();
-  EXPECT_EQ(form->ReportText, "ZW\xD6LF M\xDCHLE GRO\xDF #");
-  EXPECT_EQ(form->NextRow, 4);
-
-  // Nothing is left to report, not even the row passed over.
-  server.ClearExchanges();
-  SetLocalTime(9, 5);
-  form->CheckReportTime();
-  EXPECT_EQ(form->ReportText, "ZW\xD6LF M\xDCHLE GRO\xDF #");
-  EXPECT_EQ(form->NextRow, 4);
-  EXPECT_TRUE(WritesTo(0x3380).empty());
-  EXPECT_EQ(exits, 0);
-}
-
-struct PlaceholderCase {
-  const char* name;
-  Row row;
-  std::string reportLogged;
-  std::string report;
-  OffsetList reads;
-  friend void PrintTo(const PlaceholderCase& c, std::ostream* os) { *os << c.name; }
-};
-
-class PlaceholderTest : public SchedulerTest,
-                        public ::testing::WithParamInterface<PlaceholderCase> {};
-
-TEST_P(PlaceholderTest, PlaceholdersInAnyCaseAreFilledPositionFirst) {
-  SetRoute({GetParam().row});
-  SetLocalTime(8, 0);
-  form->CheckReportTime();
-  EXPECT_EQ(form->ReportText, GetParam().report);
-  EXPECT_EQ(ReadOffsets(), GetParam().reads);
-  ASSERT_FALSE(LogLines().empty());
-  EXPECT_EQ(LogLines().front(), GetParam().reportLogged) << "logged before it is filled";
-}
-
-const OffsetList kPositionRead = {kTimeOffset, 0x0560};
-const OffsetList kAllReads = {kTimeOffset, 0x0560, 0x0E8A, 0x0E90, 0x0E92,
-                              0x0EA6,      0x0EFE, 0x04CB, 0x04CC};
-
-INSTANTIATE_TEST_SUITE_P(
-    Pieces, PlaceholderTest,
-    ::testing::Values(PlaceholderCase{"BothInAnyCase",
-                                      {"1", "08:00", "", "[standort]", "Hier", "[Wetter]"},
-                                      "HIER [STANDORT] [WETTER] #",
-                                      std::string("HIER ") + kPosition + " " + kWeather + " #",
-                                      kAllReads},
-                      PlaceholderCase{"WeatherBeforePosition",
-                                      {"1", "08:00", "", "[STANDORT]", "[WETTER]", ""},
-                                      "[WETTER] [STANDORT]  #",
-                                      std::string(kWeather) + " " + kPosition + "  #",
-                                      kAllReads},
-                      PlaceholderCase{"Twice",
-                                      {"1", "08:00", "", "[Standort]", "[STANDORT]", "qth"},
-                                      "[STANDORT] [STANDORT] QTH #",
-                                      std::string(kPosition) + " " + kPosition + " QTH #",
-                                      kPositionRead},
-                      PlaceholderCase{"EmptyPieceKeepsItsBlanks",
-                                      {"1", "08:00", "", "", "QTH", "OK"},
-                                      "QTH  OK #",
-                                      "QTH  OK #",
-                                      {kTimeOffset}},
-                      PlaceholderCase{"BrokenPlaceholder",
-                                      {"1", "08:00", "", "[STANDORT", "WETTER]", ""},
-                                      "WETTER] [STANDORT  #",
-                                      "WETTER] [STANDORT  #",
-                                      {kTimeOffset}}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+using test_support::PrintTo;
 
 struct TimeCase {
   const char* name;
-  std::uint8_t hour;
-  std::uint8_t minute;
-  const char* rowTime;
-  bool reported;
-  friend void PrintTo(const TimeCase& c, std::ostream* os) { *os << c.name; }
+  LocalTimeReading time;
+  const char* text;
 };
 
-class TimeTextTest : public SchedulerTest, public ::testing::WithParamInterface<TimeCase> {};
+class TimeTextTest : public ::testing::TestWithParam<TimeCase> {};
 
-TEST_P(TimeTextTest, TheRowTimeMustEqualTwoDigitHourColonTwoDigitMinute) {
-  SetRoute({{"1", GetParam().rowTime, "", "B", "A", "C"}});
-  SetLocalTime(GetParam().hour, GetParam().minute);
-  form->CheckReportTime();
-  EXPECT_EQ(form->ReportText, GetParam().reported ? "A B C #" : "");
-  EXPECT_EQ(form->NextRow, GetParam().reported ? 2 : 1);
+TEST_P(TimeTextTest, TwoDigitHourColonTwoDigitMinute) {
+  EXPECT_EQ(ReportScheduler::TimeText(GetParam().time), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Times, TimeTextTest,
-                         ::testing::Values(TimeCase{"LeadingZeros", 9, 5, "09:05", true},
-                                           TimeCase{"Midnight", 0, 0, "00:00", true},
-                                           TimeCase{"WithoutLeadingZero", 9, 5, "9:05", false},
-                                           TimeCase{"WithBlank", 9, 5, "09:05 ", false},
-                                           TimeCase{"OtherMinute", 9, 5, "09:06", false},
-                                           TimeCase{"Hour24", 24, 7, "24:07", true},
-                                           TimeCase{"Hour99", 99, 59, "99:59", true},
-                                           TimeCase{"Hour105KeepsLastTwoDigits", 105, 3, "05:03",
-                                                    true},
-                                           TimeCase{"Bytes255", 255, 255, "55:55", true}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+                         ::testing::Values(TimeCase{"LeadingZeros", {9, 5}, "09:05"},
+                                           TimeCase{"Midnight", {0, 0}, "00:00"},
+                                           TimeCase{"Hour105", {105, 3}, "05:03"},
+                                           TimeCase{"Bytes255", {255, 255}, "55:55"}),
+                         test_support::CaseName());
 
-TEST_F(SchedulerTest, AFailedTimeReadIsLoggedAndTheTimeIs0000) {
-  SetRoute({{"1", "00:00", "", "B", "A", "C"}});
-  SetLocalTime(12, 30);
-  FailExchanges({0});
-  form->CheckReportTime();
-  EXPECT_EQ(form->ReportText, "A B C #");
-  EXPECT_EQ(LogLines(), (Lines{kBadData, "A B C #"}));
+TEST(ReportSchedulerTest, TheDueRowsPiecesInOrderOneTwoThreeUpperCased) {
+  RouteTable table;
+  table.BeginLoad("route");
+  for (const char* line : {"h;h;h;h;h;h", "1;12:30;x;zwei;eins;drei",
+                           "2;12:30;x;m\xFChle;zw\xF6lf;gro\xDF", "3;12:30;;;;"}) {
+    table.StoreLine(line);
+  }
+  table.EndLoad();
+  ReportScheduler scheduler(table);
+  EXPECT_EQ(scheduler.TakeDueReport({12, 29}), std::nullopt);
+  EXPECT_EQ(scheduler.TakeDueReport({12, 30}), "EINS ZWEI DREI #");
+  EXPECT_EQ(scheduler.TakeDueReport({12, 30}), "ZW\xD6LF M\xDCHLE GRO\xDF #");
+  EXPECT_EQ(scheduler.TakeDueReport({12, 30}), "   #");
+  EXPECT_EQ(scheduler.TakeDueReport({12, 30}), std::nullopt);
 }
 
-TEST_F(SchedulerTest, ATableOfTheHeadingAloneOrOfNoLineReportsNothing) {
-  SetLocalTime(0, 0);
-  form->RouteTable[0] = {"", "00:00", "", "B", "A", "C"};
-  form->RouteTable[1] = {"", "00:00", "", "B", "A", "C"};  // left from an earlier table
-  form->RouteLoaded = true;
-  form->NextRow = 1;
-  for (const std::int32_t lastRow : {0, -1}) {
-    form->LastRow = lastRow;
-    form->CheckReportTime();
-    EXPECT_EQ(form->ReportText, "") << lastRow;
-    EXPECT_EQ(form->NextRow, 1) << lastRow;
-  }
+TEST(ReportSchedulerTest, FillReplacesEveryPlaceholderWithoutSearchingWhatItPutIn) {
+  std::string report = "[STANDORT] A [STANDORT] #";
+  ReportScheduler::Fill(report, ReportScheduler::kPositionPlaceholder, "<[STANDORT]>");
+  EXPECT_EQ(report, "<[STANDORT]> A <[STANDORT]> #");
+  std::string broken = "[WETTER [WETTER]]";
+  ReportScheduler::Fill(broken, ReportScheduler::kWeatherPlaceholder, "W");
+  EXPECT_EQ(broken, "[WETTER W]");
 }
 
 }  // namespace

@@ -5,22 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "companion/frm_merrow_ft.h"
-#include "companion/logged_link.h"
-#include "platform/little_endian.h"
-
 namespace merrow::companion {
 namespace {
-
-constexpr std::uint32_t kPositionOffset = 0x0560;
-constexpr std::uint32_t kPositionReadBytes = 22;
-constexpr std::uint32_t kVisibilityOffset = 0x0E8A;
-constexpr std::uint32_t kWindSpeedOffset = 0x0E90;
-constexpr std::uint32_t kWindDirectionOffset = 0x0E92;
-constexpr std::uint32_t kCloudCoverOffset = 0x0EA6;
-constexpr std::uint32_t kCloudKindOffset = 0x0EFE;
-constexpr std::uint32_t kPrecipitationRateOffset = 0x04CB;
-constexpr std::uint32_t kPrecipitationKindOffset = 0x04CC;
 
 constexpr double kLatitudeDegreesPerUnit = 8.99842527557677e-6;
 constexpr double kLongitudeDegreesPerUnit = 8.38190317153931e-8;
@@ -177,31 +163,6 @@ std::string ComposeWeatherText(const WeatherReading& weather) {
   text += CloudKindText(weather.cloudKind);
   text += PrecipitationText(weather.precipitationKind, weather.precipitationRate);
   text += "Sicht " + std::to_string(VisibilityMiles(weather.visibilityHundredthsMile)) + " Sm. ";
-  return text;
-}
-
-std::string frmMerrowFT::PositionText() {
-  std::array<std::uint8_t, kPositionReadBytes> buffer{};
-  LinkReadLogged(*this, link_, kPositionOffset, kPositionReadBytes, buffer.data());
-  return ComposePositionText({platform::LoadU32(&buffer[4]), platform::LoadU32(&buffer[12])});
-}
-
-std::string frmMerrowFT::WeatherText() {
-  WeatherReading weather;
-  auto read16 = [this](std::uint32_t offset, std::uint16_t& value) {
-    std::array<std::uint8_t, 2> bytes{};
-    LinkReadLogged(*this, link_, offset, 2, bytes.data());
-    value = platform::LoadU16(bytes.data());
-  };
-  read16(kVisibilityOffset, weather.visibilityHundredthsMile);
-  read16(kWindSpeedOffset, weather.windSpeedKnots);
-  read16(kWindDirectionOffset, weather.windDirection);
-  read16(kCloudCoverOffset, weather.cloudCover);
-  read16(kCloudKindOffset, weather.cloudKind);
-  LinkReadLogged(*this, link_, kPrecipitationRateOffset, 1, &weather.precipitationRate);
-  LinkReadLogged(*this, link_, kPrecipitationKindOffset, 1, &weather.precipitationKind);
-  std::string text = ComposeWeatherText(weather);
-  WriteLog(text);
   return text;
 }
 

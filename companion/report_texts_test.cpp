@@ -3,20 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <ostream>
 #include <string>
 #include <vector>
 
-#include "companion/report_fixture.h"
+#include "tests/support/named_case.h"
 
 namespace merrow::companion {
 namespace {
 
+using test_support::PrintTo;
 struct PositionCase {
   const char* name;
   PositionReading position;
   const char* text;
-  friend void PrintTo(const PositionCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PositionTextTest : public ::testing::TestWithParam<PositionCase> {};
@@ -38,13 +37,12 @@ INSTANTIATE_TEST_SUITE_P(
         PositionCase{"MinutesWithLeadingZero", {1116863, 0}, "Standort 10.03 N 0.00 E "},
         PositionCase{"ThreeDigitDegreesWest", {0, 0x80000000}, "Standort 0.00 N 180.00 W "},
         PositionCase{"ThreeDigitDegreesEast", {0, 0x7FFFFFFF}, "Standort 0.00 N 179.59 E "}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+    test_support::CaseName());
 
 struct WeatherCase {
   const char* name;
   WeatherReading weather;
   const char* text;
-  friend void PrintTo(const WeatherCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class WeatherTextTest : public ::testing::TestWithParam<WeatherCase> {};
@@ -96,54 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         WeatherCase{"AboveHalf", {1051, 0, 0, 0, 0, 0, 0}, "Stille klar, Sicht 11 Sm. "},
         WeatherCase{"HalfOfOne", {100, 0, 0, 0, 0, 0, 0}, "Stille klar, Sicht 2 Sm. "},
         WeatherCase{"MostVisibility", {65535, 0, 0, 0, 0, 0, 0}, "Stille klar, Sicht 656 Sm. "}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
-
-// The form's reads behind the composers.
-class ReportTextReadsTest : public ReportTest {
- protected:
-  void SetUp() override { ShowMatched("DEBUG=1\r\n"); }
-  void PokeWorkedExample() {
-    PokeWorkedPositionAndWind();
-    server.PokeValue<std::uint16_t>(0x0EFE, 9);
-    server.PokeValue<std::uint8_t>(0x04CB, 2);
-    server.PokeValue<std::uint8_t>(0x04CC, 1);
-  }
-};
-
-TEST_F(ReportTextReadsTest, PositionReads22BytesAndWeatherSevenValuesInOrderAndLogsItsText) {
-  PokeWorkedExample();
-  // The low halves of the position are not used.
-  server.PokeValue<std::uint32_t>(0x0560, 0xFFFFFFFF);
-  server.PokeValue<std::uint32_t>(0x0568, 0xFFFFFFFF);
-  EXPECT_EQ(form->PositionText(), "Standort 53.30 N 8.15 E ");
-  ASSERT_EQ(server.exchanges().size(), 1u);
-  EXPECT_EQ(server.exchanges()[0].records[0].sizeBytes, 22u);
-  EXPECT_TRUE(LogLines().empty()) << "the position is not logged";
-  server.ClearExchanges();
-
-  const std::string weather = "Wind NO 3, 3/10 bedeckt, cum., leichter Regen, Sicht 10 Sm. ";
-  EXPECT_EQ(form->WeatherText(), weather);
-  EXPECT_EQ(ReadOffsets(),
-            (std::vector<std::uint32_t>{0x0E8A, 0x0E90, 0x0E92, 0x0EA6, 0x0EFE, 0x04CB, 0x04CC}));
-  std::vector<std::uint32_t> sizes;
-  for (const auto& exchange : server.exchanges()) sizes.push_back(exchange.records[0].sizeBytes);
-  EXPECT_EQ(sizes, (std::vector<std::uint32_t>{2, 2, 2, 2, 2, 1, 1}));
-  EXPECT_EQ(LogLines(), Lines{weather});
-}
-
-TEST_F(ReportTextReadsTest, AFailedReadIsLoggedAndCountsAsZero) {
-  PokeWorkedExample();
-  FailExchanges({0});
-  EXPECT_EQ(form->PositionText(), "Standort 0.00 N 0.00 E ");
-  EXPECT_EQ(LogLines(), Lines{kBadData});
-
-  // The wind speed (second) and the cover (fourth).
-  FailExchanges({1, 3});
-  EXPECT_EQ(form->WeatherText(), "Stille klar, cum., leichter Regen, Sicht 10 Sm. ");
-  EXPECT_EQ(LogLines(), (Lines{kBadData, kBadData, kBadData,
-                               "Stille klar, cum., leichter Regen, Sicht 10 Sm. "}));
-  EXPECT_EQ(exits, 0);
-}
+    test_support::CaseName());
 
 }  // namespace
 }  // namespace merrow::companion

@@ -1,35 +1,17 @@
-#include <array>
-#include <cstddef>
-#include <cstdint>
+#include "companion/route_table.h"
+
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "companion/frm_merrow_ft.h"
-#include "companion/logged_link.h"
 #include "platform/cp1252.h"
-#include "platform/files.h"
 
 namespace merrow::companion {
 namespace {
 
-constexpr std::uint32_t kFlightFolderOffset = 0x3E00;
-constexpr std::uint32_t kFlightFolderReadBytes = 598;
-constexpr std::size_t kFlightFolderMostChars = 257;
-constexpr std::uint32_t kFlightFileOffset = 0x3F04;
-constexpr std::uint32_t kFlightFileReadBytes = 594;
-constexpr std::size_t kFlightFileMostChars = 253;
-constexpr std::size_t kPathBufferBytes = 599;
 constexpr const char* kFlightExtension = ".FLT";
 constexpr const char* kRouteExtension = ".CSV";
 constexpr std::size_t kExtensionChars = 4;
-
-using PathBuffer = std::array<char, kPathBufferBytes>;
-
-std::string TextIn(const PathBuffer& buffer, std::size_t mostChars) {
-  std::size_t length = 0;
-  while (length < mostChars && buffer[length] != '\0') ++length;
-  return std::string(buffer.data(), length);
-}
 
 // The fields of a line between its ";"; an empty line has none.
 std::vector<std::string> FieldsOf(const std::string& line) {
@@ -50,60 +32,63 @@ std::string LinePlace(const std::string& routePath, std::int32_t lineNumber) {
 
 }  // namespace
 
-void frmMerrowFT::LoadRouteTable() {
-  if (!settings.MORSETEXT && !settings.MORSESOUND) return;
-  PathBuffer buffer{};
-  if (!LinkReadLogged(*this, link_, kFlightFolderOffset, kFlightFolderReadBytes, buffer.data())) {
-    return;
-  }
-  std::string flightPath = TextIn(buffer, kFlightFolderMostChars);
-  if (!LinkReadLogged(*this, link_, kFlightFileOffset, kFlightFileReadBytes, buffer.data())) {
-    return;
-  }
-  flightPath += TextIn(buffer, kFlightFileMostChars);
-  WriteLog(flightPath);
-  if (flightPath == CurrentFlightPath) return;
-  CurrentFlightPath = flightPath;
-
-  if (flightPath.size() < kExtensionChars) return;
+std::optional<std::string> RouteTable::NoteFlight(const std::string& flightPath) {
+  if (flightPath == currentFlightPath_) return std::nullopt;
+  currentFlightPath_ = flightPath;
+  if (flightPath.size() < kExtensionChars) return std::nullopt;
   const std::size_t stemChars = flightPath.size() - kExtensionChars;
-  if (platform::ToUpperCp1252(flightPath.substr(stemChars)) != kFlightExtension) return;
-  const std::string routePath = flightPath.substr(0, stemChars) + kRouteExtension;
-  if (files_.Exists(routePath)) {
-    ReadRouteFile(routePath);
-  } else if (RouteLoaded) {
-    RouteLoaded = false;
-    for (RouteRow& row : RouteTable) row.fill(std::string());
-    NextRow = 0;
-    LastRow = 0;
+  if (platform::ToUpperCp1252(flightPath.substr(stemChars)) != kFlightExtension) {
+    return std::nullopt;
   }
+  return flightPath.substr(0, stemChars) + kRouteExtension;
 }
 
-void frmMerrowFT::ReadRouteFile(const std::string& routePath) {
-  platform::TextFile file = files_.OpenForReading(routePath);
-  std::int32_t row = -1;
-  while (!file.AtEnd()) {
-    const std::int32_t lineNumber = row + 2;
-    if (static_cast<std::size_t>(row + 1) == kRouteRows) {
-      WriteLog(LinePlace(routePath, lineNumber) + "more than " + std::to_string(kRouteRows) +
-               " lines; this line and those after it are not loaded");
-      break;
-    }
-    ++row;
-    const std::vector<std::string> fields = FieldsOf(file.ReadLine());
-    RouteRow& cells = RouteTable[static_cast<std::size_t>(row)];
-    for (std::size_t column = 0; column < kRouteColumns; ++column) {
-      cells[column] = column < fields.size() ? fields[column] : std::string();
-    }
-    if (fields.size() < kRouteColumns) {
-      WriteLog(LinePlace(routePath, lineNumber) + std::to_string(fields.size()) + " of " +
-               std::to_string(kRouteColumns) + " fields; the missing ones are left empty");
-    }
+void RouteTable::BeginLoad(std::string routePath) {
+  loadingPath_ = std::move(routePath);
+  loadingRow_ = -1;
+}
+
+std::optional<std::string> RouteTable::FullNote() const {
+  if (static_cast<std::size_t>(loadingRow_ + 1) != kRows) return std::nullopt;
+  return LinePlace(loadingPath_, loadingRow_ + 2) + "more than " + std::to_string(kRows) +
+         " lines; this line and those after it are not loaded";
+}
+
+std::optional<std::string> RouteTable::StoreLine(const std::string& line) {
+  const std::int32_t lineNumber = loadingRow_ + 2;
+  ++loadingRow_;
+  const std::vector<std::string> fields = FieldsOf(line);
+  Row& cells = rows_.at(static_cast<std::size_t>(loadingRow_));
+  for (std::size_t column = 0; column < kColumns; ++column) {
+    cells[column] = column < fields.size() ? fields[column] : std::string();
   }
-  file.Close();
-  LastRow = row;
-  NextRow = 1;
-  RouteLoaded = true;
+  if (fields.size() >= kColumns) return std::nullopt;
+  return LinePlace(loadingPath_, lineNumber) + std::to_string(fields.size()) + " of " +
+         std::to_string(kColumns) + " fields; the missing ones are left empty";
+}
+
+void RouteTable::EndLoad() {
+  lastRow_ = loadingRow_;
+  nextRow_ = 1;
+  routeLoaded_ = true;
+}
+
+void RouteTable::Unload() {
+  if (!routeLoaded_) return;
+  routeLoaded_ = false;
+  for (Row& row : rows_) row.fill(std::string());
+  nextRow_ = 0;
+  lastRow_ = 0;
+}
+
+std::optional<RouteTable::Row> RouteTable::TakeDueRow(std::string_view timeText) {
+  for (std::int32_t row = nextRow_; row <= lastRow_; ++row) {
+    const Row& cells = rows_.at(static_cast<std::size_t>(row));
+    if (cells[kTimeColumn] != timeText) continue;
+    nextRow_ = row + 1;
+    return cells;
+  }
+  return std::nullopt;
 }
 
 }  // namespace merrow::companion

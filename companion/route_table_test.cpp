@@ -1,299 +1,95 @@
+#include "companion/route_table.h"
+
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdint>
-#include <ostream>
+#include <optional>
 #include <string>
 #include <vector>
-
-#include "companion/frm_merrow_ft.h"
-#include "companion/report_fixture.h"
 
 namespace merrow::companion {
 namespace {
 
-using Row = frmMerrowFT::RouteRow;
-
-constexpr const char* kFolder = "C:\\FS98\\FLIGHTS\\";
-constexpr const char* kFlight = "C:\\FS98\\FLIGHTS\\Ostsee.FLT";
+using Row = RouteTable::Row;
+using Notes = std::vector<std::string>;
 constexpr const char* kRoute = "C:\\FS98\\FLIGHTS\\Ostsee.CSV";
-const Row kEmptyRow{};
 
-class RouteTableTest : public ReportTest {
- protected:
-  void SetUp() override { ShowMatched("MORSETEXT=1\r\nDEBUG=1\r\n"); }
-
-  // The loaded flight, its path split as the simulator gives it.
-  void SetFlight(const std::string& folder, const std::string& file) {
-    server.PokeText(0x3E00, folder);
-    server.PokeText(0x3F04, file);
+// Loads the lines as the form does; the notes it gives, in order.
+Notes Load(RouteTable& table, const std::vector<std::string>& lines) {
+  Notes notes;
+  table.BeginLoad(kRoute);
+  for (const std::string& line : lines) {
+    if (const std::optional<std::string> note = table.FullNote()) {
+      notes.push_back(*note);
+      break;
+    }
+    if (const std::optional<std::string> note = table.StoreLine(line)) notes.push_back(*note);
   }
-  int FlightPathReads() const {
-    const std::vector<std::uint32_t> reads = ReadOffsets();
-    return static_cast<int>(std::count(reads.begin(), reads.end(), 0x3E00u));
-  }
-  // The log without the title of every tick.
-  Lines LogWithoutTitles() const {
-    Lines lines = LogLines();
-    std::erase(lines, std::string(kTitle));
-    return lines;
-  }
-};
-
-TEST_F(RouteTableTest, LoadsTheCompanionFileOfTheFlightFieldForField) {
-  files.SetFile(kRoute,
-                "Nr;Zeit;Ort;Text 2;Text 1;Text 3\r\n"
-                "1;09:05; Kiel ;[STANDORT];Hier;[WETTER]\r\n"
-                "2;09:10;;;;;seventh;eighth\r\n");
-  SetFlight(kFolder, "Ostsee.FLT");
-  Tick();
-  EXPECT_TRUE(form->RouteLoaded);
-  EXPECT_EQ(form->LastRow, 2);
-  EXPECT_EQ(form->NextRow, 1);
-  EXPECT_EQ(form->CurrentFlightPath, kFlight);
-  EXPECT_EQ(form->RouteTable[0], (Row{"Nr", "Zeit", "Ort", "Text 2", "Text 1", "Text 3"}));
-  EXPECT_EQ(form->RouteTable[1], (Row{"1", "09:05", " Kiel ", "[STANDORT]", "Hier", "[WETTER]"}));
-  EXPECT_EQ(form->RouteTable[2], (Row{"2", "09:10", "", "", "", ""})) << "the seventh is dropped";
-  EXPECT_EQ(LogWithoutTitles(), Lines{kFlight});
-  EXPECT_EQ(files.openFiles(), 0) << "closed after loading";
-
-  std::vector<std::uint32_t> sizes;
-  for (const auto& exchange : server.exchanges()) {
-    const auto& record = exchange.records.at(0);
-    if (record.offset == 0x3E00 || record.offset == 0x3F04) sizes.push_back(record.sizeBytes);
-  }
-  EXPECT_EQ(sizes, (std::vector<std::uint32_t>{598, 594}));
+  table.EndLoad();
+  return notes;
 }
 
-struct LineEndCase {
-  const char* name;
-  std::string content;
-  friend void PrintTo(const LineEndCase& c, std::ostream* os) { *os << c.name; }
-};
-
-class LineEndTest : public RouteTableTest, public ::testing::WithParamInterface<LineEndCase> {};
-
-TEST_P(LineEndTest, CrLfLfAndCrEndLinesAlike) {
-  files.SetFile(kRoute, GetParam().content);
-  SetFlight(kFolder, "Ostsee.FLT");
-  Tick();
-  EXPECT_EQ(form->LastRow, 2);
-  EXPECT_EQ(form->RouteTable[1], (Row{"1", "09:05", "", "b", "a", "c"}));
-  EXPECT_EQ(form->RouteTable[2], (Row{"2", "09:10", "", "e", "d", "f"}));
-  EXPECT_EQ(LogWithoutTitles(), Lines{kFlight}) << "no short line among them";
+TEST(RouteTableTest, NotesAFlightOnceAndNamesTheCompanionFileOfAFltFile) {
+  RouteTable table;
+  EXPECT_EQ(table.NoteFlight("C:\\F\\Ostsee.FLT"), "C:\\F\\Ostsee.CSV");
+  EXPECT_EQ(table.NoteFlight("C:\\F\\Ostsee.FLT"), std::nullopt) << "the same flight";
+  EXPECT_EQ(table.NoteFlight("C:\\F\\ostsee.fLt"), "C:\\F\\ostsee.CSV");
+  EXPECT_EQ(table.NoteFlight("C:\\F\\Ostsee.FLT.bak"), std::nullopt);
+  EXPECT_EQ(table.CurrentFlightPath(), "C:\\F\\Ostsee.FLT.bak") << "noted all the same";
+  EXPECT_EQ(table.NoteFlight("FLT"), std::nullopt);
+  EXPECT_EQ(table.NoteFlight(".FLT"), ".CSV");
+  EXPECT_FALSE(table.RouteLoaded());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, LineEndTest,
-    ::testing::Values(LineEndCase{"CrLf", "h;h;h;h;h;h\r\n1;09:05;;b;a;c\r\n2;09:10;;e;d;f\r\n"},
-                      LineEndCase{"Lf", "h;h;h;h;h;h\n1;09:05;;b;a;c\n2;09:10;;e;d;f\n"},
-                      LineEndCase{"Cr", "h;h;h;h;h;h\r1;09:05;;b;a;c\r2;09:10;;e;d;f\r"},
-                      LineEndCase{"Mixed", "h;h;h;h;h;h\r\n1;09:05;;b;a;c\n2;09:10;;e;d;f\r"},
-                      LineEndCase{"NoLastLineEnd",
-                                  "h;h;h;h;h;h\r\n1;09:05;;b;a;c\r\n2;09:10;;e;d;f"}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
-
-struct SizeCase {
-  const char* name;
-  std::string content;
-  std::int32_t lastRow;
-  friend void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
-};
-
-class FileSizeTest : public RouteTableTest, public ::testing::WithParamInterface<SizeCase> {};
-
-TEST_P(FileSizeTest, AHeadingAloneOrAnEmptyFileIsALoadedTableWithoutReports) {
-  files.SetFile(kRoute, GetParam().content);
-  SetFlight(kFolder, "Ostsee.FLT");
-  SetLocalTime(0, 0);
-  Tick(2);
-  EXPECT_TRUE(form->RouteLoaded);
-  EXPECT_EQ(form->LastRow, GetParam().lastRow);
-  EXPECT_EQ(form->NextRow, 1);
-  EXPECT_EQ(form->ReportText, "") << "the heading is never reported";
-}
-
-INSTANTIATE_TEST_SUITE_P(Files, FileSizeTest,
-                         ::testing::Values(SizeCase{"OneLine", "0;00:00;;b;a;c\r\n", 0},
-                                           SizeCase{"Empty", "", -1}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
-
-TEST_F(RouteTableTest, ALowerCaseFltIsAcceptedAndTheCompanionFileEndsInCsv) {
-  // The short line makes the loader name the file it read.
-  files.SetFile("C:\\FS98\\FLIGHTS\\ostsee.CSV", "h;h;h;h;h;h\r\nshort\r\n");
-  SetFlight(kFolder, "ostsee.flt");
-  Tick();
-  EXPECT_TRUE(form->RouteLoaded);
-  EXPECT_EQ(LogWithoutTitles(),
-            (Lines{"C:\\FS98\\FLIGHTS\\ostsee.flt",
-                   "Companion file \"C:\\FS98\\FLIGHTS\\ostsee.CSV\", line 2: 1 of 6 fields; "
+TEST(RouteTableTest, StoresSixFieldsPerRowAndNotesShortLines) {
+  RouteTable table;
+  EXPECT_EQ(Load(table, {"h;h;h;h;h;h", "1;09:05; Kiel ;b;a;c;seventh", "2;x", ""}),
+            (Notes{"Companion file \"C:\\FS98\\FLIGHTS\\Ostsee.CSV\", line 3: 2 of 6 fields; "
+                   "the missing ones are left empty",
+                   "Companion file \"C:\\FS98\\FLIGHTS\\Ostsee.CSV\", line 4: 0 of 6 fields; "
                    "the missing ones are left empty"}));
+  EXPECT_TRUE(table.RouteLoaded());
+  EXPECT_EQ(table.LastRow(), 3);
+  EXPECT_EQ(table.NextRow(), 1);
+  EXPECT_EQ(table.rows()[1], (Row{"1", "09:05", " Kiel ", "b", "a", "c"}));
+  EXPECT_EQ(table.rows()[2], (Row{"2", "x", "", "", "", ""}));
+  EXPECT_EQ(table.rows()[3], Row{});
 }
 
-TEST_F(RouteTableTest, TheSameFlightIsNotReadAgainEvenWhenItsFileChanged) {
-  files.SetFile(kRoute, "h;h;h;h;h;h\r\n1;09:05;;b;a;c\r\n");
-  SetFlight(kFolder, "Ostsee.FLT");
-  Tick();
-  form->NextRow = 2;
-  files.SetFile(kRoute, "x;x;x;x;x;x\r\n");
-  Tick(2);
-  EXPECT_EQ(files.opens(), 2) << "the settings and the companion file once";
-  EXPECT_EQ(form->NextRow, 2);
-  EXPECT_EQ(form->LastRow, 1);
-  EXPECT_EQ(form->RouteTable[0][0], "h");
-  EXPECT_EQ(LogWithoutTitles(), (Lines{kFlight, kFlight, kFlight})) << "logged on every tick";
+TEST(RouteTableTest, TakesAt1001LinesAndNotesTheFirstLineRefused) {
+  RouteTable table;
+  EXPECT_EQ(Load(table, std::vector<std::string>(1001, "1;12:00;;;;")), Notes{});
+  EXPECT_EQ(table.LastRow(), 1000);
+  EXPECT_EQ(Load(table, std::vector<std::string>(1003, "2;12:00;;;;")),
+            Notes{"Companion file \"C:\\FS98\\FLIGHTS\\Ostsee.CSV\", line 1002: more than 1001 "
+                  "lines; this line and those after it are not loaded"});
+  EXPECT_EQ(table.LastRow(), 1000);
+  EXPECT_EQ(table.rows()[1000][0], "2");
 }
 
-TEST_F(RouteTableTest, AnotherFlightLoadsItsFileOverTheOldRowsOrEmptiesTheTable) {
-  files.SetFile(kRoute, "h;h;h;h;h;h\r\n1;09:05;;b;a;c\r\n2;09:10;;e;d;f\r\n");
-  SetFlight(kFolder, "Ostsee.FLT");
-  Tick();
-  ASSERT_EQ(form->LastRow, 2);
-
-  // A shorter file loads over the first rows; the rows after it are not looked at.
-  files.SetFile("C:\\FS98\\FLIGHTS\\Nordsee.csv", "n;n;n;n;n;n\r\n");
-  SetFlight(kFolder, "Nordsee.FLT");
-  Tick();
-  EXPECT_TRUE(form->RouteLoaded);
-  EXPECT_EQ(form->LastRow, 0);
-  EXPECT_EQ(form->NextRow, 1);
-  EXPECT_EQ(form->RouteTable[0][0], "n");
-
-  // A path not ending in ".FLT" is noted but leaves the table as it is.
-  SetFlight(kFolder, "Nordsee.FLT.bak");
-  Tick();
-  EXPECT_EQ(form->CurrentFlightPath, "C:\\FS98\\FLIGHTS\\Nordsee.FLT.bak");
-  EXPECT_TRUE(form->RouteLoaded);
-  EXPECT_EQ(form->RouteTable[0][0], "n");
-
-  // A flight without a companion file empties everything.
-  SetFlight(kFolder, "Wattenmeer.FLT");
-  Tick();
-  EXPECT_FALSE(form->RouteLoaded);
-  EXPECT_EQ(form->NextRow, 0);
-  EXPECT_EQ(form->LastRow, 0);
-  for (const Row& row : form->RouteTable) ASSERT_EQ(row, kEmptyRow);
-
-  // And once more: nothing changes.
-  SetFlight(kFolder, "Haff.FLT");
-  Tick();
-  EXPECT_FALSE(form->RouteLoaded);
-  EXPECT_EQ(form->CurrentFlightPath, "C:\\FS98\\FLIGHTS\\Haff.FLT");
-  EXPECT_EQ(exits, 0);
+TEST(RouteTableTest, ALoadLeavesLaterRowsAndUnloadEmptiesALoadedTable) {
+  RouteTable table;
+  table.Unload();
+  EXPECT_EQ(table.NextRow(), 0) << "nothing to unload";
+  Load(table, {"h;h;h;h;h;h", "1;09:05;;b;a;c", "2;09:10;;e;d;f"});
+  Load(table, {"n;n;n;n;n;n"});
+  EXPECT_EQ(table.LastRow(), 0);
+  EXPECT_EQ(table.rows()[2][0], "2") << "not looked at any more, but still there";
+  table.Unload();
+  EXPECT_FALSE(table.RouteLoaded());
+  EXPECT_EQ(table.NextRow(), 0);
+  EXPECT_EQ(table.LastRow(), 0);
+  for (const Row& row : table.rows()) ASSERT_EQ(row, Row{});
 }
 
-TEST_F(RouteTableTest, AFailedPathReadIsLoggedAndTheNextTickTriesAgain) {
-  files.SetFile(kRoute, "h;h;h;h;h;h\r\n");
-  SetFlight(kFolder, "Ostsee.FLT");
-  // The tick's exchanges: the title, then the two parts of the flight path.
-  for (const int failing : {1, 2}) {
-    FailExchanges({failing});
-    Tick();
-    EXPECT_FALSE(form->RouteLoaded) << failing;
-    EXPECT_EQ(form->CurrentFlightPath, "") << failing;
-  }
-  EXPECT_EQ(LogWithoutTitles(), (Lines{kBadData, kBadData}));
-  FailExchanges({});
-  Tick();
-  EXPECT_TRUE(form->RouteLoaded);
-  EXPECT_EQ(form->CurrentFlightPath, kFlight);
-}
-
-struct SettingsCase {
-  const char* name;
-  const char* settings;
-  bool loads;
-  friend void PrintTo(const SettingsCase& c, std::ostream* os) { *os << c.name; }
-};
-
-class ReportSettingsTest : public RouteTableTest,
-                           public ::testing::WithParamInterface<SettingsCase> {
- protected:
-  void SetUp() override { ShowMatched(GetParam().settings); }
-};
-
-TEST_P(ReportSettingsTest, TheLoaderRunsWhileReportsAreShownOrSounded) {
-  files.SetFile(kRoute, "h;h;h;h;h;h\r\n");
-  SetFlight(kFolder, "Ostsee.FLT");
-  Tick();
-  EXPECT_EQ(form->RouteLoaded, GetParam().loads);
-  EXPECT_EQ(FlightPathReads(), GetParam().loads ? 1 : 0);
-  EXPECT_EQ(form->CurrentFlightPath, GetParam().loads ? kFlight : "");
-  if (!GetParam().loads) {
-    EXPECT_EQ(form->RouteTable[0], kEmptyRow);
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Settings, ReportSettingsTest,
-                         ::testing::Values(SettingsCase{"BothOff", "DEBUG=1\r\n", false},
-                                           SettingsCase{"TextAlone", "MORSETEXT=1\r\n", true},
-                                           SettingsCase{"SoundAlone", "MORSESOUND=1\r\n", true}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
-
-TEST_F(RouteTableTest, AShortLineIsStoredWithItsMissingFieldsEmptyAndTheRestWorks) {
-  files.SetFile(kRoute, "h;h;h;h;h;h\r\n1;09:05;;b;a;c\r\n2;09:10;;e;d;f\r\n");
-  SetFlight(kFolder, "Ostsee.FLT");
-  Tick();
-  files.SetFile("C:\\FS98\\FLIGHTS\\Bodden.CSV",
-                "h;h;h;h;h;h\r\n"
-                "1;12:00;x\r\n"
-                "\r\n"
-                "3;12:00;;b;a;c\r\n");
-  SetFlight(kFolder, "Bodden.FLT");
-  SetLocalTime(12, 0);
-  Tick();
-  EXPECT_EQ(exits, 0);
-  EXPECT_FALSE(form->ended());
-  EXPECT_EQ(form->LastRow, 3);
-  EXPECT_EQ(form->RouteTable[1], (Row{"1", "12:00", "x", "", "", ""}));
-  EXPECT_EQ(form->RouteTable[2], kEmptyRow) << "no cell of the earlier table is left";
-  EXPECT_EQ(form->RouteTable[3], (Row{"3", "12:00", "", "b", "a", "c"}));
-  const Lines log = LogWithoutTitles();
-  ASSERT_GE(log.size(), 5u);
-  EXPECT_EQ(log[1], "C:\\FS98\\FLIGHTS\\Bodden.FLT");
-  EXPECT_EQ(log[2],
-            "Companion file \"C:\\FS98\\FLIGHTS\\Bodden.CSV\", line 2: 3 of 6 fields; "
-            "the missing ones are left empty");
-  EXPECT_EQ(log[3],
-            "Companion file \"C:\\FS98\\FLIGHTS\\Bodden.CSV\", line 3: 0 of 6 fields; "
-            "the missing ones are left empty");
-  // The short row is due first and reported with its empty pieces.
-  EXPECT_EQ(log[4], "   #");
-  Tick();
-  EXPECT_EQ(form->ReportText, "A B C #") << "the rows after the short ones are reported";
-}
-
-TEST_F(RouteTableTest, LinesPastRow1000AreNotStoredAndLoggedOnce) {
-  std::string content;
-  for (int line = 1; line <= 1003; ++line) {
-    content += std::to_string(line) + ";12:00;;;;\r\n";
-  }
-  files.SetFile(kRoute, content);
-  SetFlight(kFolder, "Ostsee.FLT");
-  Tick();
-  EXPECT_EQ(exits, 0);
-  EXPECT_TRUE(form->RouteLoaded);
-  EXPECT_EQ(form->LastRow, 1000);
-  EXPECT_EQ(form->RouteTable[1000][0], "1001");
-  EXPECT_EQ(files.openFiles(), 0);
-  const Lines log = LogWithoutTitles();
-  ASSERT_GE(log.size(), 2u);
-  EXPECT_EQ(log[1],
-            "Companion file \"C:\\FS98\\FLIGHTS\\Ostsee.CSV\", line 1002: more than 1001 lines; "
-            "this line and those after it are not loaded");
-  EXPECT_EQ(std::count_if(log.begin(), log.end(),
-                          [](const std::string& line) { return line.starts_with("Companion"); }),
-            1);
-}
-
-TEST_F(RouteTableTest, ACompanionFileThatCannotBeReadEndsTheProgram) {
-  files.FailOpen(kRoute, "The file is locked by another program.");
-  SetFlight(kFolder, "Ostsee.FLT");
-  Tick();
-  EXPECT_EQ(exits, 1);
-  EXPECT_EQ(LogWithoutTitles(), (Lines{kFlight,
-                                       "Cannot open \"C:\\FS98\\FLIGHTS\\Ostsee.CSV\": "
-                                       "The file is locked by another program."}));
+TEST(RouteTableTest, TheDueRowIsTheFirstFromNextRowWithThatTime) {
+  RouteTable table;
+  Load(table, {"h;09:05;h;h;h;h", "1;09:05;;;;", "2;09:10;;;;", "3;09:10;;;;"});
+  EXPECT_EQ(table.TakeDueRow("09:10").value()[0], "2");
+  EXPECT_EQ(table.NextRow(), 3);
+  EXPECT_EQ(table.TakeDueRow("09:05"), std::nullopt) << "row 1 was passed over";
+  EXPECT_EQ(table.TakeDueRow("09:10").value()[0], "3");
+  EXPECT_EQ(table.TakeDueRow("09:10"), std::nullopt);
+  EXPECT_EQ(table.NextRow(), 4);
 }
 
 }  // namespace

@@ -4,15 +4,16 @@
 
 #include <algorithm>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/fake/fake_files.h"
+#include "tests/support/named_case.h"
 
 namespace merrow::platform {
 namespace {
 
+using test_support::PrintTo;
 // Serves the bytes in pieces of at most pieceBytes, so that line ends fall across reads.
 class PieceSource final : public FileSource {
  public:
@@ -42,7 +43,6 @@ struct SplitCase {
   const char* name;
   std::string bytes;
   std::vector<std::string> lines;
-  friend void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TextFileSplitTest : public ::testing::TestWithParam<SplitCase> {};
@@ -57,6 +57,7 @@ TEST_P(TextFileSplitTest, SplitsAtCrCrLfAndLf) {
 INSTANTIATE_TEST_SUITE_P(LineEnds, TextFileSplitTest,
                          ::testing::Values(SplitCase{"Empty", "", {}},
                                            SplitCase{"NoLineEnd", "abc", {"abc"}},
+                                           SplitCase{"LastLineWithoutEnd", "a\r\nb", {"a", "b"}},
                                            SplitCase{"CrLf", "a\r\nb\r\n", {"a", "b"}},
                                            SplitCase{"Cr", "a\rb\r", {"a", "b"}},
                                            SplitCase{"Lf", "a\nb\n", {"a", "b"}},
@@ -67,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(LineEnds, TextFileSplitTest,
                                            SplitCase{"KeepsOtherBytes",
                                                      std::string("x\0y\xE4 \t\x1A", 7) + "\r\n",
                                                      {std::string("x\0y\xE4 \t\x1A", 7)}}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+                         test_support::CaseName());
 
 TEST(TextFileTest, ReadLineAtTheEndGivesAnEmptyText) {
   TextFile file(std::make_unique<PieceSource>("a", 10));

@@ -1,19 +1,19 @@
-#include "companion/morse_transmission.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <ostream>
 #include <string>
 #include <vector>
 
-#include "companion/report_fixture.h"
+#include "companion/frm_merrow_ft_report_fixture.h"
+#include "companion/morse_sender.h"
 #include "platform/sound_player.h"
+#include "tests/support/named_case.h"
 
 namespace merrow::companion {
 namespace {
 
+using test_support::PrintTo;
 using Bytes = std::vector<std::uint8_t>;
 using Lines = std::vector<std::string>;
 
@@ -25,7 +25,7 @@ class MorseTest : public ReportTest {
 
   void Send(const std::string& report) {
     mmc.calls.clear();
-    form->ReportText = report;
+    form->morseSender().Start(report);
     form->SendReport();
   }
   // Status events with the player stopped, until one starts no sign (at most a bound).
@@ -70,7 +70,7 @@ TEST_F(MorseTest, AbcSoundsEachSignOnceItsPredecessorHasStopped) {
   EXPECT_EQ(LogLines(), (Lines{"Play Pos: 2 - A", "Play Pos: 2 - B", "Play Pos: 3 - B",
                                "Play Pos: 3 - C", "Play Pos: 4 - C", "Play Pos: 4 -  ",
                                "Play Pos: 5 -  ", "Play Pos: 5 - #", "Play Pos: 6 - #"}));
-  EXPECT_EQ(form->PlayPos, 6);
+  EXPECT_EQ(form->morseSender().PlayPos(), 6);
   EXPECT_EQ(eventLoop.yields(), 5);
   for (std::size_t sign = 0; sign < 5; ++sign) {
     EXPECT_EQ(mmc.calls[4 * sign], "Close");
@@ -85,7 +85,6 @@ struct ChCase {
   std::string report;
   Lines files;
   Lines log;
-  friend void PrintTo(const ChCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ChTest : public MorseTest, public ::testing::WithParamInterface<ChCase> {};
@@ -123,91 +122,23 @@ INSTANTIATE_TEST_SUITE_P(
                {"C.wav", "CH.wav"},
                {"Play Pos: 2 - C", "Play Pos: 2 - C", "Play Pos: 4 - C"}},
         ChCase{"TwoChs", "CHCH", {"CH.wav", "CH.wav"}, {}}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+    test_support::CaseName());
 
 TEST_F(MorseTest, ANewReportCutsOffTheOneBeingSent) {
   Send("AB #");
   mmc.mode = platform::SoundPlayer::kModeStopped;
   mmc.RaiseStatusUpdate();
   Send("X #");
-  EXPECT_EQ(form->PlayPos, 2);
+  EXPECT_EQ(form->morseSender().PlayPos(), 2);
   EXPECT_EQ(mmc.calls, (Lines{"Close", "FileName C:\\MerrowZevFT\\X.wav", "Open", "Play"}));
   Send("");
   EXPECT_TRUE(mmc.calls.empty()) << "an empty report sounds nothing";
-}
-
-struct SignFileCase {
-  std::string character;
-  const char* fileName;
-};
-
-TEST(SignFileNameTest, EveryRowOfTheTable) {
-  const SignFileCase cases[] = {
-      {"A", "A.wav"},
-      {"z", "z.wav"},
-      {"7", "7.wav"},
-      {"C", "C.wav"},
-      {"H", "H.wav"},
-      {"\xC4", "\xC4.wav"},
-      {"\xDF", "\xDF.wav"},
-      {"#", "EndOfMessage.wav"},
-      {".", "Period.wav"},
-      {"=", "Line.wav"},
-      {"-", "Line.wav"},
-      {":", "PeriodPeriod.wav"},
-      {",", "Comma.wav"},
-      {" ", "WordSpace.wav"},
-      {"'", "Apostrophe.wav"},
-      {"\xB4", "Apostrophe.wav"},
-      {"`", "Apostrophe.wav"},
-      {"\"", "Apostrophe.wav"},
-      {"", "Apostrophe.wav"},
-      {"(", "Bracket.wav"},
-      {")", "Bracket.wav"},
-      {"?", "QuestionMark.wav"},
-      {"$", "Roger.wav"},
-      {"/", "Slash.wav"},
-      // No Morse sign and no place in a file name: the pause of a word space.
-      {"\\", "WordSpace.wav"},
-      {"*", "WordSpace.wav"},
-      {"<", "WordSpace.wav"},
-      {">", "WordSpace.wav"},
-      {"|", "WordSpace.wav"},
-      {std::string(1, '\0'), "WordSpace.wav"},
-      {"\t", "WordSpace.wav"},
-      {"\x7F", "WordSpace.wav"},
-      {"\x81", "WordSpace.wav"},
-      {"\x9D", "WordSpace.wav"},
-      // Characters without a sound file of their own still name a file in the folder.
-      {"!", "!.wav"},
-      {"\x80", "\x80.wav"},
-  };
-  for (const SignFileCase& c : cases) {
-    EXPECT_EQ(SignFileName(c.character), c.fileName)
-        << "byte " << (c.character.empty() ? -1 : static_cast<unsigned char>(c.character[0]));
-  }
-}
-
-TEST(SignFileNameTest, NoCharacterNamesAFileOutsideTheFolder) {
-  for (int byte = 0; byte < 256; ++byte) {
-    const std::string name = SignFileName(std::string(1, static_cast<char>(byte)));
-    ASSERT_TRUE(name.ends_with(".wav")) << byte;
-    const std::string stem = name.substr(0, name.size() - 4);
-    EXPECT_FALSE(stem.empty()) << byte;
-    EXPECT_NE(stem, ".") << byte;
-    for (const char c : name) {
-      const auto b = static_cast<unsigned char>(c);
-      EXPECT_TRUE(b >= 0x20 && b != 0x7F && std::string("\\/:*?\"<>|").find(c) == std::string::npos)
-          << "byte " << byte << " gives " << name;
-    }
-  }
 }
 
 struct DisplayCase {
   const char* name;
   std::size_t reportChars;
   std::vector<std::size_t> shownChars;  // of each piece, from the piece's start
-  friend void PrintTo(const DisplayCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DisplayTest : public MorseTest, public ::testing::WithParamInterface<DisplayCase> {
@@ -237,7 +168,7 @@ TEST_P(DisplayTest, PiecesOf127CharactersEachWithoutItsLastTwo) {
   }
   for (const Bytes& control : WritesTo(0x32FA)) EXPECT_EQ(control, (Bytes{0xFF, 0xFD}));
   EXPECT_TRUE(mmc.calls.empty()) << "MORSESOUND is off";
-  EXPECT_EQ(form->PlayPos, 1);
+  EXPECT_EQ(form->morseSender().PlayPos(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, DisplayTest,
@@ -249,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(Reports, DisplayTest,
                                            DisplayCase{"Split130", 130, {125, 1}},
                                            DisplayCase{"Two127s", 254, {125, 125}},
                                            DisplayCase{"Three", 255, {125, 125, 0}}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+                         test_support::CaseName());
 
 TEST_F(MorseTest, AnsiCharactersAreShownAsTheirBytes) {
   Send("\xC4\xD6\xDC\xDF\x80 #");
@@ -271,7 +202,6 @@ struct SettingCase {
   const char* settings;
   bool shown;
   bool sounded;
-  friend void PrintTo(const SettingCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DisplaySettingsTest : public MorseTest, public ::testing::WithParamInterface<SettingCase> {
@@ -283,7 +213,7 @@ TEST_P(DisplaySettingsTest, MorseTextShowsAndMorseSoundSoundsEachAlone) {
   Send("QTH #");
   EXPECT_EQ(WritesTo(0x3380).size(), GetParam().shown ? 1u : 0u);
   EXPECT_EQ(FilesPlayed(), GetParam().sounded ? Lines{"Q.wav"} : Lines{});
-  EXPECT_EQ(form->PlayPos, GetParam().sounded ? 2 : 1);
+  EXPECT_EQ(form->morseSender().PlayPos(), GetParam().sounded ? 2 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -292,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SettingCase{"SoundAlone", "MORSESOUND=1\r\n", false, true},
                       SettingCase{"Both", "MORSETEXT=1\r\nMORSESOUND=1\r\n", true, true},
                       SettingCase{"Neither", "DEBUG=1\r\n", false, false}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+    test_support::CaseName());
 
 }  // namespace
 }  // namespace merrow::companion

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "companion/burnout.h"
 #include "companion/frm_merrow_ft.h"
 #include "companion/uniform_random.h"
 #include "link/mod_fsuipc.h"
@@ -78,6 +79,23 @@ class FormFixture {
       lines.push_back(content->substr(start, end - start));
     }
     return lines;
+  }
+
+  // Stores the samples into the slot of the histories through the burnout's own ticks: once
+  // round, so its index ends where it stood.
+  void SetHistorySlot(std::size_t slot, const LeverSamples& samples) {
+    Burnout& burnout = form->burnout();
+    for (std::size_t step = 0; step < Burnout::kHistorySlots; ++step) {
+      const auto next =
+          (static_cast<std::size_t>(burnout.HistoryIndex()) + 1) % Burnout::kHistorySlots;
+      burnout.TakeSamples(next == slot ? samples : LeverSamples{});
+    }
+  }
+  // Every slot of the histories holds the engine's value; the index ends where it stood.
+  void FillHistories(std::int16_t engine1, std::int16_t engine2) {
+    for (std::size_t step = 0; step < Burnout::kHistorySlots; ++step) {
+      form->burnout().TakeSamples({engine1, engine2});
+    }
   }
 
   platform::FakeIpc server;

@@ -1,7 +1,8 @@
 #pragma once
-// The form with a configured aircraft loaded and its link open, for the unit tests of the
-// route table, the scheduler, the report texts and the Morse transmission: the simulator's
-// clock, a route table set directly, failing exchanges and what reached the simulator.
+// The form with a configured aircraft loaded and its link open, for the tests of its route
+// table loader, report scheduler, report texts and Morse transmission: the simulator's clock,
+// a route table loaded through its own interface, failing exchanges and what reached the
+// simulator.
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "companion/form_fixture.h"
 #include "companion/frm_merrow_ft.h"
+#include "companion/frm_merrow_ft_fixture.h"
+#include "companion/route_table.h"
 
 namespace merrow::companion {
 
@@ -49,12 +51,22 @@ class ReportTest : public ::testing::Test, public FormFixture {
   }
 
   // A loaded table: a heading in row 0, then the rows.
-  void SetRoute(const std::vector<frmMerrowFT::RouteRow>& rows) {
-    form->RouteTable[0] = {"Nr", "Zeit", "Ort", "Text 2", "Text 1", "Text 3"};
-    for (std::size_t row = 0; row < rows.size(); ++row) form->RouteTable[row + 1] = rows[row];
-    form->LastRow = static_cast<std::int32_t>(rows.size());
-    form->NextRow = 1;
-    form->RouteLoaded = true;
+  void SetRoute(const std::vector<RouteTable::Row>& rows) {
+    std::vector<RouteTable::Row> lines = {{"Nr", "Zeit", "Ort", "Text 2", "Text 1", "Text 3"}};
+    lines.insert(lines.end(), rows.begin(), rows.end());
+    LoadRoute(lines);
+  }
+  // Loads the rows as the lines of a companion file, their fields joined by ";".
+  void LoadRoute(const std::vector<RouteTable::Row>& rows) {
+    RouteTable& table = form->routeTable();
+    table.BeginLoad("C:\\FS98\\FLIGHTS\\Route.CSV");
+    for (const RouteTable::Row& row : rows) {
+      std::string line = row[0];
+      for (std::size_t column = 1; column < row.size(); ++column) line += ";" + row[column];
+      ASSERT_FALSE(table.FullNote());
+      ASSERT_FALSE(table.StoreLine(line)) << line;
+    }
+    table.EndLoad();
   }
 
   // The exchanges counted from now (0 the next one) whose reply says the data is bad.

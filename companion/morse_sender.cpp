@@ -1,4 +1,4 @@
-#include "companion/morse_transmission.h"
+#include "companion/morse_sender.h"
 
 #include <algorithm>
 #include <array>
@@ -6,19 +6,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "companion/frm_merrow_ft.h"
-#include "platform/sound_player.h"
+#include <utility>
 
 namespace merrow::companion {
 namespace {
 
-constexpr std::uint32_t kMessageOffset = 0x3380;
-constexpr std::uint32_t kMessageWriteBytes = 296;
-constexpr std::size_t kMessageBufferBytes = 297;
-constexpr std::uint32_t kMessageControlOffset = 0x32FA;
-constexpr std::array<std::uint8_t, 2> kMessageControl = {0xFF, 0xFD};  // -513
-constexpr std::size_t kPieceChars = 127;
 // The last two characters of a piece are not shown: at a report's end the closing " #".
 constexpr std::size_t kUnshownChars = 2;
 
@@ -81,6 +73,10 @@ std::string CharacterAt(const std::string& text, std::int32_t position) {
   return std::string(1, text[static_cast<std::size_t>(position) - 1]);
 }
 
+std::string PlayPosLine(std::int32_t playPos, const std::string& character) {
+  return "Play Pos: " + std::to_string(playPos) + " - " + character;
+}
+
 }  // namespace
 
 std::string SignFileName(std::string_view character) {
@@ -93,52 +89,42 @@ std::string SignFileName(std::string_view character) {
   return std::string(1, c) + ".wav";
 }
 
-void frmMerrowFT::SendReport() {
-  PlayPos = 1;
-  if (settings.MORSETEXT) {
-    for (std::size_t start = 0; start < ReportText.size(); start += kPieceChars) {
-      const std::size_t pieceChars = std::min(kPieceChars, ReportText.size() - start);
-      std::array<char, kMessageBufferBytes> buffer{};
-      if (pieceChars > kUnshownChars) {
-        ReportText.copy(buffer.data(), pieceChars - kUnshownChars, start);
-      }
-      // Failures of these writes are ignored: nothing is logged and the next piece follows.
-      link::LinkResult code = link::LinkResult::kOk;
-      link_.LinkWrite(kMessageOffset, kMessageWriteBytes, buffer.data(), code);
-      link_.LinkWrite(kMessageControlOffset, kMessageControl.size(), kMessageControl.data(), code);
-    }
-  }
-  if (settings.MORSESOUND) PlayNextSign();
+void MorseSender::Start(std::string reportText) {
+  reportText_ = std::move(reportText);
+  playPos_ = 1;
 }
 
-void frmMerrowFT::PlayNextSign() {
-  if (ReportText.empty()) return;
-  MMC.Close();
-  const std::string character = CharacterAt(ReportText, PlayPos);
-  ++PlayPos;
-  std::string fileName;
-  if (character == "C" && CharacterAt(ReportText, PlayPos) == "H") {
-    fileName = kChSignFileName;
-    ++PlayPos;
+std::vector<std::string> MorseSender::MessagePieces() const {
+  std::vector<std::string> pieces;
+  for (std::size_t start = 0; start < reportText_.size(); start += kPieceChars) {
+    const std::size_t pieceChars = std::min(kPieceChars, reportText_.size() - start);
+    pieces.push_back(pieceChars > kUnshownChars
+                         ? reportText_.substr(start, pieceChars - kUnshownChars)
+                         : std::string());
+  }
+  return pieces;
+}
+
+std::optional<MorseSender::Sign> MorseSender::NextSign() {
+  if (reportText_.empty()) return std::nullopt;
+  const std::string character = CharacterAt(reportText_, playPos_);
+  ++playPos_;
+  Sign sign;
+  if (character == "C" && CharacterAt(reportText_, playPos_) == "H") {
+    sign.fileName = kChSignFileName;
+    ++playPos_;
   } else {
-    fileName = SignFileName(character);
+    sign.fileName = SignFileName(character);
   }
-  MMC.SetFileName(programFolder_ + "\\" + fileName);
-  WriteLog("Play Pos: " + std::to_string(PlayPos) + " - " + character);
-  signOpening_ = true;
-  MMC.Open();
-  eventLoop_.Yield();
-  if (ended_) throw ProgramEnded{};
-  MMC.Play();
-  signOpening_ = false;
+  sign.logLine = PlayPosLine(playPos_, character);
+  return sign;
 }
 
-void frmMerrowFT::StatusUpdate() {
-  if (signOpening_) return;
-  if (MMC.Mode() != platform::SoundPlayer::kModeStopped) return;
-  if (PlayPos < 1 || static_cast<std::size_t>(PlayPos) > ReportText.size()) return;
-  WriteLog("Play Pos: " + std::to_string(PlayPos) + " - " + CharacterAt(ReportText, PlayPos));
-  PlayNextSign();
+std::optional<std::string> MorseSender::SignDueLine() const {
+  if (playPos_ < 1 || static_cast<std::size_t>(playPos_) > reportText_.size()) {
+    return std::nullopt;
+  }
+  return PlayPosLine(playPos_, CharacterAt(reportText_, playPos_));
 }
 
 }  // namespace merrow::companion

@@ -6,17 +6,18 @@
 #include <cstdio>
 #include <initializer_list>
 #include <limits>
-#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "companion/form_fixture.h"
 #include "companion/frm_merrow_ft.h"
+#include "companion/frm_merrow_ft_fixture.h"
+#include "tests/support/named_case.h"
 
 namespace merrow::companion {
 namespace {
 
+using test_support::PrintTo;
 using Trace = std::vector<std::string>;
 using Lines = std::vector<std::string>;
 
@@ -151,7 +152,6 @@ struct DispatchCase {
   std::uint32_t surface;   // at 0x31E8
   std::set<int> failing;
   Trace trace;
-  friend void PrintTo(const DispatchCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DispatchTest : public EffectsTest, public ::testing::WithParamInterface<DispatchCase> {};
@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
                      2,
                      {1},
                      Join({kYield, kYield, kOnGround, {"read 0x31E8 4 fails"}})}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+    test_support::CaseName());
 
 TEST_F(EffectsTest, AnUnmatchedTickRunsNoEffect) {
   Start(kAllOn);
@@ -254,7 +254,6 @@ struct LightsCase {
   std::uint16_t lights;  // at 0x0D0C before the tick
   std::set<int> failing;
   std::string written;
-  friend void PrintTo(const LightsCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LightsTest : public EffectsTest, public ::testing::WithParamInterface<LightsCase> {};
@@ -288,25 +287,22 @@ INSTANTIATE_TEST_SUITE_P(
         LightsCase{"FailedFlowReadClearsItsBit", 3.0, 4.0, 0x0012, {0}, "0200"},
         LightsCase{"FailedLightsReadWritesTheEngineBitsAlone", 3.0, 4.0, 0xFFFF, {2}, "1200"},
         LightsCase{"FailedWriteIsLogged", 3.0, 0.0, 0x0000, {3}, "1000"}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+    test_support::CaseName());
 
 // ---- the engine burnout
 
-class BurnoutTest : public EffectsTest {
+class FormBurnoutTest : public EffectsTest {
  protected:
   void SetUp() override { Start("ENGINEBURNOUT=1\r\n"); }
   void Levers(std::int16_t engine1, std::int16_t engine2) {
     server.PokeValue(0x088C, engine1);
     server.PokeValue(0x0924, engine2);
   }
-  void Histories(std::int32_t engine1, std::int32_t engine2) {
-    form->ThrottleHistory1.fill(engine1);
-    form->ThrottleHistory2.fill(engine2);
-  }
+  void Histories(std::int16_t engine1, std::int16_t engine2) { FillHistories(engine1, engine2); }
   Trace BurnoutTrace(const std::set<int>& failing = {}) { return Segment(TickTrace(failing), 1); }
 };
 
-TEST_F(BurnoutTest, FromEmptyHistoriesFullThrottleSmokesAtThe983rdTick) {
+TEST_F(FormBurnoutTest, FromEmptyHistoriesFullThrottleSmokesAtThe983rdTick) {
   Levers(16383, 16383);
   for (int tick = 1; tick <= 982; ++tick) {
     ASSERT_EQ(BurnoutTrace(), kEngineBurnout) << "tick " << tick;
@@ -317,27 +313,27 @@ TEST_F(BurnoutTest, FromEmptyHistoriesFullThrottleSmokesAtThe983rdTick) {
   EXPECT_EQ(BurnoutTrace(), (Trace{"read 0x088C 2", "read 0x0924 2", "write 0x05D8 0100",
                                    "read 0x0B6B 1", "write 0x0B6B 0200"}));
   EXPECT_EQ(random.draws, 2);
-  EXPECT_EQ(form->HistoryIndex, 983);
-  EXPECT_EQ(form->ThrottleHistory1[983], 16383);
-  EXPECT_EQ(form->ThrottleHistory1[0], 0) << "the first sample went to slot 1";
-  EXPECT_EQ(form->ThrottleHistory2[984], 0);
+  EXPECT_EQ(form->burnout().HistoryIndex(), 983);
+  EXPECT_EQ(form->burnout().ThrottleHistory1()[983], 16383);
+  EXPECT_EQ(form->burnout().ThrottleHistory1()[0], 0) << "the first sample went to slot 1";
+  EXPECT_EQ(form->burnout().ThrottleHistory2()[984], 0);
 }
 
-TEST_F(BurnoutTest, TheIndexRunsThroughSlot1200AndWrapsToSlot0) {
-  form->HistoryIndex = 1199;
+TEST_F(FormBurnoutTest, TheIndexRunsThroughSlot1200AndWrapsToSlot0) {
+  for (int tick = 0; tick < 1199; ++tick) form->burnout().TakeSamples({});
   Levers(100, 200);
   BurnoutTrace();
-  EXPECT_EQ(form->HistoryIndex, 1200);
+  EXPECT_EQ(form->burnout().HistoryIndex(), 1200);
   Levers(300, 400);
   BurnoutTrace();
-  EXPECT_EQ(form->HistoryIndex, 0);
-  EXPECT_EQ(form->ThrottleHistory1[1200], 100);
-  EXPECT_EQ(form->ThrottleHistory2[1200], 200);
-  EXPECT_EQ(form->ThrottleHistory1[0], 300);
-  EXPECT_EQ(form->ThrottleHistory2[0], 400);
+  EXPECT_EQ(form->burnout().HistoryIndex(), 0);
+  EXPECT_EQ(form->burnout().ThrottleHistory1()[1200], 100);
+  EXPECT_EQ(form->burnout().ThrottleHistory2()[1200], 200);
+  EXPECT_EQ(form->burnout().ThrottleHistory1()[0], 300);
+  EXPECT_EQ(form->burnout().ThrottleHistory2()[0], 400);
 }
 
-TEST_F(BurnoutTest, BothEnginesFailingReadAndWriteTheFlagsTwiceEngine1First) {
+TEST_F(FormBurnoutTest, BothEnginesFailingReadAndWriteTheFlagsTwiceEngine1First) {
   Histories(16383, 16383);
   Levers(16383, 16383);
   server.PokeValue<std::uint8_t>(0x0B6B, 0x40);
@@ -355,10 +351,9 @@ struct AloneCase {
   std::int16_t engine1;  // every slot and the lever
   std::int16_t engine2;
   std::string flagsWritten;
-  friend void PrintTo(const AloneCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class BurnoutAloneTest : public BurnoutTest, public ::testing::WithParamInterface<AloneCase> {};
+class BurnoutAloneTest : public FormBurnoutTest, public ::testing::WithParamInterface<AloneCase> {};
 
 TEST_P(BurnoutAloneTest, OnlyTheEngineAboveTheThresholdDrawsAndFails) {
   const AloneCase& c = GetParam();
@@ -373,16 +368,15 @@ TEST_P(BurnoutAloneTest, OnlyTheEngineAboveTheThresholdDrawsAndFails) {
 INSTANTIATE_TEST_SUITE_P(Engines, BurnoutAloneTest,
                          ::testing::Values(AloneCase{"Engine1", 16383, 13400, "0100"},
                                            AloneCase{"Engine2", 13400, 16383, "0200"}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+                         test_support::CaseName());
 
 struct DrawCase {
   const char* name;
   double draw;
   bool fails;
-  friend void PrintTo(const DrawCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class BurnoutDrawTest : public BurnoutTest, public ::testing::WithParamInterface<DrawCase> {};
+class BurnoutDrawTest : public FormBurnoutTest, public ::testing::WithParamInterface<DrawCase> {};
 
 TEST_P(BurnoutDrawTest, OneLeverUnitAboveTheThresholdFailsOnceIn298) {
   Histories(13401, 0);
@@ -397,9 +391,9 @@ TEST_P(BurnoutDrawTest, OneLeverUnitAboveTheThresholdFailsOnceIn298) {
 INSTANTIATE_TEST_SUITE_P(Draws, BurnoutDrawTest,
                          ::testing::Values(DrawCase{"JustBelowOneIn298", 0.00335, true},
                                            DrawCase{"JustAboveOneIn298", 0.00336, false}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+                         test_support::CaseName());
 
-TEST_F(BurnoutTest, SmokeGoesOffOnceBothMeansAreBackAtTheThreshold) {
+TEST_F(FormBurnoutTest, SmokeGoesOffOnceBothMeansAreBackAtTheThreshold) {
   Histories(16383, 0);
   Levers(16383, 0);
   EXPECT_EQ(BurnoutTrace().at(2), "write 0x05D8 0100");
@@ -410,22 +404,22 @@ TEST_F(BurnoutTest, SmokeGoesOffOnceBothMeansAreBackAtTheThreshold) {
   EXPECT_EQ(random.draws, 0);
 }
 
-TEST_F(BurnoutTest, ReverseThrustIsStoredSignedAndLowersTheMean) {
+TEST_F(FormBurnoutTest, ReverseThrustIsStoredSignedAndLowersTheMean) {
   Histories(13400, 13400);
   Levers(-4096, -1);
   EXPECT_EQ(BurnoutTrace(), kEngineBurnout) << "no smoke: the means went below the threshold";
-  EXPECT_EQ(form->ThrottleHistory1[1], -4096);
-  EXPECT_EQ(form->ThrottleHistory2[1], -1);
+  EXPECT_EQ(form->burnout().ThrottleHistory1()[1], -4096);
+  EXPECT_EQ(form->burnout().ThrottleHistory2()[1], -1);
   EXPECT_EQ(random.draws, 0);
 }
 
-TEST_F(BurnoutTest, AFailedLeverReadKeepsTheOldSampleAndFailuresAreLogged) {
-  form->ThrottleHistory1[1] = 777;
+TEST_F(FormBurnoutTest, AFailedLeverReadKeepsTheOldSampleAndFailuresAreLogged) {
+  SetHistorySlot(1, {777, std::nullopt});
   Levers(500, 600);
   EXPECT_EQ(BurnoutTrace({0, 2}),
             (Trace{"read 0x088C 2 fails", "read 0x0924 2", "write 0x05D8 0000 fails"}));
-  EXPECT_EQ(form->ThrottleHistory1[1], 777);
-  EXPECT_EQ(form->ThrottleHistory2[1], 600);
+  EXPECT_EQ(form->burnout().ThrottleHistory1()[1], 777);
+  EXPECT_EQ(form->burnout().ThrottleHistory2()[1], 600);
   EXPECT_EQ(tickLog, (Lines{kBadData, kBadData}));
 }
 
@@ -434,10 +428,10 @@ struct FlagsReadCase {
   int failing;  // the exchange of the burnout that fails
   Trace flags;  // the exchanges after the smoke write
   std::uint8_t flagsAfter;
-  friend void PrintTo(const FlagsReadCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class FlagsReadTest : public BurnoutTest, public ::testing::WithParamInterface<FlagsReadCase> {};
+class FlagsReadTest : public FormBurnoutTest,
+                      public ::testing::WithParamInterface<FlagsReadCase> {};
 
 TEST_P(FlagsReadTest, AFailedFlagsReadIsLoggedAndWritesNothingForThatEngine) {
   const FlagsReadCase& c = GetParam();
@@ -457,7 +451,7 @@ INSTANTIATE_TEST_SUITE_P(
             "Engine1", 3, {"read 0x0B6B 1 fails", "read 0x0B6B 1", "write 0x0B6B 4200"}, 0x42},
         FlagsReadCase{
             "Engine2", 5, {"read 0x0B6B 1", "write 0x0B6B 4100", "read 0x0B6B 1 fails"}, 0x41}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+    test_support::CaseName());
 
 // ---- the water glue
 
@@ -471,6 +465,11 @@ class GlueTest : public EffectsTest {
     server.PokeValue(0x02B4, static_cast<std::int32_t>(speedMps * 65536.0));
     server.PokeValue(0x0E90, windKnots);
     server.PokeValue(0x0580, heading);
+  }
+  // A heading tested in the band and calm, as the last tested one.
+  void SetPrevHeading(std::int32_t heading) {
+    form->waterGlue().Flaps({17 * 65536, std::uint16_t{0}, heading});
+    ASSERT_EQ(form->waterGlue().PrevHeading(), heading);
   }
   // The glue's exchanges of one tick; failing counts from the glue's first exchange.
   Trace GlueTrace(const std::set<int>& failing = {}) {
@@ -490,7 +489,6 @@ struct BandCase {
   const char* name;
   std::int32_t groundSpeed;  // 1/65536 m/s
   bool inBand;
-  friend void PrintTo(const BandCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class GlueBandTest : public GlueTest, public ::testing::WithParamInterface<BandCase> {};
@@ -512,13 +510,12 @@ INSTANTIATE_TEST_SUITE_P(Speeds, GlueBandTest,
                                            BandCase{"V29AndAHalfIs30", 59 * 32768, false},
                                            BandCase{"V30", 30 * 65536, false},
                                            BandCase{"Backwards20", -20 * 65536, false}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+                         test_support::CaseName());
 
 struct WindCase {
   const char* name;
   std::uint16_t wind;  // at 0x0E90
   bool calm;
-  friend void PrintTo(const WindCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class GlueWindTest : public GlueTest, public ::testing::WithParamInterface<WindCase> {};
@@ -533,24 +530,23 @@ INSTANTIATE_TEST_SUITE_P(Winds, GlueWindTest,
                                            WindCase{"Knots6", 6, false},
                                            WindCase{"SecondByteCounts256", 0x0105, false},
                                            WindCase{"Unsigned", 0xFFFF, false}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+                         test_support::CaseName());
 
 struct HeadingCase {
   const char* name;
   std::int32_t previous;
   std::int32_t heading;
   bool held;
-  friend void PrintTo(const HeadingCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class GlueHeadingTest : public GlueTest, public ::testing::WithParamInterface<HeadingCase> {};
 
 TEST_P(GlueHeadingTest, HeldWhenTheShorterTurnSinceTheLastTestIsBelowOneDegree) {
   const HeadingCase& c = GetParam();
-  form->PrevHeading = c.previous;
+  SetPrevHeading(c.previous);
   Conditions(20, 0, c.heading);
   EXPECT_EQ(GlueTrace(), c.held ? kGlueFull : kGlueTurned);
-  EXPECT_EQ(form->PrevHeading, c.heading);
+  EXPECT_EQ(form->waterGlue().PrevHeading(), c.heading);
 }
 
 // One degree is 11930464.71 units.
@@ -571,17 +567,17 @@ INSTANTIATE_TEST_SUITE_P(
                       HeadingCase{"JustAboveOneDegreeAcrossSouth", kNearSouth,
                                   Turned(kNearSouth, 11930465), false},
                       HeadingCase{"Opposite", HeadingUnits(90), HeadingUnits(-90), false}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+    test_support::CaseName());
 
 TEST_F(GlueTest, TheFirstTestComparesWithNorthAndAPauseKeepsTheLastTestedHeading) {
   Conditions(20, 0, HeadingUnits(90));
   EXPECT_EQ(GlueTrace(), kGlueTurned) << "pointing east: turned from north";
-  EXPECT_EQ(form->PrevHeading, HeadingUnits(90));
+  EXPECT_EQ(form->waterGlue().PrevHeading(), HeadingUnits(90));
   Conditions(10, 0, HeadingUnits(180));
   EXPECT_EQ(GlueTrace(), kGlueOutOfBand);
   Conditions(20, 7, HeadingUnits(270));
   EXPECT_EQ(GlueTrace(), kGlueWindy);
-  EXPECT_EQ(form->PrevHeading, HeadingUnits(90));
+  EXPECT_EQ(form->waterGlue().PrevHeading(), HeadingUnits(90));
   Conditions(20, 0, HeadingUnits(90.5));
   EXPECT_EQ(GlueTrace(), kGlueFull);
 }
@@ -597,17 +593,16 @@ struct GlueFailureCase {
   int failing;  // the glue's exchange that fails
   Trace trace;
   std::int32_t previousAfter;
-  friend void PrintTo(const GlueFailureCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class GlueFailureTest : public GlueTest, public ::testing::WithParamInterface<GlueFailureCase> {};
 
 TEST_P(GlueFailureTest, AFailedRequestIsLoggedAndItsValueIsZero) {
   const GlueFailureCase& c = GetParam();
-  form->PrevHeading = HeadingUnits(0.3);
+  SetPrevHeading(HeadingUnits(0.3));
   Conditions(20, c.wind, HeadingUnits(45));
   EXPECT_EQ(GlueTrace({c.failing}), c.trace);
-  EXPECT_EQ(form->PrevHeading, c.previousAfter);
+  EXPECT_EQ(form->waterGlue().PrevHeading(), c.previousAfter);
   EXPECT_EQ(tickLog, Lines{kBadData});
 }
 
@@ -636,7 +631,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       {"read 0x02B4 4", "read 0x0E90 2", "read 0x0580 4",
                                        "write 0x0BDC 00000000 fails"},
                                       HeadingUnits(45)}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+    test_support::CaseName());
 
 }  // namespace
 }  // namespace merrow::companion

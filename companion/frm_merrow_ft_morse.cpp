@@ -1,0 +1,61 @@
+// The form's Morse transmission: the report's pieces written as simulator messages and its
+// signs played one after the other by the sound player.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "companion/frm_merrow_ft.h"
+#include "companion/morse_sender.h"
+#include "platform/sound_player.h"
+
+namespace merrow::companion {
+namespace {
+
+constexpr std::uint32_t kMessageOffset = 0x3380;
+constexpr std::uint32_t kMessageWriteBytes = 296;
+constexpr std::size_t kMessageBufferBytes = 297;
+constexpr std::uint32_t kMessageControlOffset = 0x32FA;
+constexpr std::array<std::uint8_t, 2> kMessageControl = {0xFF, 0xFD};  // -513
+
+}  // namespace
+
+void frmMerrowFT::SendReport() {
+  if (settings_.MORSETEXT) {
+    for (const std::string& piece : morseSender_.MessagePieces()) {
+      std::array<char, kMessageBufferBytes> buffer{};
+      piece.copy(buffer.data(), piece.size());
+      // Failures of these writes are ignored: nothing is logged and the next piece follows.
+      loggedLink_.WriteUnlogged(kMessageOffset, kMessageWriteBytes, buffer.data());
+      loggedLink_.WriteUnlogged(kMessageControlOffset, kMessageControl.size(),
+                                kMessageControl.data());
+    }
+  }
+  if (settings_.MORSESOUND) PlayNextSign();
+}
+
+void frmMerrowFT::PlayNextSign() {
+  const std::optional<MorseSender::Sign> sign = morseSender_.NextSign();
+  if (!sign) return;
+  MMC.Close();
+  MMC.SetFileName(programFolder_ + "\\" + sign->fileName);
+  WriteLog(sign->logLine);
+  signOpening_ = true;
+  MMC.Open();
+  YieldToWindow();
+  MMC.Play();
+  signOpening_ = false;
+}
+
+void frmMerrowFT::StatusUpdate() {
+  if (signOpening_) return;
+  if (MMC.Mode() != platform::SoundPlayer::kModeStopped) return;
+  const std::optional<std::string> line = morseSender_.SignDueLine();
+  if (!line) return;
+  WriteLog(*line);
+  PlayNextSign();
+}
+
+}  // namespace merrow::companion

@@ -1,0 +1,67 @@
+// The form's route table loader: the flight's path read from the simulator, its companion
+// file read into the route table.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "companion/frm_merrow_ft.h"
+#include "platform/files.h"
+
+namespace merrow::companion {
+namespace {
+
+constexpr std::uint32_t kFlightFolderOffset = 0x3E00;
+constexpr std::uint32_t kFlightFolderReadBytes = 598;
+constexpr std::size_t kFlightFolderMostChars = 257;
+constexpr std::uint32_t kFlightFileOffset = 0x3F04;
+constexpr std::uint32_t kFlightFileReadBytes = 594;
+constexpr std::size_t kFlightFileMostChars = 253;
+constexpr std::size_t kPathBufferBytes = 599;
+
+using PathBuffer = std::array<char, kPathBufferBytes>;
+
+std::string TextIn(const PathBuffer& buffer, std::size_t mostChars) {
+  std::size_t length = 0;
+  while (length < mostChars && buffer[length] != '\0') ++length;
+  return std::string(buffer.data(), length);
+}
+
+}  // namespace
+
+void frmMerrowFT::LoadRouteTable() {
+  if (!settings_.MORSETEXT && !settings_.MORSESOUND) return;
+  PathBuffer buffer{};
+  if (!loggedLink_.Read(kFlightFolderOffset, kFlightFolderReadBytes, buffer.data())) return;
+  std::string flightPath = TextIn(buffer, kFlightFolderMostChars);
+  if (!loggedLink_.Read(kFlightFileOffset, kFlightFileReadBytes, buffer.data())) return;
+  flightPath += TextIn(buffer, kFlightFileMostChars);
+  WriteLog(flightPath);
+  const std::optional<std::string> routePath = routeTable_.NoteFlight(flightPath);
+  if (!routePath) return;
+  if (files_.Exists(*routePath)) {
+    ReadRouteFile(*routePath);
+  } else {
+    routeTable_.Unload();
+  }
+}
+
+void frmMerrowFT::ReadRouteFile(const std::string& routePath) {
+  platform::TextFile file = files_.OpenForReading(routePath);
+  routeTable_.BeginLoad(routePath);
+  while (!file.AtEnd()) {
+    if (const std::optional<std::string> note = routeTable_.FullNote()) {
+      WriteLog(*note);
+      break;
+    }
+    if (const std::optional<std::string> note = routeTable_.StoreLine(file.ReadLine())) {
+      WriteLog(*note);
+    }
+  }
+  file.Close();
+  routeTable_.EndLoad();
+}
+
+}  // namespace merrow::companion
