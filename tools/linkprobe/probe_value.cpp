@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <string_view>
 
 namespace merrow::linkprobe {
@@ -36,8 +37,12 @@ std::string FormatValue(const std::string& typeName, const std::vector<std::uint
       return fmt::format("0x{:0{}X}", link::DecodeInteger(type, bytes), 2 * type.sizeBytes);
     case link::OffsetValueKind::kSigned:
       return fmt::format("{}", link::DecodeInteger(type, bytes));
-    case link::OffsetValueKind::kFloat:
-      return fmt::format("{:.17g}", link::DecodeNumber(type, bytes));
+    case link::OffsetValueKind::kFloat: {
+      // The C library's %.17g, which spells a NaN as each build's C library always has.
+      char text[64];
+      std::snprintf(text, sizeof text, "%.17g", link::DecodeNumber(type, bytes));
+      return text;
+    }
     case link::OffsetValueKind::kHex:
       return link::HexDigits(bytes);
     case link::OffsetValueKind::kText:
