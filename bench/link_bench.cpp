@@ -14,6 +14,7 @@
 #include <string>
 
 #include "link/mod_fsuipc.h"
+#include "link/protocol.h"
 #include "platform/ipc.h"
 #include "platform/posix/child_process.h"
 #include "platform/posix/echo_peer.h"
@@ -28,7 +29,7 @@ class BenchServer {
  public:
   BenchServer() {
     auto probe = merrow::platform::MakeSystemIpc();
-    if (probe->FindWindowByClass("FS98MAIN") != 0) return;
+    if (probe->FindWindowByClass(merrow::link::kFs98MainClass) != 0) return;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
     simDir_ = std::filesystem::temp_directory_path() / ("merrow-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(simDir_);
@@ -36,7 +37,7 @@ class BenchServer {
     merrow::platform::posix::ChildProcess::Options options;
     options.argv = {(self.parent_path() / "fsim").string()};
     fsim_ = std::make_unique<merrow::platform::posix::ChildProcess>(options);
-    fsim_->WriteLine("serve FS98MAIN");
+    fsim_->WriteLine(std::string("serve ") + merrow::link::kFs98MainClass);
     if (!fsim_->ReadLine(30s)) throw std::runtime_error("fsim did not start serving");
   }
   ~BenchServer() {

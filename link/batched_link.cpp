@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "link/mapping_name.h"
-#include "link/records.h"
+#include "link/answers.h"
+#include "link/protocol.h"
 
 namespace merrow::link {
 
@@ -21,9 +21,9 @@ bool BatchedLink::LinkOpen(platform::WindowHandle serverWindow, std::uint32_t ma
   link_.serverWindow = serverWindow;
   timeoutMs_ = timeoutMs;
   connectionInUse_ = connectionCounter_++;
-  link_.messageId = ipc_.RegisterMessage("FsasmLib:IPC");
+  link_.messageId = ipc_.RegisterMessage(kBatchedMessageName);
   if (link_.messageId == 0) return false;
-  const std::string name = MappingName("FsasmLib:IPC", ipc_.ProcessId(), connectionInUse_);
+  const std::string name = MappingName(kBatchedMessageName, ipc_.ProcessId(), connectionInUse_);
   if (link_.CreateSharedView(ipc_, name.c_str(), mappingBytes) != LinkHandles::ViewFailure::kNone) {
     LinkClose();
     return false;

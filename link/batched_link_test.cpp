@@ -4,12 +4,10 @@
 
 #include <vector>
 
-#include "platform/fake/fake_ipc.h"
+#include "link/fake/fake_link_server.h"
 
 namespace merrow::link {
 namespace {
-
-using platform::FakeIpc;
 
 class BatchedLinkTest : public ::testing::Test {
  protected:
@@ -17,7 +15,7 @@ class BatchedLinkTest : public ::testing::Test {
     window = server.AddWindow("FS6MAIN");
     link.LinkInit();
   }
-  FakeIpc server;
+  FakeLinkServer server;
   platform::WindowHandle window = 0;
   BatchedLink link{server};
 };

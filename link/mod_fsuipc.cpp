@@ -2,15 +2,12 @@
 
 #include <cstring>
 
-#include "link/mapping_name.h"
-#include "link/records.h"
+#include "link/answers.h"
+#include "link/protocol.h"
 
 namespace merrow::link {
 
 namespace {
-constexpr const char* kMessageName = "FSASMLIB:IPC";
-constexpr const char* kPreferredClass = "UIPCMAIN";
-constexpr const char* kSimulatorClass = "FS98MAIN";
 constexpr std::uint32_t kServerVersionOffset = 0x3304;
 constexpr std::uint32_t kSimulatorVersionOffset = 0x3308;
 constexpr std::uint32_t kLibraryVersionOffset = 0x330A;
@@ -35,9 +32,9 @@ bool modFSUIPC::LinkOpen(LinkResult& code) {
     return false;
   }
   bool foundUnderSimulatorClass = false;
-  link_.serverWindow = ipc_.FindWindowByClass(kPreferredClass);
+  link_.serverWindow = ipc_.FindWindowByClass(kUipcMainClass);
   if (link_.serverWindow == 0) {
-    link_.serverWindow = ipc_.FindWindowByClass(kSimulatorClass);
+    link_.serverWindow = ipc_.FindWindowByClass(kFs98MainClass);
     foundUnderSimulatorClass = true;
   }
   if (link_.serverWindow == 0) {
@@ -49,7 +46,7 @@ bool modFSUIPC::LinkOpen(LinkResult& code) {
     code = LinkResult::kRegisterMessageFailed;
     return false;
   }
-  const std::string name = MappingName("FSASMLIB:IPC", ipc_.ProcessId(), kConnection);
+  const std::string name = MappingName(kMessageName, ipc_.ProcessId(), kConnection);
   switch (link_.CreateSharedView(ipc_, name.c_str(), kMappingBytes)) {
     case LinkHandles::ViewFailure::kAtom:
       return FailOpen(LinkResult::kAtomFailed, code);

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/fake/fake_ipc.h"
+#include "link/fake/fake_link_server.h"
 #include "tests/support/named_case.h"
 
 namespace merrow::link {
@@ -16,7 +16,6 @@ void PrintTo(LinkResult code, std::ostream* out) {
 
 namespace {
 
-using platform::FakeIpc;
 using test_support::PrintTo;
 
 class ModFsuipcTest : public ::testing::Test {
@@ -25,7 +24,7 @@ class ModFsuipcTest : public ::testing::Test {
     server.PokeValue<std::uint32_t>(0x3304, 0x19980005);
     server.PokeValue<std::uint32_t>(0x3308, 0xFADE0001);
   }
-  FakeIpc server;
+  FakeLinkServer server;
   modFSUIPC link{server};
   LinkResult code = static_cast<LinkResult>(-99);
 };
@@ -115,7 +114,7 @@ TEST_F(ModFsuipcTest, HandshakeEndsAsSoonAsBothVersionsAreThere) {
   server.AddWindow("FS98MAIN");
   server.PokeValue<std::uint32_t>(0x3308, 0);
   int served = 0;
-  server.beforeServe = [&](platform::FakeExchange&) {
+  server.beforeServe = [&](FakeExchange&) {
     if (++served == 4) server.PokeValue<std::uint32_t>(0x3308, 0xFADE0002);
   };
   EXPECT_TRUE(link.LinkOpen(code));
@@ -125,7 +124,7 @@ TEST_F(ModFsuipcTest, HandshakeEndsAsSoonAsBothVersionsAreThere) {
 
 struct SetupFailure {
   const char* name;
-  void (*inject)(FakeIpc&);
+  void (*inject)(FakeLinkServer&);
   LinkResult expectedCode;
 };
 
@@ -145,27 +144,30 @@ TEST_P(SetupFailureTest, ReportsTheCodeAndLeavesNothingBehind) {
 
 INSTANTIATE_TEST_SUITE_P(
     EachStep, SetupFailureTest,
-    ::testing::Values(
-        SetupFailure{"Register", [](FakeIpc& s) { s.failRegisterMessage = true; },
-                     LinkResult::kRegisterMessageFailed},
-        SetupFailure{"Atom", [](FakeIpc& s) { s.failAddAtom = true; }, LinkResult::kAtomFailed},
-        SetupFailure{"Mapping", [](FakeIpc& s) { s.failCreateMapping = true; },
-                     LinkResult::kMappingFailed},
-        SetupFailure{"AlreadyExists", [](FakeIpc& s) { s.mappingAlreadyExists = true; },
-                     LinkResult::kMappingFailed},
-        SetupFailure{"View", [](FakeIpc& s) { s.failMapView = true; }, LinkResult::kViewFailed},
-        SetupFailure{"HandshakeSendFails",
-                     [](FakeIpc& s) {
-                       s.sendFailures = 11;
-                       s.sendFailureError = 5;
-                     },
-                     LinkResult::kSendFailed},
-        SetupFailure{"HandshakeTimesOut",
-                     [](FakeIpc& s) {
-                       s.sendFailures = 11;
-                       s.sendFailureError = 0;
-                     },
-                     LinkResult::kTimedOut}),
+    ::testing::Values(SetupFailure{"Register",
+                                   [](FakeLinkServer& s) { s.failRegisterMessage = true; },
+                                   LinkResult::kRegisterMessageFailed},
+                      SetupFailure{"Atom", [](FakeLinkServer& s) { s.failAddAtom = true; },
+                                   LinkResult::kAtomFailed},
+                      SetupFailure{"Mapping", [](FakeLinkServer& s) { s.failCreateMapping = true; },
+                                   LinkResult::kMappingFailed},
+                      SetupFailure{"AlreadyExists",
+                                   [](FakeLinkServer& s) { s.mappingAlreadyExists = true; },
+                                   LinkResult::kMappingFailed},
+                      SetupFailure{"View", [](FakeLinkServer& s) { s.failMapView = true; },
+                                   LinkResult::kViewFailed},
+                      SetupFailure{"HandshakeSendFails",
+                                   [](FakeLinkServer& s) {
+                                     s.sendFailures = 11;
+                                     s.sendFailureError = 5;
+                                   },
+                                   LinkResult::kSendFailed},
+                      SetupFailure{"HandshakeTimesOut",
+                                   [](FakeLinkServer& s) {
+                                     s.sendFailures = 11;
+                                     s.sendFailureError = 0;
+                                   },
+                                   LinkResult::kTimedOut}),
     test_support::CaseName());
 
 TEST_F(ModFsuipcTest, AFailedOpenIsRetriedFromTheStartOnTheNextCall) {

@@ -30,15 +30,20 @@ class MappedRegion {
   virtual std::size_t size() const = 0;
 };
 
-class IpcServer {
+// Opens a client's mapping by its name, as a server does for each request.
+class MappingSource {
  public:
-  virtual ~IpcServer() = default;
+  virtual ~MappingSource() = default;
+  // Opens and maps the named mapping; nullptr when there is none.
+  virtual std::unique_ptr<MappedRegion> OpenMapping(const std::string& name) = 0;
+};
+
+class IpcServer : public MappingSource {
+ public:
   // Starts serving the window class on a thread of its own. False when the class cannot be
   // served (for example it is served already); error() then says why.
   virtual bool Serve(const std::string& className, std::uint32_t message, IpcHandler handler) = 0;
   virtual std::string error() const = 0;
-  // Opens and maps the named mapping; nullptr when there is none.
-  virtual std::unique_ptr<MappedRegion> OpenMapping(const std::string& name) = 0;
   // Stops every served class and removes what they left behind (sockets, windows).
   virtual void StopAll() = 0;
 };

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <span>
 
+#include "link/protocol.h"
 #include "sim/record_server.h"
 
 namespace merrow::sim {
@@ -13,9 +14,9 @@ IpcService::IpcService(SimState& state, platform::Ipc& ipc, platform::IpcServer&
 
 void IpcService::Serve(const std::string& className) {
   if (className.empty()) throw CommandError("a window class is needed");
-  if (message_ == 0) message_ = ipc_.RegisterMessage(kIpcMessageName);
+  if (message_ == 0) message_ = ipc_.RegisterMessage(link::kMessageName);
   if (message_ == 0) {
-    throw CommandError(std::string("cannot register the message \"") + kIpcMessageName + "\"");
+    throw CommandError(std::string("cannot register the message \"") + link::kMessageName + "\"");
   }
   if (!server_.Serve(className, message_,
                      [this](const platform::IpcRequest& request) { return Answer(request); })) {

@@ -12,8 +12,6 @@
 
 namespace merrow::sim {
 
-inline constexpr const char* kIpcMessageName = "FSASMLIB:IPC";
-
 class IpcService {
  public:
   IpcService(SimState& state, platform::Ipc& ipc, platform::IpcServer& server);

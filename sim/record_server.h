@@ -1,9 +1,6 @@
 #pragma once
-// Serves one request of the IPC link: the records a client laid into its mapping, from the
-// mapping's first byte up to the 32-bit 0 that ends them. A read record is a 16-byte header
-// {kind 1, offset, size, destination} and size bytes of room for the answer; a write record a
-// 12-byte header {kind 2, offset, size} and size bytes of data. All fields are little-endian;
-// the destination is never interpreted.
+// Serves one request of the IPC link (link/protocol.h): the records a client laid into its
+// mapping, from the mapping's first byte up to the 32-bit 0 that ends them.
 
 #include <cstdint>
 #include <span>

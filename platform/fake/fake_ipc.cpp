@@ -1,14 +1,28 @@
 #include "platform/fake/fake_ipc.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/cp1252.h"
-#include "platform/little_endian.h"
 
 namespace merrow::platform {
+namespace {
 
-FakeIpc::FakeIpc() : space_(kOffsetSpaceBytes, 0) {}
+constexpr std::uint32_t kFirstMessageId = 0xC000;
+
+class FakeRegion : public MappedRegion {
+ public:
+  explicit FakeRegion(std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
+  std::uint8_t* data() override { return bytes_.data(); }
+  std::size_t size() const override { return bytes_.size(); }
+
+ private:
+  std::vector<std::uint8_t>& bytes_;
+};
+
+}  // namespace
+
+FakeIpc::FakeIpc() = default;
+FakeIpc::FakeIpc(IpcHandler handler) : handler_(std::move(handler)) {}
 FakeIpc::~FakeIpc() = default;
 
 WindowHandle FakeIpc::AddWindow(const std::string& className) {
@@ -21,22 +35,20 @@ void FakeIpc::RemoveWindow(const std::string& className) {
   windows_.erase(ToUpperCp1252(className));
 }
 
-void FakeIpc::Poke(std::uint32_t offset, const void* data, std::uint32_t sizeBytes) {
-  std::memcpy(space_.data() + offset, data,
-              std::min<std::size_t>(sizeBytes, space_.size() - offset));
+std::uint32_t FakeIpc::MessageId(const std::string& name) {
+  const auto [entry, added] = messages_.try_emplace(
+      ToUpperCp1252(name), kFirstMessageId + static_cast<std::uint32_t>(messages_.size()));
+  return entry->second;
 }
 
-void FakeIpc::Peek(std::uint32_t offset, void* data, std::uint32_t sizeBytes) const {
-  std::memcpy(data, space_.data() + offset,
-              std::min<std::size_t>(sizeBytes, space_.size() - offset));
-}
-
-void FakeIpc::PokeText(std::uint32_t offset, const std::string& text) {
-  Poke(offset, text.c_str(), static_cast<std::uint32_t>(text.size() + 1));
-}
-
-std::size_t FakeIpc::liveMappings() const {
-  return mappings_.size();
+std::unique_ptr<MappedRegion> FakeIpc::OpenMapping(const std::string& name) {
+  // Handles grow, so the last mapping of the name is the newest.
+  Mapping* newest = nullptr;
+  for (auto& entry : mappings_) {
+    if (entry.second->name == name) newest = entry.second.get();
+  }
+  if (newest == nullptr) return nullptr;
+  return std::make_unique<FakeRegion>(newest->bytes);
 }
 
 WindowHandle FakeIpc::FindWindowByClass(const char* className) {
@@ -46,7 +58,7 @@ WindowHandle FakeIpc::FindWindowByClass(const char* className) {
 
 std::uint32_t FakeIpc::RegisterMessage(const char* name) {
   if (failRegisterMessage) return 0;
-  return EqualsIgnoringCaseCp1252(name, "FSASMLIB:IPC") ? 0xC0DE : 0xC0DF;
+  return MessageId(name);
 }
 
 Atom FakeIpc::AddAtom(const char* name) {
@@ -90,7 +102,8 @@ void FakeIpc::CloseMapping(MappingHandle mapping) {
 }
 
 bool FakeIpc::SendMessageTimeout(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
-                                 std::intptr_t, std::uint32_t timeoutMs, std::uintptr_t& reply) {
+                                 std::intptr_t lParam, std::uint32_t timeoutMs,
+                                 std::uintptr_t& reply) {
   ++sendAttempts_;
   const bool windowLives = std::any_of(windows_.begin(), windows_.end(),
                                        [&](const auto& entry) { return entry.second == window; });
@@ -104,61 +117,15 @@ bool FakeIpc::SendMessageTimeout(WindowHandle window, std::uint32_t message, std
     return false;
   }
   lastError_ = 0;
-  FakeExchange exchange;
-  exchange.message = message;
-  exchange.wParam = wParam;
-  exchange.timeoutMs = timeoutMs;
+  sendTimeoutMs_ = timeoutMs;
+  IpcRequest request;
+  request.message = message;
+  request.wParam = wParam;
+  request.lParam = lParam;
   const auto atom = atoms_.find(static_cast<Atom>(wParam & 0xFFFF));
-  Mapping* mapping = nullptr;
-  if (atom != atoms_.end()) {
-    exchange.mappingName = atom->second;
-    for (auto& entry : mappings_) {
-      if (entry.second->name == atom->second) mapping = entry.second.get();
-    }
-  }
-  if (message != 0xC0DE || mapping == nullptr) {
-    reply = 0;
-    exchanges_.push_back(std::move(exchange));
-    return true;
-  }
-  if (beforeServe) beforeServe(exchange);
-  const bool wellFormed = Serve(*mapping, exchange);
-  reply = wellFormed ? replyValue : 0;
-  exchanges_.push_back(std::move(exchange));
+  if (atom != atoms_.end()) request.atomName = atom->second;
+  reply = handler_ ? handler_(request) : 0;
   return true;
-}
-
-bool FakeIpc::Serve(Mapping& mapping, FakeExchange& exchange) {
-  std::vector<std::uint8_t>& view = mapping.bytes;
-  const bool fillRooms = replyValue == 1 || serveWhenReplyIsNot1;
-  std::size_t position = 0;
-  while (position + 4 <= view.size()) {
-    const std::uint32_t kind = LoadU32(&view[position]);
-    if (kind == 0) return true;
-    const std::size_t headerBytes = kind == 1 ? 16 : 12;
-    if ((kind != 1 && kind != 2) || position + headerBytes > view.size()) return false;
-    FakeRecord record;
-    record.kind = kind;
-    record.offset = LoadU32(&view[position + 4]);
-    record.sizeBytes = LoadU32(&view[position + 8]);
-    const std::size_t data = position + headerBytes;
-    if (record.sizeBytes > view.size() - data ||
-        std::uint64_t{record.offset} + record.sizeBytes > space_.size()) {
-      return false;
-    }
-    if (kind == 1 && fillRooms && record.sizeBytes != 0) {
-      std::memcpy(&view[data], &space_[record.offset], record.sizeBytes);
-    } else if (kind == 2) {
-      record.data.assign(view.begin() + static_cast<std::ptrdiff_t>(data),
-                         view.begin() + static_cast<std::ptrdiff_t>(data + record.sizeBytes));
-      if (fillRooms && record.sizeBytes != 0) {
-        std::memcpy(&space_[record.offset], &view[data], record.sizeBytes);
-      }
-    }
-    exchange.records.push_back(std::move(record));
-    position = data + exchange.records.back().sizeBytes;
-  }
-  return false;
 }
 
 }  // namespace merrow::platform

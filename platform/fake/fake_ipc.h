@@ -1,60 +1,39 @@
 #pragma once
-// An in-process stand-in for the IPC services and a server behind them, for unit tests of
-// the link clients and of everything that talks through them. The server serves read and
-// write records against its own 64 KiB offset space and logs every exchange; each failure a
-// client must handle can be injected.
+// An in-process stand-in for the IPC services, for unit tests of whatever talks through them:
+// windows found by class, registered messages, atoms, mappings and a message sent with a
+// time-out, with every failure a client must handle injectable. Every message sent to a live
+// window goes to the handler it was given, which opens the client's mapping by name as a
+// server does; without a handler every message is answered 0.
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/ipc.h"
+#include "platform/ipc_server.h"
 
 namespace merrow::platform {
 
-struct FakeRecord {
-  std::uint32_t kind = 0;  // 1 read, 2 write
-  std::uint32_t offset = 0;
-  std::uint32_t sizeBytes = 0;
-  std::vector<std::uint8_t> data;  // the bytes written (writes only)
-};
-
-struct FakeExchange {
-  std::uint32_t message = 0;
-  std::uintptr_t wParam = 0;
-  std::uint32_t timeoutMs = 0;
-  std::string mappingName;
-  std::vector<FakeRecord> records;
-};
-
-class FakeIpc : public Ipc {
+class FakeIpc : public Ipc, public MappingSource {
  public:
-  static constexpr std::uint32_t kOffsetSpaceBytes = 0x10000;
   static constexpr std::uint32_t kGoneWindowError = 1400;  // invalid window handle
 
   FakeIpc();
+  explicit FakeIpc(IpcHandler handler);
+  FakeIpc(const FakeIpc&) = delete;
+  FakeIpc& operator=(const FakeIpc&) = delete;
   ~FakeIpc() override;
 
-  // The server's window classes and state.
+  // The server's windows.
   WindowHandle AddWindow(const std::string& className);
   void RemoveWindow(const std::string& className);  // the server is gone
-  void Poke(std::uint32_t offset, const void* data, std::uint32_t sizeBytes);
-  void Peek(std::uint32_t offset, void* data, std::uint32_t sizeBytes) const;
-  template <typename T>
-  void PokeValue(std::uint32_t offset, T value) {
-    Poke(offset, &value, sizeof value);
-  }
-  template <typename T>
-  T PeekValue(std::uint32_t offset) const {
-    T value{};
-    Peek(offset, &value, sizeof value);
-    return value;
-  }
-  void PokeText(std::uint32_t offset, const std::string& text);  // followed by one 0 byte
+  // The id RegisterMessage gives the name when it does not fail: one per name, names compared
+  // without regard to case.
+  std::uint32_t MessageId(const std::string& name);
+  // The newest mapping of the name, for the length of one request.
+  std::unique_ptr<MappedRegion> OpenMapping(const std::string& name) override;
 
   // Failure injection.
   bool failRegisterMessage = false;
@@ -64,19 +43,14 @@ class FakeIpc : public Ipc {
   bool failMapView = false;
   int sendFailures = 0;                   // the next this many sends fail...
   std::uint32_t sendFailureError = 1460;  // ...with this last error (0: a time-out)
-  std::uintptr_t replyValue = 1;          // the reply of a served request
-  bool serveWhenReplyIsNot1 = false;      // fill the rooms even when replying other than 1
-  // Called before every served request, with the exchange about to be served; lets a test
-  // change the server state in the middle of a sequence.
-  std::function<void(FakeExchange&)> beforeServe;
 
   // What happened.
-  const std::vector<FakeExchange>& exchanges() const { return exchanges_; }
-  void ClearExchanges() { exchanges_.clear(); }
   std::uint32_t sendAttempts() const { return sendAttempts_; }
+  // The time-out of the message the handler is answering, or of the last one sent.
+  std::uint32_t sendTimeoutMs() const { return sendTimeoutMs_; }
   std::uint64_t sleptMs() const { return sleptMs_; }
   std::size_t liveAtoms() const { return atoms_.size(); }
-  std::size_t liveMappings() const;
+  std::size_t liveMappings() const { return mappings_.size(); }
   std::size_t liveViews() const { return views_.size(); }
   std::uint32_t processId = 0x1A4;
 
@@ -100,18 +74,18 @@ class FakeIpc : public Ipc {
     std::string name;
     std::vector<std::uint8_t> bytes;
   };
-  bool Serve(Mapping& mapping, FakeExchange& exchange);
 
-  std::vector<std::uint8_t> space_;
+  IpcHandler handler_;
   std::map<std::string, WindowHandle> windows_;
   WindowHandle nextWindow_ = 0x10010;
+  std::map<std::string, std::uint32_t> messages_;
   std::map<Atom, std::string> atoms_;
   Atom nextAtom_ = 0xC001;
   std::map<MappingHandle, std::unique_ptr<Mapping>> mappings_;
   MappingHandle nextMapping_ = 0x100;
   std::map<void*, MappingHandle> views_;
-  std::vector<FakeExchange> exchanges_;
   std::uint32_t sendAttempts_ = 0;
+  std::uint32_t sendTimeoutMs_ = 0;
   std::uint64_t sleptMs_ = 0;
   std::uint32_t lastError_ = 0;
 };

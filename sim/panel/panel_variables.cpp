@@ -1,13 +1,12 @@
 #include "sim/panel/panel_variables.h"
 
+#include <fmt/format.h>
+
 #include <array>
-#include <bit>
 #include <cmath>
-#include <cstdio>
 #include <stdexcept>
 #include <vector>
 
-#include "platform/little_endian.h"
 #include "sim/json.h"
 
 namespace merrow::sim::panel {
@@ -16,68 +15,28 @@ namespace {
 constexpr std::array<TokenInfo, 5> kTokens = {{
     {kTickCounterToken, "tick counter, 18 a second", TokenEncoding::kNumber, std::nullopt},
     {kSmokeSystemToken, "smoke system on", TokenEncoding::kNumber,
-     OffsetBinding{0x05D8, OffsetType::kU16}},
+     OffsetBinding{0x05D8, link::FindOffsetValueType("u16")}},
     {0x10, "ADF frequency, hundreds to units of kHz", TokenEncoding::kBcd, std::nullopt},
     {0x12, "ADF frequency, thousands and tenths of kHz", TokenEncoding::kBcd, std::nullopt},
     {0x17, "COM frequency less its leading 1", TokenEncoding::kBcd, std::nullopt},
 }};
 
-struct TypeShape {
-  std::uint32_t sizeBytes;
-  bool isSigned;
-  bool isFloat;
-};
-
-TypeShape ShapeOf(OffsetType type) {
-  switch (type) {
-    case OffsetType::kU8:
-      return {1, false, false};
-    case OffsetType::kU16:
-      return {2, false, false};
-    case OffsetType::kU32:
-      return {4, false, false};
-    case OffsetType::kS8:
-      return {1, true, false};
-    case OffsetType::kS16:
-      return {2, true, false};
-    case OffsetType::kS32:
-      return {4, true, false};
-    case OffsetType::kF64:
-      return {8, false, true};
-  }
-  return {0, false, false};
-}
-
 double ReadBound(const SimState& state, const OffsetBinding& binding) {
-  const TypeShape shape = ShapeOf(binding.type);
-  const std::vector<std::uint8_t> bytes = state.Read(binding.offset, shape.sizeBytes);
-  const std::uint64_t raw = platform::LoadLittleEndian(bytes.data(), bytes.size());
-  if (shape.isFloat) return std::bit_cast<double>(raw);
-  if (!shape.isSigned) return static_cast<double>(raw);
-  const std::uint32_t unusedBits = 64 - 8 * shape.sizeBytes;
-  return static_cast<double>(static_cast<std::int64_t>(raw << unusedBits) >> unusedBits);
+  const std::vector<std::uint8_t> bytes = state.Read(binding.offset, binding.type.sizeBytes);
+  return link::DecodeNumber(binding.type, bytes);
 }
 
 void WriteBound(SimState& state, const TokenInfo& info, double value) {
   const OffsetBinding& binding = *info.binding;
-  const TypeShape shape = ShapeOf(binding.type);
-  std::vector<std::uint8_t> bytes(shape.sizeBytes);
-  if (shape.isFloat) {
-    platform::StoreLittleEndian(std::bit_cast<std::uint64_t>(value), bytes.data(), bytes.size());
-  } else {
-    const double bits = 8.0 * shape.sizeBytes;
-    const double min = shape.isSigned ? -std::exp2(bits - 1) : 0.0;
-    const double max = shape.isSigned ? std::exp2(bits - 1) - 1 : std::exp2(bits) - 1;
-    if (!(value >= min && value <= max) || value != std::trunc(value)) {
-      throw std::invalid_argument("token " + TokenText(info.token) + " is the " +
-                                  std::to_string(8 * shape.sizeBytes) + "-bit " +
-                                  (shape.isSigned ? "signed" : "unsigned") + " integer at " +
-                                  HexOffset(binding.offset) + ", which cannot hold that value");
-    }
-    platform::StoreLittleEndian(static_cast<std::uint64_t>(static_cast<std::int64_t>(value)),
-                                bytes.data(), bytes.size());
+  const link::OffsetValueType& type = binding.type;
+  if (!link::HoldsNumber(type, value)) {
+    throw std::invalid_argument(
+        fmt::format("token {} is the {}-bit {} integer at {}, which cannot hold that value",
+                    TokenText(info.token), 8 * type.sizeBytes,
+                    type.kind == link::OffsetValueKind::kSigned ? "signed" : "unsigned",
+                    HexOffset(binding.offset)));
   }
-  state.Poke(binding.offset, bytes);
+  state.Poke(binding.offset, link::EncodeNumber(type, value));
 }
 
 bool IsBcd(std::uint32_t word) {
@@ -90,9 +49,7 @@ bool IsBcd(std::uint32_t word) {
 }  // namespace
 
 std::string TokenText(std::uint32_t token) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%02x", static_cast<unsigned>(token));
-  return text;
+  return fmt::format("0x{:02x}", token);
 }
 
 const TokenInfo* FindToken(std::uint32_t token) {

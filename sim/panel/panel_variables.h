@@ -11,17 +11,16 @@
 #include <string>
 
 #include "gauges/framework/gauge_contract.h"
+#include "link/offset_value.h"
 #include "sim/state.h"
 
 namespace merrow::sim::panel {
 
 enum class TokenEncoding { kNumber, kBcd };
 
-enum class OffsetType { kU8, kU16, kU32, kS8, kS16, kS32, kF64 };
-
 struct OffsetBinding {
   std::uint32_t offset = 0;
-  OffsetType type = OffsetType::kU16;
+  link::OffsetValueType type;  // a number type
 };
 
 struct TokenInfo {

@@ -34,8 +34,10 @@ int main(int argc, char** argv) {
   using namespace merrow;
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() < 3) return Usage();
-  const std::optional<std::uint32_t> offset = linkprobe::ParseOffset(args[1]);
-  if (!offset) {
+  std::uint32_t offset = 0;
+  try {
+    offset = link::ParseOffset(args[1]);
+  } catch (const link::OffsetValueError&) {
     std::fprintf(stderr, "linkprobe: bad offset \"%s\"\n", args[1].c_str());
     return 2;
   }
@@ -44,13 +46,16 @@ int main(int argc, char** argv) {
   link::LinkResult code = link::LinkResult::kOk;
 
   if (args[0] == "read") {
-    const auto type = linkprobe::ParseReadType(args[2], args.size() > 3 ? args[3] : "");
-    if (!type || args.size() > (type->name == "hex" || type->name == "str" ? 4u : 3u)) {
+    linkprobe::ReadType read;
+    try {
+      read = linkprobe::ParseReadType(args[2], args.size() > 3 ? args[3] : "");
+    } catch (const link::OffsetValueError&) {
       return Usage();
     }
-    std::vector<std::uint8_t> bytes(type->sizeBytes);
-    if (!link.LinkRead(*offset, type->sizeBytes, bytes.data(), code)) return LinkFailure(code);
-    std::printf("%s\n", linkprobe::FormatValue(type->name, bytes).c_str());
+    if (args.size() > (read.type->sizeBytes == 0 ? 4u : 3u)) return Usage();
+    std::vector<std::uint8_t> bytes(read.sizeBytes);
+    if (!link.LinkRead(offset, read.sizeBytes, bytes.data(), code)) return LinkFailure(code);
+    std::printf("%s\n", linkprobe::FormatValue(args[2], bytes).c_str());
     return 0;
   }
   if (args[0] == "write") {
@@ -58,13 +63,15 @@ int main(int argc, char** argv) {
     std::string value = args[3];
     for (std::size_t i = 4; i < args.size() && args[2] == "str"; ++i) value += " " + args[i];
     if (args.size() > 4 && args[2] != "str") return Usage();
-    const auto bytes = linkprobe::EncodeValue(args[2], value);
-    if (!bytes) {
+    std::vector<std::uint8_t> bytes;
+    try {
+      bytes = linkprobe::EncodeValue(args[2], value);
+    } catch (const link::OffsetValueError&) {
       std::fprintf(stderr, "linkprobe: \"%s\" is not a %s value\n", value.c_str(), args[2].c_str());
       return 2;
     }
-    const auto size = static_cast<std::uint32_t>(bytes->size());
-    if (!link.LinkWrite(*offset, size, bytes->data(), code)) return LinkFailure(code);
+    const auto size = static_cast<std::uint32_t>(bytes.size());
+    if (!link.LinkWrite(offset, size, bytes.data(), code)) return LinkFailure(code);
     return 0;
   }
   return Usage();

@@ -40,19 +40,26 @@ TEST(ProbeValueTest, WrittenValuesMustFitTheirType) {
                                                         {"hex", "zz"},
                                                         {"f64", "one"},
                                                         {"q8", "1"}}) {
-    EXPECT_FALSE(EncodeValue(type, value)) << type << " " << value;
+    EXPECT_THROW(EncodeValue(type, value), link::OffsetValueError) << type << " " << value;
   }
 }
 
 TEST(ProbeValueTest, ReadTypesAndOffsets) {
-  EXPECT_EQ(ParseReadType("u32", "")->sizeBytes, 4u);
-  EXPECT_EQ(ParseReadType("str", "257")->sizeBytes, 257u);
-  EXPECT_FALSE(ParseReadType("str", ""));
-  EXPECT_FALSE(ParseReadType("s8x", ""));
-  EXPECT_EQ(ParseOffset("0x3304"), 0x3304u);
-  EXPECT_EQ(ParseOffset("13060"), 13060u);
-  EXPECT_FALSE(ParseOffset("0x"));
-  EXPECT_FALSE(ParseOffset("-1"));
+  EXPECT_EQ(ParseReadType("u32", "").sizeBytes, 4u);
+  EXPECT_EQ(ParseReadType("str", "257").sizeBytes, 257u);
+  EXPECT_THROW(ParseReadType("str", ""), link::OffsetValueError);
+  EXPECT_THROW(ParseReadType("s8x", ""), link::OffsetValueError);
+  EXPECT_EQ(link::ParseOffset("0x3304"), 0x3304u);
+  EXPECT_EQ(link::ParseOffset("13060"), 13060u);
+  EXPECT_THROW(link::ParseOffset("0x"), link::OffsetValueError);
+  EXPECT_THROW(link::ParseOffset("-1"), link::OffsetValueError);
+}
+
+TEST(ProbeValueTest, OffersItsOwnTypesOnly) {
+  EXPECT_THROW(ParseReadType("s8", ""), link::OffsetValueError);
+  EXPECT_THROW(EncodeValue("s8", "1"), link::OffsetValueError);
+  EXPECT_EQ(ParseReadType("hex", "0x10000").sizeBytes, 0x10000u);
+  EXPECT_THROW(ParseReadType("hex", "0x10001"), link::OffsetValueError);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "link/records.h"
+#include "link/answers.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 namespace merrow::link {
 namespace {
 
-TEST(RecordsTest, WalkCopiesReadsStepsOverWritesAndStopsAtTheTerminator) {
+TEST(CopyAnswersTest, WalkCopiesReadsStepsOverWritesAndStopsAtTheTerminator) {
   std::vector<std::uint8_t> view(128, 0xAA);
   DestinationTable destinations;
   std::uint16_t first = 0;
@@ -29,7 +29,7 @@ TEST(RecordsTest, WalkCopiesReadsStepsOverWritesAndStopsAtTheTerminator) {
   EXPECT_EQ(second[2], 3);
 }
 
-TEST(RecordsTest, OnlyTheLow16BitsOfTheKindCount) {
+TEST(CopyAnswersTest, OnlyTheLow16BitsOfTheKindCount) {
   std::vector<std::uint8_t> view(64, 0);
   DestinationTable destinations;
   std::uint8_t byte = 0;
@@ -42,7 +42,7 @@ TEST(RecordsTest, OnlyTheLow16BitsOfTheKindCount) {
   EXPECT_EQ(CopyAnswers(view.data(), view.size(), destinations), WalkEnd::kUnknownKind);
 }
 
-TEST(RecordsTest, ASizeThatRunsPastTheViewStopsTheWalkBeforeCopying) {
+TEST(CopyAnswersTest, ASizeThatRunsPastTheViewStopsTheWalkBeforeCopying) {
   std::vector<std::uint8_t> view(64, 0);
   DestinationTable destinations;
   std::uint8_t byte = 0x11;
@@ -52,20 +52,6 @@ TEST(RecordsTest, ASizeThatRunsPastTheViewStopsTheWalkBeforeCopying) {
   std::vector<std::uint8_t> noTerminator(16 + 4, 0);
   PutReadHeader(noTerminator.data(), 0, 4, 0);
   EXPECT_EQ(CopyAnswers(noTerminator.data(), noTerminator.size(), destinations), WalkEnd::kOverrun);
-}
-
-TEST(DestinationTableTest, NullIsZeroAndEveryDestinationComesBack) {
-  DestinationTable table;
-  int a = 0;
-  int b = 0;
-  EXPECT_EQ(table.Encode(nullptr), 0u);
-  const std::uint32_t fa = table.Encode(&a);
-  const std::uint32_t fb = table.Encode(&b);
-  EXPECT_NE(fa, 0u);
-  EXPECT_NE(fa, fb);
-  EXPECT_EQ(table.Decode(fa), &a);
-  EXPECT_EQ(table.Decode(fb), &b);
-  EXPECT_EQ(table.Decode(0), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,68 @@
+#include "link/protocol.h"
+
+#include <fmt/format.h>
+
+#include "platform/little_endian.h"
+
+namespace merrow::link {
+namespace {
+
+constexpr std::size_t kOffsetField = 4;
+constexpr std::size_t kSizeField = 8;
+constexpr std::size_t kDestinationField = 12;
+
+}  // namespace
+
+std::string MappingName(const char* messageName, std::uint32_t processId,
+                        std::uint32_t connection) {
+  return fmt::format("{}:{:X}:{:X}", messageName, processId, connection);
+}
+
+std::uint8_t* PutReadHeader(std::uint8_t* at, std::uint32_t offset, std::uint32_t sizeBytes,
+                            std::uint32_t destination) {
+  platform::StoreU32(kReadKind, at);
+  platform::StoreU32(offset, at + kOffsetField);
+  platform::StoreU32(sizeBytes, at + kSizeField);
+  platform::StoreU32(destination, at + kDestinationField);
+  return at + kReadHeaderBytes;
+}
+
+std::uint8_t* PutWriteHeader(std::uint8_t* at, std::uint32_t offset, std::uint32_t sizeBytes) {
+  platform::StoreU32(kWriteKind, at);
+  platform::StoreU32(offset, at + kOffsetField);
+  platform::StoreU32(sizeBytes, at + kSizeField);
+  return at + kWriteHeaderBytes;
+}
+
+void PutTerminator(std::uint8_t* at) {
+  platform::StoreU32(kTerminatorKind, at);
+}
+
+std::optional<Record> RecordWalker::Next() {
+  if (ended_) return std::nullopt;
+  const auto endWith = [this](WalkEnd end) -> std::optional<Record> {
+    ended_ = true;
+    end_ = end;
+    return std::nullopt;
+  };
+  const std::size_t left = bytes_.size() - position_;
+  if (left < kTerminatorBytes) return endWith(WalkEnd::kOverrun);
+  const std::uint8_t* at = bytes_.data() + position_;
+  std::uint32_t kind = platform::LoadU32(at);
+  if (kindField_ == KindField::kLow16Bits) kind &= 0xFFFF;
+  if (kind == kTerminatorKind) return endWith(WalkEnd::kTerminator);
+  if (kind != kReadKind && kind != kWriteKind) return endWith(WalkEnd::kUnknownKind);
+  const std::size_t headerBytes = kind == kReadKind ? kReadHeaderBytes : kWriteHeaderBytes;
+  if (left < headerBytes) return endWith(WalkEnd::kOverrun);
+  Record record;
+  record.kind = kind;
+  record.offset = platform::LoadU32(at + kOffsetField);
+  record.sizeBytes = platform::LoadU32(at + kSizeField);
+  if (kind == kReadKind) record.destination = platform::LoadU32(at + kDestinationField);
+  if (left - headerBytes < record.sizeBytes) return endWith(WalkEnd::kOverrun);
+  record.dataPosition = position_ + headerBytes;
+  position_ = record.dataPosition + record.sizeBytes;
+  return record;
+}
+
+}  // namespace merrow::link
