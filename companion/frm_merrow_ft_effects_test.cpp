@@ -42,7 +42,7 @@ const Trace kGlueWindy = {"read 0x02B4 4", "read 0x0E90 2", "write 0x0BDC 000000
 const Trace kGlueTurned = {"read 0x02B4 4", "read 0x0E90 2", "read 0x0580 4",
                            "write 0x0BDC 00000000"};
 
-std::string Describe(const platform::FakeRecord& record) {
+std::string Describe(const link::FakeRecord& record) {
   char head[32];
   std::snprintf(head, sizeof head, "%s 0x%04X", record.kind == 1 ? "read" : "write",
                 static_cast<unsigned>(record.offset));
@@ -95,7 +95,7 @@ class EffectsTest : public ::testing::Test, public FormFixture {
     std::vector<std::size_t> yieldsAfter;
     eventLoop.onYield = [&] { yieldsAfter.push_back(server.exchanges().size()); };
     int next = -1;
-    server.beforeServe = [&](platform::FakeExchange&) {
+    server.beforeServe = [&](link::FakeExchange&) {
       server.replyValue = failing.contains(next++) ? 0 : 1;
     };
     Tick();
@@ -103,7 +103,7 @@ class EffectsTest : public ::testing::Test, public FormFixture {
     server.beforeServe = nullptr;
     server.replyValue = 1;
 
-    const std::vector<platform::FakeExchange>& exchanges = server.exchanges();
+    const std::vector<link::FakeExchange>& exchanges = server.exchanges();
     EXPECT_FALSE(exchanges.empty());
     if (exchanges.empty()) return {};
     EXPECT_EQ(Describe(exchanges[0].records.at(0)), "read 0x3D00 598");
@@ -114,7 +114,7 @@ class EffectsTest : public ::testing::Test, public FormFixture {
         trace.push_back("yield");
       }
       if (i == exchanges.size()) break;
-      for (const platform::FakeRecord& record : exchanges[i].records) {
+      for (const link::FakeRecord& record : exchanges[i].records) {
         trace.push_back(Describe(record) +
                         (failing.contains(static_cast<int>(i) - 1) ? " fails" : ""));
       }

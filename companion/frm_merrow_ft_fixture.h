@@ -12,10 +12,10 @@
 #include "companion/burnout.h"
 #include "companion/frm_merrow_ft.h"
 #include "companion/uniform_random.h"
+#include "link/fake/fake_link_server.h"
 #include "link/mod_fsuipc.h"
 #include "platform/fake/fake_event_loop.h"
 #include "platform/fake/fake_files.h"
-#include "platform/fake/fake_ipc.h"
 #include "platform/fake/fake_sound_player.h"
 
 namespace merrow::companion {
@@ -98,7 +98,7 @@ class FormFixture {
     }
   }
 
-  platform::FakeIpc server;
+  link::FakeLinkServer server;
   link::modFSUIPC link{server};
   platform::FakeFiles files;
   platform::FakeEventLoop eventLoop;

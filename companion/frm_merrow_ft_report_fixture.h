@@ -71,7 +71,7 @@ class ReportTest : public ::testing::Test, public FormFixture {
 
   // The exchanges counted from now (0 the next one) whose reply says the data is bad.
   void FailExchanges(std::set<int> numbers) {
-    server.beforeServe = [this, numbers, count = 0](platform::FakeExchange&) mutable {
+    server.beforeServe = [this, numbers, count = 0](link::FakeExchange&) mutable {
       server.replyValue = numbers.contains(count++) ? 0 : 1;
     };
   }

@@ -301,7 +301,7 @@ TEST_F(FormTest, AnErrorInATickIsLoggedWithDebugSwitchedOnAndEndsWithoutUnload) 
   WriteSettings("[Flying boat A]\r\nDEBUG=0\r\nMORSESOUND=1\r\n");
   Show();
   StartServer("Flying boat A");
-  server.beforeServe = [](platform::FakeExchange&) {
+  server.beforeServe = [](link::FakeExchange&) {
     throw std::runtime_error("Subscript out of range");
   };
   Tick();
@@ -340,7 +340,7 @@ TEST_F(FormTest, ATimerEventDuringATickIsIgnored) {
   StartServer("Flying boat A");
   Tick();
   int nested = 0;
-  server.beforeServe = [&](platform::FakeExchange&) {
+  server.beforeServe = [&](link::FakeExchange&) {
     if (nested++ == 0) form->tmrAll_Timer();
   };
   Tick();

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "link/fake/fake_link_server.h"
 #include "link/mod_fsuipc.h"
-#include "platform/fake/fake_ipc.h"
 
 namespace merrow::companion {
 namespace {
@@ -22,7 +22,7 @@ class LoggedLinkTest : public ::testing::Test {
     server.PokeValue<std::uint32_t>(0x3304, 0x19980005);
     server.PokeValue<std::uint32_t>(0x3308, 0xFADE0001);
   }
-  platform::FakeIpc server;
+  link::FakeLinkServer server;
   link::modFSUIPC link{server};
   Lines log;
   LoggedLink logged{link, [this](std::string_view text) { log.emplace_back(text); }};
