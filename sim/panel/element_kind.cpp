@@ -33,10 +33,6 @@ double CallOr(gauge::ElementCallback callback, gauge::MODULE_VAR& var) {
   return callback != nullptr ? callback(&var) : var.value.number;
 }
 
-render::Point Offset(render::Point place, render::Point point) {
-  return {place.x + point.x, place.y + point.y};
-}
-
 render::Point PointOf(gauge::PixelPoint point) {
   return {point.x, point.y};
 }

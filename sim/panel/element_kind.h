@@ -102,7 +102,6 @@ ElementImages LoadSingleImage(const gauge::ElementHeader& element, std::string_v
                               ElementHost& host);
 // The callback's result for the variable, else the variable's number.
 double CallOr(gauge::ElementCallback callback, gauge::MODULE_VAR& var);
-render::Point Offset(render::Point place, render::Point point);
 render::Point PointOf(gauge::PixelPoint point);
 
 }  // namespace merrow::sim::panel

@@ -71,7 +71,7 @@ void IconKind::Draw(const gauge::ElementHeader& element, const ElementImages& im
   const auto image = ShownImage(RecordOf<gauge::IconElement>(element), images);
   if (!image) return;
   render::DrawImage(target.canvas, images.images[static_cast<std::size_t>(*image)],
-                    Offset(target.place, layout.topLeft));
+                    target.place + layout.topLeft);
 }
 
 void IconKind::Describe(const gauge::ElementHeader& element, ElementReport& report) const {

@@ -82,7 +82,7 @@ void MovingImageKind::Draw(const gauge::ElementHeader&, const ElementImages& ima
                            const ElementLayout& layout, DrawTarget& target) const {
   if (!layout.stripOffset) return;
   render::DrawMovingImage(target.canvas, images.images[0], *images.window,
-                          Offset(target.place, layout.topLeft), *layout.stripOffset);
+                          target.place + layout.topLeft, *layout.stripOffset);
 }
 
 void MovingImageKind::Describe(const gauge::ElementHeader& element, ElementReport& report) const {

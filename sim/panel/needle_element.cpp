@@ -76,8 +76,7 @@ void NeedleKind::Draw(const gauge::ElementHeader& element, const ElementImages& 
                       const ElementLayout& layout, DrawTarget& target) const {
   const auto& needle = RecordOf<gauge::NeedleElement>(element);
   const render::Point pivot = PointOf(needle.pivot);
-  render::DrawNeedle(target.canvas, images.images[0],
-                     Offset(target.place, Offset(layout.topLeft, pivot)), pivot,
+  render::DrawNeedle(target.canvas, images.images[0], target.place + layout.topLeft + pivot, pivot,
                      needle.angleDegrees);
 }
 

@@ -156,9 +156,11 @@ TEST_F(PanelHostTest, OneHostRunsAtATime) {
 
 TEST_F(PanelHostTest, KillsAndUnloadsWhenItGoes) {
   Load();
+  EXPECT_EQ(gauge.modules.loadedCount(), 1);
   gauge.routines.clear();
   host.reset();
   EXPECT_EQ(gauge.routines, (std::vector<std::string>{"kill", "deinit"}));
+  EXPECT_EQ(gauge.modules.loadedCount(), 0);
   EXPECT_EQ(root.header.image, nullptr);
   EXPECT_EQ(gauge.imports.panels.services, nullptr);
 }
@@ -304,6 +306,7 @@ TEST_F(PanelHostTest, AMissingBitmapFailsTheLoadAndDetachesTheModule) {
   }
   EXPECT_EQ(gauge.routines.back(), "deinit");
   EXPECT_TRUE(host->Report().empty());
+  EXPECT_EQ(gauge.modules.loadedCount(), 0);
   icon.imageCount = 2;
   gauge.routines.clear();
   Load();

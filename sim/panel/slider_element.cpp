@@ -39,7 +39,7 @@ bool SliderKind::CanDraw(const gauge::ElementHeader&, const ElementImages& image
 
 void SliderKind::Draw(const gauge::ElementHeader&, const ElementImages& images,
                       const ElementLayout& layout, DrawTarget& target) const {
-  render::DrawImage(target.canvas, images.images[0], Offset(target.place, layout.topLeft));
+  render::DrawImage(target.canvas, images.images[0], target.place + layout.topLeft);
 }
 
 void SliderKind::Describe(const gauge::ElementHeader& element, ElementReport& report) const {

@@ -29,7 +29,7 @@ bool StaticKind::CanDraw(const gauge::ElementHeader&, const ElementImages& image
 
 void StaticKind::Draw(const gauge::ElementHeader&, const ElementImages& images,
                       const ElementLayout& layout, DrawTarget& target) const {
-  render::DrawImage(target.canvas, images.images[0], Offset(target.place, layout.topLeft));
+  render::DrawImage(target.canvas, images.images[0], target.place + layout.topLeft);
 }
 
 void StaticKind::Describe(const gauge::ElementHeader&, ElementReport&) const {}

@@ -70,8 +70,8 @@ void StringKind::Draw(const gauge::ElementHeader& element, const ElementImages&,
   look.drawFlags = string.textFlags;
   look.maxChars = string.maxChars;
   look.pixelSize = string.fontHeightPixels;
-  render::DrawString(target.canvas, target.fonts, Offset(target.place, layout.topLeft),
-                     string.size.x, string.size.y, TextOf(string), look);
+  render::DrawString(target.canvas, target.fonts, target.place + layout.topLeft, string.size.x,
+                     string.size.y, TextOf(string), look);
 }
 
 void StringKind::Describe(const gauge::ElementHeader& element, ElementReport& report) const {
