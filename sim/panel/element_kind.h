@@ -26,7 +26,7 @@ struct ElementImages {
   std::optional<render::PaletteBitmap> window;
 };
 
-// Where an element is drawn, relative to its gauge: laid out once per update.
+// Where an element is drawn, relative to its gauge: laid out at install and on each update.
 struct ElementLayout {
   render::Point topLeft;                     // of the image at rest (a needle unturned)
   std::optional<render::Point> stripOffset;  // moving images with both bitmaps

@@ -17,12 +17,48 @@ ElementLists::ElementLists(platform::Resources& resources, const PanelVariables&
                            const PanelFailures& failures, ProblemList& problems)
     : resources_(resources), variables_(variables), failures_(failures), problems_(problems) {}
 
+class ElementLists::ModuleHost final : public ElementHost {
+ public:
+  ModuleHost(ElementLists& lists, void* resourceModule)
+      : lists_(lists), resourceModule_(resourceModule) {}
+
+  void LookUp(gauge::MODULE_VAR& var) override { lists_.LookUp(var); }
+  void Problem(std::string text) override { lists_.Problem(std::move(text)); }
+  std::optional<render::PaletteBitmap> LoadBitmap(std::int32_t resourceId,
+                                                  std::string_view role) override {
+    const std::string named(role);
+    if (resourceId < 0 || resourceId > 0xFFFF) {
+      Problem("the " + named + " element has the bitmap id " + std::to_string(resourceId));
+      return std::nullopt;
+    }
+    const auto bytes = platform::LoadResourceBytes(lists_.resources_, resourceModule_,
+                                                   platform::kBitmapResourceType,
+                                                   static_cast<std::uint16_t>(resourceId));
+    if (bytes.empty()) {
+      Problem("bitmap " + std::to_string(resourceId) + " of the " + named +
+              " element is not in the module's resources");
+      return std::nullopt;
+    }
+    try {
+      return render::DecodeBitmap(bytes);
+    } catch (const render::BitmapError& error) {
+      Problem("bitmap " + std::to_string(resourceId) + " of the " + named +
+              " element: " + error.what());
+      return std::nullopt;
+    }
+  }
+
+ private:
+  ElementLists& lists_;
+  void* resourceModule_;
+};
+
 void ElementLists::Query(ElementHeader* root) {
   Elements(root);
 }
 
 void ElementLists::Install(ElementHeader* root, void* resourceModule) {
-  installingModule_ = resourceModule;
+  ModuleHost host(*this, resourceModule);
   for (ElementHeader* element : Elements(root)) {
     const ElementKindRules* rules = RulesOf(element->kind);
     if (rules == nullptr) {
@@ -35,22 +71,23 @@ void ElementLists::Install(ElementHeader* root, void* resourceModule) {
         element->nextElements[i]->parent = element;
       }
     }
-    HostedElement& hosted = elements_[element] = {rules->LoadImages(*element, *this), {}};
+    HostedElement& hosted = elements_[element] = {rules->LoadImages(*element, host), {}};
     rules->BindImages(*element, &hosted.images);
     hosted.layout = rules->LayOut(*element, hosted.images);
   }
-  installingModule_ = nullptr;
 }
 
 void ElementLists::Initialize(ElementHeader* root) {
+  ModuleHost host(*this, nullptr);
   for (ElementHeader* element : Elements(root)) {
-    if (const ElementKindRules* rules = RulesOf(element->kind)) rules->Initialize(*element, *this);
+    if (const ElementKindRules* rules = RulesOf(element->kind)) rules->Initialize(*element, host);
   }
 }
 
 void ElementLists::Update(ElementHeader* root) {
+  ModuleHost host(*this, nullptr);
   for (ElementHeader* element : Elements(root)) {
-    if (const ElementKindRules* rules = RulesOf(element->kind)) rules->Update(*element, *this);
+    if (const ElementKindRules* rules = RulesOf(element->kind)) rules->Update(*element, host);
   }
 }
 
@@ -76,7 +113,7 @@ void ElementLists::Kill(ElementHeader* root) {
   }
 }
 
-void ElementLists::LookUp(gauge::MODULE_VAR& var) {
+void ElementLists::LookUp(gauge::MODULE_VAR& var) const {
   if (var.id != gauge::kNoVariable) var.value = variables_.Lookup(var.id);
 }
 
@@ -111,30 +148,6 @@ void ElementLists::Describe(ElementHeader* root, std::vector<ElementReport>& int
     if (appearance.rules != nullptr) appearance.rules->Describe(*element, report);
     report.drawn = appearance.drawn;
     into.push_back(std::move(report));
-  }
-}
-
-std::optional<render::PaletteBitmap> ElementLists::LoadBitmap(std::int32_t resourceId,
-                                                              std::string_view role) {
-  const std::string named(role);
-  if (resourceId < 0 || resourceId > 0xFFFF) {
-    Problem("the " + named + " element has the bitmap id " + std::to_string(resourceId));
-    return std::nullopt;
-  }
-  const auto bytes =
-      platform::LoadResourceBytes(resources_, installingModule_, platform::kBitmapResourceType,
-                                  static_cast<std::uint16_t>(resourceId));
-  if (bytes.empty()) {
-    Problem("bitmap " + std::to_string(resourceId) + " of the " + named +
-            " element is not in the module's resources");
-    return std::nullopt;
-  }
-  try {
-    return render::DecodeBitmap(bytes);
-  } catch (const render::BitmapError& error) {
-    Problem("bitmap " + std::to_string(resourceId) + " of the " + named +
-            " element: " + error.what());
-    return std::nullopt;
   }
 }
 

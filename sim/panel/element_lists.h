@@ -22,7 +22,7 @@
 
 namespace merrow::sim::panel {
 
-class ElementLists final : private ElementHost {
+class ElementLists final {
  public:
   ElementLists(platform::Resources& resources, const PanelVariables& variables,
                const PanelFailures& failures, ProblemList& problems);
@@ -37,7 +37,7 @@ class ElementLists final : private ElementHost {
   // Drops the elements' bitmaps.
   void Kill(gauge::ElementHeader* root);
 
-  void LookUp(gauge::MODULE_VAR& var) override;
+  void LookUp(gauge::MODULE_VAR& var) const;
 
   // A gauge's pixel size: its root's image, else as far as its elements reach.
   gauge::PixelPoint SizeOf(gauge::ElementHeader* root) const;
@@ -58,9 +58,10 @@ class ElementLists final : private ElementHost {
     bool drawn = false;
   };
 
-  std::optional<render::PaletteBitmap> LoadBitmap(std::int32_t resourceId,
-                                                  std::string_view role) override;
-  void Problem(std::string text) override;
+  // What the kinds' rules reach of the lists, with the module whose bitmaps they load.
+  class ModuleHost;
+
+  void Problem(std::string text);
 
   std::vector<gauge::ElementHeader*> Elements(gauge::ElementHeader* root);
   Appearance AppearanceOf(const gauge::ElementHeader& element) const;
@@ -69,7 +70,6 @@ class ElementLists final : private ElementHost {
   const PanelVariables& variables_;
   const PanelFailures& failures_;
   ProblemList& problems_;
-  void* installingModule_ = nullptr;  // the resource module of the tree being installed
   std::map<const gauge::ElementHeader*, HostedElement> elements_;
 };
 
