@@ -25,7 +25,14 @@ class LoadedModule {
   virtual void* handle() = 0;
 };
 
-// Throws ModuleLoadError.
-std::unique_ptr<LoadedModule> LoadModule(const std::string& ansiPath);
+class ModuleLoader {
+ public:
+  virtual ~ModuleLoader() = default;
+  // Throws ModuleLoadError.
+  virtual std::unique_ptr<LoadedModule> Load(const std::string& ansiPath) = 0;
+};
+
+// The system's loader; it lives as long as the process.
+ModuleLoader& SystemModuleLoader();
 
 }  // namespace merrow::platform

@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/ipc.h"
 #include "platform/ipc_server.h"
+#include "platform/module_loader.h"
 #include "platform/resources.h"
 #include "sim/control_commands.h"
 #include "sim/ipc_service.h"
@@ -72,7 +73,8 @@ int main(int argc, char** argv) {
   const auto server = platform::MakeSystemIpcServer();
   sim::IpcService service(state, *ipc, *server);
   const auto fonts = sim::render::MakeSystemTextRasterizer();
-  sim::panel::PanelHost panel(state, platform::SystemResources(), *fonts);
+  sim::panel::PanelHost panel(state, platform::SystemResources(), *fonts,
+                              platform::SystemModuleLoader());
 
   sim::Script script;
   sim::AddControlCommands(script, stopRequested);

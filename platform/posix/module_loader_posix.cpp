@@ -20,9 +20,14 @@ class PosixModule final : public LoadedModule {
   void* library_;
 };
 
+class SystemLoader final : public ModuleLoader {
+ public:
+  std::unique_ptr<LoadedModule> Load(const std::string& ansiPath) override;
+};
+
 }  // namespace
 
-std::unique_ptr<LoadedModule> LoadModule(const std::string& ansiPath) {
+std::unique_ptr<LoadedModule> SystemLoader::Load(const std::string& ansiPath) {
   std::string path = posix::ResolveAnsiPath(ansiPath);
   // Without a "/" dlopen would search the library path instead of the folder.
   if (path.find('/') == std::string::npos) path = "./" + path;
@@ -34,6 +39,11 @@ std::unique_ptr<LoadedModule> LoadModule(const std::string& ansiPath) {
                           (reason != nullptr ? reason : "unknown reason"));
   }
   return std::make_unique<PosixModule>(library);
+}
+
+ModuleLoader& SystemModuleLoader() {
+  static SystemLoader loader;
+  return loader;
 }
 
 }  // namespace merrow::platform

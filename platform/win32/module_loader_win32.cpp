@@ -37,9 +37,14 @@ class Win32Module final : public LoadedModule {
   HMODULE module_;
 };
 
+class SystemLoader final : public ModuleLoader {
+ public:
+  std::unique_ptr<LoadedModule> Load(const std::string& ansiPath) override;
+};
+
 }  // namespace
 
-std::unique_ptr<LoadedModule> LoadModule(const std::string& ansiPath) {
+std::unique_ptr<LoadedModule> SystemLoader::Load(const std::string& ansiPath) {
   // No error boxes from the loader: a module that cannot be loaded is an answer, not a dialog.
   const UINT previousMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   HMODULE module = LoadLibraryA(ansiPath.c_str());
@@ -49,6 +54,11 @@ std::unique_ptr<LoadedModule> LoadModule(const std::string& ansiPath) {
     throw ModuleLoadError("cannot load " + ansiPath + ": " + SystemMessage(error));
   }
   return std::make_unique<Win32Module>(module);
+}
+
+ModuleLoader& SystemModuleLoader() {
+  static SystemLoader loader;
+  return loader;
 }
 
 }  // namespace merrow::platform

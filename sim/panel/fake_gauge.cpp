@@ -34,9 +34,19 @@ void FakeGauge::AddBitmap(std::uint16_t id, const std::vector<std::string>& rows
                 render::MakeBmpBytes(rows, colours));
 }
 
-PlacedModule FakeGauge::AttachTo(PanelHost& host, const std::string& name,
+std::string FakeGauge::Serve(const std::string& name) {
+  return Serve(name, imports);
+}
+
+std::string FakeGauge::Serve(const std::string& name, gauge::GaugeImportTable& otherImports) {
+  const std::string path = name + ".gau";
+  modules.Add(path, {{{"Linkage", &linkage}, {"ImportTable", &otherImports}}, resourceModule()});
+  return path;
+}
+
+PlacedModule FakeGauge::LoadInto(PanelHost& host, const std::string& name,
                                  std::optional<gauge::PixelPoint> place) {
-  return host.Attach(name, nullptr, linkage, imports, resourceModule(), place);
+  return host.Load(Serve(name), place);
 }
 
 void FakeGauge::ModuleInit() {

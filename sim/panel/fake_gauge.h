@@ -1,7 +1,8 @@
 #pragma once
 // An in-process gauge module for tests of the panel host: element records built by the test,
 // the standard gauge routines calling the host through the module's own import table, and a
-// log of which routines ran.
+// log of which routines ran. Its module loader serves it by file name, its resources its
+// bitmaps.
 
 #include <functional>
 #include <map>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "gauges/framework/gauge_contract.h"
+#include "platform/fake/fake_module_loader.h"
 #include "platform/fake/fake_resources.h"
 #include "sim/panel/panel_host.h"
 #include "sim/render/test_bitmaps.h"
@@ -26,7 +28,12 @@ class FakeGauge {
   void* resourceModule() { return &imports; }
   void AddBitmap(std::uint16_t id, const std::vector<std::string>& rows,
                  const std::map<char, render::Pixel>& colours);
-  PlacedModule AttachTo(PanelHost& host, const std::string& name = "fake",
+  // Serves the module as the file name + ".gau" and returns that path; with imports, a module
+  // of the same records with an import table of its own (as every module has).
+  std::string Serve(const std::string& name);
+  std::string Serve(const std::string& name, gauge::GaugeImportTable& otherImports);
+  // Serves the module and loads it into the host.
+  PlacedModule LoadInto(PanelHost& host, const std::string& name = "fake",
                         std::optional<gauge::PixelPoint> place = gauge::PixelPoint{0, 0});
 
   gauge::GaugeImportTable imports;
@@ -35,6 +42,7 @@ class FakeGauge {
   gauge::ElementHeader* rootList[1] = {nullptr};
   gauge::MOUSERECT* mouseRects = nullptr;
   platform::FakeResources resources;
+  platform::FakeModuleLoader modules;
   std::vector<std::string> routines;  // "init", "query", "install", ... in order
   std::function<void()> onUpdate;     // the gauge's own work before element_list_update
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "sim/panel/element_kinds.h"
 #include "sim/render/png.h"
 
 namespace merrow::sim::panel {
@@ -35,30 +36,6 @@ std::string WithoutLastWords(std::string text, int count) {
     while (!text.empty() && text.back() != ' ' && text.back() != '\t') text.pop_back();
     trimBlanks();
   }
-  return text;
-}
-
-const char* KindText(gauge::ElementKind kind) {
-  switch (kind) {
-    case gauge::ElementKind::kStatic:
-      return "static";
-    case gauge::ElementKind::kNeedle:
-      return "needle";
-    case gauge::ElementKind::kString:
-      return "string";
-    case gauge::ElementKind::kSlider:
-      return "slider";
-    case gauge::ElementKind::kIcon:
-      return "icon";
-    case gauge::ElementKind::kMovingImage:
-      return "moving";
-  }
-  return "unknown";
-}
-
-std::string ColourText(std::uint32_t colour) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%06X", static_cast<unsigned>(colour));
   return text;
 }
 
@@ -217,9 +194,10 @@ void State(PanelHost& host, const Command& command, const Script::AnswerWriter& 
 void WriteModuleState(const ModuleReport& report, JsonWriter& json) {
   json.String(report.name).Key("elements").BeginArray();
   for (const ElementReport& element : report.elements) {
+    const ElementKindRules* rules = RulesOf(element.kind);
     json.BeginObject()
         .Key("kind")
-        .String(KindText(element.kind))
+        .String(rules != nullptr ? rules->stateName() : "unknown")
         .Key("bitmap")
         .Int(element.bitmap)
         .Key("x")
@@ -230,27 +208,7 @@ void WriteModuleState(const ModuleReport& report, JsonWriter& json) {
         .Bool(element.drawn)
         .Key("why")
         .String(element.why);
-    switch (element.kind) {
-      case gauge::ElementKind::kNeedle:
-        json.Key("value").Double(element.values.at(0)).Key("angle").Double(element.angleDegrees);
-        break;
-      case gauge::ElementKind::kIcon:
-        json.Key("value").Double(element.values.at(0));
-        break;
-      case gauge::ElementKind::kSlider:
-      case gauge::ElementKind::kMovingImage:
-        json.Key("value")
-            .BeginArray()
-            .Double(element.values.at(0))
-            .Double(element.values.at(1))
-            .EndArray();
-        break;
-      case gauge::ElementKind::kString:
-        json.Key("text").String(element.text).Key("colour").String(ColourText(element.colour));
-        break;
-      case gauge::ElementKind::kStatic:
-        break;
-    }
+    if (rules != nullptr) rules->WriteState(element, json);
     json.EndObject();
   }
   json.EndArray();

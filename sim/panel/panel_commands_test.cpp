@@ -52,7 +52,7 @@ class PanelCommandsTest : public testing::Test {
       }
       gauge.services().trigger_key_event(0x1011c, 16267);
     };
-    gauge.AttachTo(host, "kwo_smokelamp");
+    gauge.LoadInto(host, "kwo_smokelamp");
     AddPanelCommands(script, host, *files);
   }
 
@@ -67,7 +67,7 @@ class PanelCommandsTest : public testing::Test {
   FakeGauge gauge;
   SimState state;
   std::unique_ptr<render::TextRasterizer> fonts = render::MakeBuiltinTextRasterizer();
-  PanelHost host{state, gauge.resources, *fonts};
+  PanelHost host{state, gauge.resources, *fonts, gauge.modules};
   std::unique_ptr<platform::Files> files = platform::MakeSystemFiles();
   Script script;
 };
@@ -96,7 +96,7 @@ TEST_F(PanelCommandsTest, StateListsEveryElementInTheArchitecturesForm) {
 }
 
 TEST_F(PanelCommandsTest, StateAnswersOncePerLoadedModule) {
-  host.Attach("second", nullptr, gauge.linkage, otherImports, gauge.resourceModule(), std::nullopt);
+  host.Load(gauge.Serve("second", otherImports), std::nullopt);
   const std::string answers = script.RunLine("state");
   const std::size_t lineEnd = answers.find('\n');
   ASSERT_NE(lineEnd, std::string::npos) << answers;

@@ -104,7 +104,7 @@ class PanelHostTest : public testing::Test {
     gauge.SetRoot(root.header);
   }
 
-  void Attach() { placed = gauge.AttachTo(*host); }
+  void Load() { placed = gauge.LoadInto(*host); }
 
   std::map<char, Pixel> stripColours;
   gauge::FailureRecord electricalFailure[3] = {
@@ -123,12 +123,12 @@ class PanelHostTest : public testing::Test {
   FakeGauge gauge;
   SimState state;
   std::unique_ptr<render::TextRasterizer> fonts = render::MakeBuiltinTextRasterizer();
-  std::optional<PanelHost> host{std::in_place, state, gauge.resources, *fonts};
+  std::optional<PanelHost> host{std::in_place, state, gauge.resources, *fonts, gauge.modules};
   PlacedModule placed;
 };
 
 TEST_F(PanelHostTest, RunsTheRoutinesAsTheHostDoes) {
-  Attach();
+  Load();
   EXPECT_EQ(gauge.routines, (std::vector<std::string>{"init", "query", "install", "initialize"}));
   EXPECT_EQ(placed.name, "fake");
   EXPECT_EQ(placed.gaugeName, "Fake gauge");
@@ -149,22 +149,24 @@ TEST_F(PanelHostTest, RunsTheRoutinesAsTheHostDoes) {
 
 TEST_F(PanelHostTest, OneHostRunsAtATime) {
   SimState otherState;
-  EXPECT_THROW(PanelHost(otherState, gauge.resources, *fonts), std::logic_error);
+  EXPECT_THROW(PanelHost(otherState, gauge.resources, *fonts, gauge.modules), std::logic_error);
   host.reset();
-  PanelHost other(otherState, gauge.resources, *fonts);
+  PanelHost other(otherState, gauge.resources, *fonts, gauge.modules);
 }
 
 TEST_F(PanelHostTest, KillsAndUnloadsWhenItGoes) {
-  Attach();
+  Load();
+  EXPECT_EQ(gauge.modules.loadedCount(), 1);
   gauge.routines.clear();
   host.reset();
   EXPECT_EQ(gauge.routines, (std::vector<std::string>{"kill", "deinit"}));
+  EXPECT_EQ(gauge.modules.loadedCount(), 0);
   EXPECT_EQ(root.header.image, nullptr);
   EXPECT_EQ(gauge.imports.panels.services, nullptr);
 }
 
 TEST_F(PanelHostTest, DrawsStaticImagesWithBlackTransparent) {
-  Attach();
+  Load();
   const render::Canvas canvas = host->Render();
   ASSERT_EQ(canvas.width(), 40);
   EXPECT_EQ(canvas.At(0, 0), PanelHost::kPanelColour);
@@ -172,7 +174,7 @@ TEST_F(PanelHostTest, DrawsStaticImagesWithBlackTransparent) {
 }
 
 TEST_F(PanelHostTest, TurnsANeedleByItsValueAboutThePivot) {
-  Attach();
+  Load();
   host->variables().SetNumber(kNeedleToken, 90);
   host->Update(1);
   EXPECT_EQ(needle.value, 90.0);
@@ -203,7 +205,7 @@ TEST_F(PanelHostTest, TurnsANeedleByItsValueAboutThePivot) {
 }
 
 TEST_F(PanelHostTest, MovesASliderByValueTimesScale) {
-  Attach();
+  Load();
   host->variables().SetNumber(kSliderToken, 500);
   host->Update(1);
   EXPECT_EQ(slider.valueX, 500.0);
@@ -214,7 +216,7 @@ TEST_F(PanelHostTest, MovesASliderByValueTimesScale) {
 }
 
 TEST_F(PanelHostTest, ShowsTheIconImageOfItsValue) {
-  Attach();
+  Load();
   struct Case {
     double value;
     std::optional<Pixel> shown;
@@ -232,7 +234,7 @@ TEST_F(PanelHostTest, ShowsTheIconImageOfItsValue) {
 }
 
 TEST_F(PanelHostTest, AHiddenOrFailedElementIsNotDrawnButItsFlagsStay) {
-  Attach();
+  Load();
   host->Update(1);
   icon.header.imageFlags = 0x4003 | gauge::kImageHidden;
   EXPECT_EQ(host->Render().At(39, 0), kGrey);
@@ -252,7 +254,7 @@ TEST_F(PanelHostTest, AHiddenOrFailedElementIsNotDrawnButItsFlagsStay) {
 }
 
 TEST_F(PanelHostTest, ShowsAStripAtValue5ThroughItsWindow) {
-  Attach();
+  Load();
   host->Update(1);
   EXPECT_EQ(moving.valueX, 1.0);
   EXPECT_EQ(moving.valueY, 5.0);
@@ -264,7 +266,7 @@ TEST_F(PanelHostTest, ShowsAStripAtValue5ThroughItsWindow) {
 }
 
 TEST_F(PanelHostTest, DrawsAStringInItsColourAndReportsIt) {
-  Attach();
+  Load();
   const render::Canvas canvas = host->Render();
   int green = 0;
   for (int y = 0; y < 40; ++y) {
@@ -283,13 +285,13 @@ TEST_F(PanelHostTest, DrawsAStringInItsColourAndReportsIt) {
 
 TEST_F(PanelHostTest, RefusesAModuleThatBreaksTheContract) {
   gauge.header.version = 0x261;
-  EXPECT_THROW(Attach(), PanelError);
+  EXPECT_THROW(Load(), PanelError);
   gauge.header.version = gauge::kGaugeHeaderVersion;
   gauge.linkage.moduleId = 0x12;
-  EXPECT_THROW(Attach(), PanelError);
+  EXPECT_THROW(Load(), PanelError);
   gauge.linkage.moduleId = gauge::kLinkageModuleId;
   gauge.imports.panels.id = 0x0E;
-  EXPECT_THROW(Attach(), PanelError);
+  EXPECT_THROW(Load(), PanelError);
   gauge.imports.panels.id = gauge::kPanelsImportId;
   EXPECT_TRUE(gauge.routines.empty());
 }
@@ -297,33 +299,33 @@ TEST_F(PanelHostTest, RefusesAModuleThatBreaksTheContract) {
 TEST_F(PanelHostTest, AMissingBitmapFailsTheLoadAndDetachesTheModule) {
   icon.imageCount = 3;  // 4012 is not there
   try {
-    Attach();
+    Load();
     FAIL() << "attached";
   } catch (const PanelError& error) {
     EXPECT_NE(std::string(error.what()).find("bitmap 4012"), std::string::npos) << error.what();
   }
   EXPECT_EQ(gauge.routines.back(), "deinit");
   EXPECT_TRUE(host->Report().empty());
+  EXPECT_EQ(gauge.modules.loadedCount(), 0);
   icon.imageCount = 2;
   gauge.routines.clear();
-  Attach();
+  Load();
   EXPECT_EQ(host->Report().size(), 1u);
 }
 
 TEST_F(PanelHostTest, RefusesATreeWithACycle) {
   ElementHeader* loop[2] = {&root.header, nullptr};
   text.header.nextElements = loop;
-  EXPECT_THROW(Attach(), PanelError);
+  EXPECT_THROW(Load(), PanelError);
 }
 
 TEST_F(PanelHostTest, PlacesModulesSideBySideAndDrawsThemAtTheirPlace) {
-  placed = gauge.AttachTo(*host, "first", std::nullopt);
+  placed = gauge.LoadInto(*host, "first", std::nullopt);
   EXPECT_EQ(placed.place.x, 0);
-  EXPECT_THROW(gauge.AttachTo(*host, "FIRST", std::nullopt), PanelError);  // names ignore case
+  EXPECT_THROW(gauge.LoadInto(*host, "FIRST", std::nullopt), PanelError);  // names ignore case
   // The same records again under another name (with an import table of its own, as every
   // module has): the second copy goes to the right.
-  const PlacedModule second = host->Attach("second", nullptr, gauge.linkage, otherImports,
-                                           gauge.resourceModule(), std::nullopt);
+  const PlacedModule second = host->Load(gauge.Serve("second", otherImports), std::nullopt);
   EXPECT_EQ(second.place.x, 40);
   const render::Canvas canvas = host->Render();
   EXPECT_EQ(canvas.width(), 80);
@@ -366,7 +368,7 @@ class PanelHostMouseTest : public PanelHostTest {
 };
 
 TEST_F(PanelHostMouseTest, AClickTriggersTheChildsKeyEventOrCallsItsFunction) {
-  Attach();
+  Load();
   const MouseResult onKey = host->Mouse("fake", MouseAction::kClick, {3, 4});
   EXPECT_TRUE(onKey.hit);
   EXPECT_EQ(onKey.cursor, gauge::MouseCursor::kUpArrow);
@@ -385,7 +387,7 @@ TEST_F(PanelHostMouseTest, AClickTriggersTheChildsKeyEventOrCallsItsFunction) {
 }
 
 TEST_F(PanelHostMouseTest, DragAndRepeatFollowTheChildsFlags) {
-  Attach();
+  Load();
   EXPECT_EQ(host->Mouse("fake", MouseAction::kDrag, {3, 4}).events, 0);  // no drag flag
   EXPECT_EQ(host->Mouse("fake", MouseAction::kDrag, {21, 22}).events, 1);
   EXPECT_EQ(calls, (std::vector<Call>{{1, 2, gauge::kMouseLeftDrag}}));
@@ -397,7 +399,7 @@ TEST_F(PanelHostMouseTest, DragAndRepeatFollowTheChildsFlags) {
 }
 
 TEST_F(PanelHostMouseTest, AnUnregisteredListTakesNoInput) {
-  Attach();
+  Load();
   gauge.services().mouse_list_unregister(rects, &gauge.header);
   EXPECT_FALSE(host->Mouse("fake", MouseAction::kClick, {3, 4}).hit);
   gauge.services().mouse_list_register(rects, &gauge.header);
@@ -406,7 +408,7 @@ TEST_F(PanelHostMouseTest, AnUnregisteredListTakesNoInput) {
 
 TEST_F(PanelHostMouseTest, ABrokenListFailsTheLoad) {
   rects[3].type = gauge::MouseRectType::kEndOfList;  // the parent is never closed
-  EXPECT_THROW(Attach(), PanelError);
+  EXPECT_THROW(Load(), PanelError);
 }
 
 }  // namespace

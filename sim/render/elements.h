@@ -13,6 +13,7 @@ struct Point {
   int x = 0;
   int y = 0;
   friend bool operator==(const Point&, const Point&) = default;
+  friend Point operator+(Point a, Point b) { return {a.x + b.x, a.y + b.y}; }
 };
 
 // Static images and the chosen image of an icon: the bitmap's top-left corner at the point.

@@ -1,0 +1,25 @@
+#pragma once
+// Kind 4, the icon: one of its images, chosen by the value.
+
+#include "sim/panel/element_kind.h"
+
+namespace merrow::sim::panel {
+
+class IconKind final : public ElementKindRules {
+ public:
+  gauge::ElementKind kind() const override;
+  std::string_view stateName() const override;
+  std::string_view problemName() const override;
+  ElementImages LoadImages(const gauge::ElementHeader& element, ElementHost& host) const override;
+  void Initialize(gauge::ElementHeader& element, ElementHost& host) const override;
+  void Update(gauge::ElementHeader& element, ElementHost& host) const override;
+  ElementLayout LayOut(const gauge::ElementHeader& element,
+                       const ElementImages& images) const override;
+  bool CanDraw(const gauge::ElementHeader& element, const ElementImages& images) const override;
+  void Draw(const gauge::ElementHeader& element, const ElementImages& images,
+            const ElementLayout& layout, DrawTarget& target) const override;
+  void Describe(const gauge::ElementHeader& element, ElementReport& report) const override;
+  void WriteState(const ElementReport& report, JsonWriter& json) const override;
+};
+
+}  // namespace merrow::sim::panel

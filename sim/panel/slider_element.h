@@ -1,0 +1,26 @@
+#pragma once
+// Kind 3, the slider: its bitmap moved from the element position by value times scale on
+// each axis.
+
+#include "sim/panel/element_kind.h"
+
+namespace merrow::sim::panel {
+
+class SliderKind final : public ElementKindRules {
+ public:
+  gauge::ElementKind kind() const override;
+  std::string_view stateName() const override;
+  std::string_view problemName() const override;
+  ElementImages LoadImages(const gauge::ElementHeader& element, ElementHost& host) const override;
+  void Initialize(gauge::ElementHeader& element, ElementHost& host) const override;
+  void Update(gauge::ElementHeader& element, ElementHost& host) const override;
+  ElementLayout LayOut(const gauge::ElementHeader& element,
+                       const ElementImages& images) const override;
+  bool CanDraw(const gauge::ElementHeader& element, const ElementImages& images) const override;
+  void Draw(const gauge::ElementHeader& element, const ElementImages& images,
+            const ElementLayout& layout, DrawTarget& target) const override;
+  void Describe(const gauge::ElementHeader& element, ElementReport& report) const override;
+  void WriteState(const ElementReport& report, JsonWriter& json) const override;
+};
+
+}  // namespace merrow::sim::panel
