@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "gauges/framework/gauge_contract.h"
+#include "gauges/framework/panel_contract.h"
 #include "sim/render/elements.h"
 
 namespace merrow::sim::panel::detail {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "gauges/framework/gauge_contract.h"
+#include "gauges/framework/panel_contract.h"
 #include "platform/fake/fake_resources.h"
 #include "sim/panel/panel_host.h"
 #include "sim/render/test_bitmaps.h"
