@@ -16,13 +16,17 @@
 # file under its UTF-8 name: Windows names files in Unicode, so a program asking for the
 # Windows-1252 name finds that file (under Wine too); raw Windows-1252 bytes would not be.
 #
-# Also defines <target>_code, an object library of the sources that tests can link; the
-# target is the deliverable name when that is a valid target name, else a C identifier.
+# Also defines, for the module's tests, <target>_code, an object library of the sources, and
+# <target>_resources, the module's resources: natively an object library of the embedded
+# table, on Windows the compiled resource object. The target is the deliverable name when that
+# is a valid target name, else a C identifier. The test <target>_exports checks what the built
+# module exports and carries (tests/check_gau_exports.sh).
 
 set(MERROW_GAUGE_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 function(merrow_gauge)
   cmake_parse_arguments(ARG "" "NAME;MODULE_NAME" "SOURCES;RESOURCES;DEPS" ${ARGN})
+  _merrow_check_arguments(merrow_gauge "${ARG_NAME}")
   if(NOT ARG_NAME OR NOT ARG_SOURCES)
     message(FATAL_ERROR "merrow_gauge: NAME and SOURCES are required")
   endif()
@@ -42,8 +46,9 @@ function(merrow_gauge)
   set(work ${CMAKE_CURRENT_BINARY_DIR}/${target}.gauge)
   file(MAKE_DIRECTORY ${work} ${MERROW_GAUGE_DIR})
 
+  merrow_current_layer(layer)
   add_library(${target}_code OBJECT ${ARG_SOURCES})
-  target_include_directories(${target}_code PUBLIC ${PROJECT_SOURCE_DIR})
+  target_include_directories(${target}_code PUBLIC ${layer})
   target_link_libraries(${target}_code PUBLIC merrow_gauge_framework ${ARG_DEPS}
                         PRIVATE merrow_warnings)
 
@@ -51,6 +56,7 @@ function(merrow_gauge)
   set(resourceFiles)
   set(resourceTriples)
   set(rcLines)
+  set(bitmapIds)
   if(resourceWords GREATER 0)
     math(EXPR lastTriple "${resourceWords} / 3 - 1")
     foreach(i RANGE 0 ${lastTriple})
@@ -66,6 +72,9 @@ function(merrow_gauge)
       if(NOT id MATCHES "^[1-9][0-9]*$")
         message(FATAL_ERROR "merrow_gauge(${ARG_NAME}): resource id ${id} is not a number")
       endif()
+      if(type STREQUAL "BITMAP")
+        list(APPEND bitmapIds ${id})
+      endif()
       list(APPEND resourceFiles ${file})
       list(APPEND resourceTriples ${type} ${id} ${file})
       string(APPEND rcLines "${id} ${type} \"${file}\"\n")
@@ -73,7 +82,7 @@ function(merrow_gauge)
   endif()
 
   add_library(${target} MODULE)
-  target_link_libraries(${target} PRIVATE ${target}_code merrow_warnings)
+  target_link_libraries(${target} PRIVATE ${target}_code ${target}_resources merrow_warnings)
   set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX ".gau")
   if(asciiName)
     set_target_properties(${target} PROPERTIES
@@ -96,7 +105,10 @@ function(merrow_gauge)
       DEPENDS ${rcFile} ${resourceFiles}
       COMMENT "Compiling the resources of ${target}"
       VERBATIM)
-    target_sources(${target} PRIVATE ${resObject})
+    # An object library may not hold an object made outside the compiler: the resource object
+    # reaches the module as an interface source.
+    add_library(${target}_resources INTERFACE)
+    target_sources(${target}_resources INTERFACE ${resObject})
 
     set(defFile ${work}/${target}.def)
     file(CONFIGURE OUTPUT ${defFile}
@@ -131,13 +143,28 @@ function(merrow_gauge)
       DEPENDS merrow_embedres ${resourceFiles}
       COMMENT "Embedding the resources of ${target}"
       VERBATIM)
-    target_sources(${target} PRIVATE ${tableSource})
+    add_library(${target}_resources OBJECT ${tableSource})
+    merrow_layer_folder(platformLayer platform)  # the table's record type
+    target_include_directories(${target}_resources PRIVATE ${platformLayer})
+    target_link_libraries(${target}_resources PRIVATE merrow_warnings)
     target_link_options(${target} PRIVATE
       -Wl,--version-script=${MERROW_GAUGE_CMAKE_DIR}/gauge_exports.map
       -Wl,-Bsymbolic -Wl,--no-undefined)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
       ${MERROW_GAUGE_CMAKE_DIR}/gauge_exports.map)
   endif()
+
+  # The export directory's name is checked on Windows only; a native module has none.
+  set(checkedDirectoryName -)
+  if(MERROW_WINDOWS)
+    set(checkedDirectoryName ${ARG_MODULE_NAME})
+    if(NOT checkedDirectoryName)
+      set(checkedDirectoryName "${ARG_NAME}.gau")
+    endif()
+  endif()
+  add_test(NAME ${target}_exports
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/check_gau_exports.sh
+            "${MERROW_GAUGE_DIR}/${ARG_NAME}.gau" "${checkedDirectoryName}" ${bitmapIds})
 
   if(NOT asciiName)
     add_custom_command(TARGET ${target} POST_BUILD

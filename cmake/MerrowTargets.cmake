@@ -1,16 +1,95 @@
+# Targets of our own code. Each helper takes the keywords it names and fails on any other word.
+#
+# Include folders follow the layers of the tree: a target's sources are in one layer, the first
+# folder of their path (platform, link, companion, gauges, sim, tools, tests, bench). A target
+# sees its own layer and the layers of the libraries it links, each as
+# <build>/layers/<layer>/, a folder holding one link <layer> to the source folder, so that
+# includes are written from the source root ("platform/files.h"). A library publishes its layer;
+# a program or a test keeps its own to itself. Tests also see tests/support/.
+
+# _merrow_check_arguments(HELPER TARGET): fails on the words cmake_parse_arguments did not take,
+# and on upper-case words among sources and dependencies, which are misspelt keywords.
+macro(_merrow_check_arguments helper target)
+  set(_merrow_unknown ${ARG_UNPARSED_ARGUMENTS})
+  foreach(_merrow_word IN LISTS ARG_SOURCES ARG_DEPS)
+    if(_merrow_word MATCHES "^[A-Z][A-Z0-9_]*$")
+      list(APPEND _merrow_unknown ${_merrow_word})
+    endif()
+  endforeach()
+  if(_merrow_unknown)
+    list(JOIN _merrow_unknown " " _merrow_unknown)
+    message(FATAL_ERROR "${helper}(${target}): unknown words: ${_merrow_unknown}")
+  endif()
+endmacro()
+
+# merrow_layer_folder(OUT LAYER): the include folder of a layer, made on first use.
+function(merrow_layer_folder out layer)
+  set(folder ${CMAKE_BINARY_DIR}/layers/${layer})
+  _merrow_source_link(${PROJECT_SOURCE_DIR}/${layer} ${folder}/${layer})
+  set(${out} ${folder} PARENT_SCOPE)
+endfunction()
+
+# _merrow_source_link(SOURCE LINK): LINK points to SOURCE, also when the build folder was made
+# for a source tree elsewhere.
+function(_merrow_source_link source link)
+  if(IS_SYMLINK ${link})
+    file(READ_SYMLINK ${link} target)
+    if(target STREQUAL source)
+      return()
+    endif()
+    file(REMOVE ${link})
+  endif()
+  get_filename_component(parent ${link} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(CREATE_LINK ${source} ${link} SYMBOLIC)
+endfunction()
+
+# merrow_current_layer(OUT): the include folder of the layer the calling CMakeLists.txt is in.
+function(merrow_current_layer out)
+  cmake_path(RELATIVE_PATH CMAKE_CURRENT_SOURCE_DIR BASE_DIRECTORY ${PROJECT_SOURCE_DIR}
+             OUTPUT_VARIABLE relative)
+  string(REGEX MATCH "^[^/]+" layer "${relative}")
+  if(NOT layer OR layer STREQUAL "." OR layer STREQUAL "..")
+    message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR} is in no layer of the source tree")
+  endif()
+  merrow_layer_folder(folder ${layer})
+  set(${out} ${folder} PARENT_SCOPE)
+endfunction()
+
+# The test helpers under tests/support/, for every test of every layer.
+function(_merrow_test_support_folder out)
+  set(folder ${CMAKE_BINARY_DIR}/layers/test_support)
+  _merrow_source_link(${PROJECT_SOURCE_DIR}/tests/support ${folder}/tests/support)
+  set(${out} ${folder} PARENT_SCOPE)
+endfunction()
+
 # merrow_library(NAME SOURCES... [DEPS targets...]): a static library of our own code.
 function(merrow_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  _merrow_check_arguments(merrow_library ${name})
+  merrow_current_layer(layer)
   add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_include_directories(${name} PUBLIC ${layer})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE merrow_warnings)
+endfunction()
+
+# merrow_interface_library(NAME [DEPS targets...]): headers of our own code, without sources.
+function(merrow_interface_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  _merrow_check_arguments(merrow_interface_library ${name})
+  merrow_current_layer(layer)
+  add_library(${name} INTERFACE)
+  target_include_directories(${name} INTERFACE ${layer})
+  target_link_libraries(${name} INTERFACE ${ARG_DEPS})
 endfunction()
 
 # merrow_program(NAME SOURCES... [DEPS targets...]): a program in <build>/bin.
 function(merrow_program name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  _merrow_check_arguments(merrow_program ${name})
+  merrow_current_layer(layer)
   add_executable(${name} ${ARG_SOURCES})
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_include_directories(${name} PRIVATE ${layer})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} merrow_warnings)
 endfunction()
 
@@ -18,11 +97,14 @@ endfunction()
 # WINDOWS marks a test that is portable: the Windows build runs it too, as one test under Wine.
 function(merrow_test name)
   cmake_parse_arguments(ARG "WINDOWS" "" "SOURCES;DEPS" ${ARGN})
+  _merrow_check_arguments(merrow_test ${name})
   if(MERROW_WINDOWS AND NOT (ARG_WINDOWS AND MERROW_WINDOWS_TESTS))
     return()
   endif()
+  merrow_current_layer(layer)
+  _merrow_test_support_folder(support)
   add_executable(${name} ${ARG_SOURCES})
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_include_directories(${name} PRIVATE ${layer} ${support})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock merrow_warnings)
   if(MERROW_WINDOWS)
     add_test(NAME ${name} COMMAND wine $<TARGET_FILE:${name}>)
@@ -32,4 +114,23 @@ function(merrow_test name)
   else()
     gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60)
   endif()
+endfunction()
+
+# merrow_e2e_test(NAME SOURCES... [DEPS targets...]): a process test run twice, against the
+# native build and, with the label "wine", against the Windows build under Wine
+# (ctest --preset windows). The one variable MERROW_E2E_TARGET tells the harness which (a list
+# would not survive the discovery). The test links merrow_e2e_harness.
+function(merrow_e2e_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  _merrow_check_arguments(merrow_e2e_test ${name})
+  merrow_current_layer(layer)
+  _merrow_test_support_folder(support)
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${layer} ${support})
+  target_link_libraries(${name} PRIVATE merrow_e2e_harness ${ARG_DEPS} GTest::gtest
+                        GTest::gtest_main merrow_warnings)
+  gtest_discover_tests(${name} TEST_PREFIX "${name}.native." DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT MERROW_E2E_TARGET=native TIMEOUT 300)
+  gtest_discover_tests(${name} TEST_PREFIX "${name}.wine." DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT MERROW_E2E_TARGET=windows LABELS wine RESOURCE_LOCK wine TIMEOUT 600)
 endfunction()

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # check_gau_exports.sh MODULE.gau [EXPORT_DIRECTORY_NAME] [BITMAP_ID...]
 # Checks what a built gauge module carries. A Windows module (PE) must export exactly
-# Linkage and ImportTable, undecorated, name EXPORT_DIRECTORY_NAME in its export directory
-# when given (- skips the check) and hold each BITMAP_ID as a bitmap resource. A native
-# module (ELF) must export exactly Linkage, ImportTable and merrow_embedded_resources.
+# Linkage and ImportTable, undecorated, name EXPORT_DIRECTORY_NAME (UTF-8, written into the
+# module as Windows-1252) in its export directory when given (- skips the check) and hold each
+# BITMAP_ID as a bitmap resource. A native module (ELF) must export exactly Linkage,
+# ImportTable and merrow_embedded_resources.
 set -euo pipefail
 
 if [ $# -lt 1 ]; then
@@ -29,7 +30,9 @@ if [ "$(head -c 2 "$module")" = "MZ" ]; then
   [ "$names" = "ImportTable Linkage " ] || fail "exports '$names', not 'ImportTable Linkage'"
   if [ "$directory_name" != "-" ]; then
     got=$(printf '%s\n' "$dump" | sed -n 's/^Name[[:space:]]*[0-9a-f]* //p' | head -n 1)
-    [ "$got" = "$directory_name" ] || fail "export directory names '$got', not '$directory_name'"
+    expected=$(printf '%s' "$directory_name" | iconv -f UTF-8 -t CP1252) ||
+      fail "export directory name '$directory_name' has no Windows-1252 form"
+    [ "$got" = "$expected" ] || fail "export directory names '$got', not '$directory_name'"
   fi
   resources=$(wrestool -l "$module")
   for id in "$@"; do

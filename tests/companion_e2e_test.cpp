@@ -5,14 +5,16 @@
 
 #include <csignal>
 #include <cstdio>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "tests/harness/e2e.h"
+#include "tests/support/named_case.h"
 
 namespace merrow::e2e {
 namespace {
+
+using test_support::PrintTo;
 
 constexpr const char* kNoLink = "Cannot link to FSUIPC or WideClient";
 
@@ -80,7 +82,6 @@ struct EndCase {
   std::string settings;  // empty: no settings file
   std::string logStart;  // how the description starts and ends
   std::string logEnd;
-  friend void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CompanionE2eEndTest : public CompanionE2eTest,
@@ -107,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EndCase{"NoHeader", "DEBUG=0\r\nMORSETEXT=1\r\n", "The settings file \"",
                               "\" has no \"[aircraft title/...]\" header line"},
                       EndCase{"NoFile", "", "Cannot read the settings file \"", ""}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+    test_support::CaseName());
 
 }  // namespace
 }  // namespace merrow::e2e

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "gauges/framework/gauge_contract.h"
+#include "gauges/framework/gauge_module.h"
 
 namespace merrow::gauge {
 

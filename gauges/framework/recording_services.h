@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "gauges/framework/gauge_contract.h"
+#include "gauges/framework/gauge_module.h"
 
 namespace merrow::gauge {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "gauges/framework/gauge_contract.h"
+#include "gauges/framework/panel_contract.h"
 #include "sim/json.h"
 #include "sim/panel/element_report.h"
 #include "sim/render/bitmap.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "gauges/framework/gauge_contract.h"
+#include "gauges/framework/panel_contract.h"
 #include "platform/resources.h"
 #include "sim/panel/element_kind.h"
 #include "sim/panel/element_report.h"

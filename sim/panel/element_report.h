@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "gauges/framework/gauge_contract.h"
+#include "gauges/framework/panel_contract.h"
 
 namespace merrow::sim::panel {
 

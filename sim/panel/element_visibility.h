@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "gauges/framework/gauge_contract.h"
+#include "gauges/framework/panel_contract.h"
 #include "sim/panel/key_events.h"
 
 namespace merrow::sim::panel {

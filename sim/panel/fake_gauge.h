@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "gauges/framework/gauge_contract.h"
+#include "gauges/framework/panel_contract.h"
 #include "platform/fake/fake_module_loader.h"
 #include "platform/fake/fake_resources.h"
 #include "sim/panel/panel_host.h"

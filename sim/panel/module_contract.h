@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "gauges/framework/gauge_contract.h"
+#include "gauges/framework/panel_contract.h"
 #include "platform/module_loader.h"
 #include "sim/panel/panel_error.h"
 

@@ -2,7 +2,7 @@
 // What a mouse action does on the child rectangle under the point: its key event, else its
 // mouse function, for the buttons its flags take.
 
-#include "gauges/framework/gauge_contract.h"
+#include "gauges/framework/panel_contract.h"
 #include "sim/panel/key_events.h"
 
 namespace merrow::sim::panel {

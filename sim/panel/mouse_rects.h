@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string>
 
-#include "gauges/framework/gauge_contract.h"
+#include "gauges/framework/panel_contract.h"
 
 namespace merrow::sim::panel {
 

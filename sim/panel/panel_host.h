@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "gauges/framework/gauge_contract.h"
+#include "gauges/framework/panel_contract.h"
 #include "platform/module_loader.h"
 #include "platform/resources.h"
 #include "sim/panel/element_lists.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "gauges/framework/gauge_contract.h"
+#include "gauges/framework/panel_contract.h"
 
 namespace merrow::sim::panel {
 

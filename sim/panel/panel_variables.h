@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "gauges/framework/gauge_contract.h"
+#include "gauges/framework/panel_contract.h"
 #include "link/offset_value.h"
 #include "sim/state.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The smoke lamp module's records, for its tests; the host reaches them through Linkage.
 
-#include "gauges/framework/gauge_contract.h"
+#include "gauges/framework/gauge_module.h"
 
 namespace merrow::smokelamp {
 

@@ -1,6 +1,6 @@
 #include "gauges/instruments/smokelamp/smoke_lamp_logic.h"
 
-#include "gauges/framework/gauge_contract.h"
+#include "gauges/framework/panel_contract.h"
 
 namespace merrow::smokelamp {
 

@@ -1,11 +1,12 @@
 #pragma once
-// The contract between a panel host and a gauge module: the records a module exports and
-// keeps statically, the run-time fields the host fills in them, and the host's panel service
-// table. The same header serves the modules (32-bit Windows DLLs and 64-bit native shared
-// objects) and fsim's panel host; every record is standard layout, so a host and a module
-// built by the same compiler agree on it. Records whose field order the host fixes
+// The records a panel host and a gauge module share: the exports' layouts, the records a
+// module keeps statically, the run-time fields the host fills in them, and the host's panel
+// service table. The same header serves the modules (32-bit Windows DLLs and 64-bit native
+// shared objects) and fsim's panel host; every record is standard layout, so a host and a
+// module built by the same compiler agree on it. Records whose field order the host fixes
 // (GaugeLinkage, GaugeImportTable, GaugeHeader, FailureRecord, MOUSERECT) hold one 32-bit
-// field or one pointer per entry, in that order.
+// field or one pointer per entry, in that order. The module's side (its exports and the calls
+// into the table) is gauge_module.h.
 //
 // Calling convention: every module routine, callback and mouse function, and every host
 // service, is MERROW_GAUGE_CALL: __stdcall in the 32-bit Windows build, the platform's
@@ -409,70 +410,5 @@ static_assert(offsetof(GaugeHeader, sizeXmm) == 44);
 static_assert(sizeof(GaugeLinkage) == 32);
 static_assert(sizeof(GaugeImportTable) == 16);
 #endif
-
-// The module's exports, defined once per module (ImportTable by gauge_glue.cpp, Linkage by
-// the module); the host finds them by name.
-extern "C" GaugeLinkage Linkage;
-extern "C" GaugeImportTable ImportTable;
-
-// The host's services as the module calls them: through the table the host put into
-// ImportTable. Without a table they do nothing.
-inline PanelServices* HostServices() {
-  return ImportTable.panels.id == kPanelsImportId ? ImportTable.panels.services : nullptr;
-}
-
-inline void element_list_query(ElementHeader* root) {
-  if (PanelServices* s = HostServices(); s && s->element_list_query) s->element_list_query(root);
-}
-inline void element_list_install(ElementHeader* root, ResourceModule resources) {
-  if (PanelServices* s = HostServices(); s && s->element_list_install) {
-    s->element_list_install(root, resources);
-  }
-}
-inline void element_list_initialize(ElementHeader* root) {
-  if (PanelServices* s = HostServices(); s && s->element_list_initialize) {
-    s->element_list_initialize(root);
-  }
-}
-inline void element_list_update(ElementHeader* root) {
-  if (PanelServices* s = HostServices(); s && s->element_list_update) s->element_list_update(root);
-}
-inline void element_list_generate(ElementHeader* root, std::uint32_t phase) {
-  if (PanelServices* s = HostServices(); s && s->element_list_generate) {
-    s->element_list_generate(root, phase);
-  }
-}
-inline void element_list_plot(ElementHeader* root) {
-  if (PanelServices* s = HostServices(); s && s->element_list_plot) s->element_list_plot(root);
-}
-inline void element_list_kill(ElementHeader* root) {
-  if (PanelServices* s = HostServices(); s && s->element_list_kill) s->element_list_kill(root);
-}
-inline void mouse_list_install(MOUSERECT* rects, GaugeHeader* gauge, PixelPoint* pixelSize) {
-  if (PanelServices* s = HostServices(); s && s->mouse_list_install) {
-    s->mouse_list_install(rects, gauge, pixelSize);
-  }
-}
-inline void mouse_list_register(MOUSERECT* rects, GaugeHeader* gauge) {
-  if (PanelServices* s = HostServices(); s && s->mouse_list_register) {
-    s->mouse_list_register(rects, gauge);
-  }
-}
-inline void mouse_list_unregister(MOUSERECT* rects, GaugeHeader* gauge) {
-  if (PanelServices* s = HostServices(); s && s->mouse_list_unregister) {
-    s->mouse_list_unregister(rects, gauge);
-  }
-}
-inline void trigger_key_event(std::uint32_t eventId, std::uint32_t value) {
-  if (PanelServices* s = HostServices(); s && s->trigger_key_event) {
-    s->trigger_key_event(eventId, value);
-  }
-}
-inline void initialize_var(MODULE_VAR* var) {
-  if (PanelServices* s = HostServices(); s && s->initialize_var) s->initialize_var(var);
-}
-inline void lookup_var(MODULE_VAR* var) {
-  if (PanelServices* s = HostServices(); s && s->lookup_var) s->lookup_var(var);
-}
 
 }  // namespace merrow::gauge
