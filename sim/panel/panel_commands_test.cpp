@@ -6,6 +6,7 @@
 
 #include "sim/panel/fake_gauge.h"
 #include "sim/render/png.h"
+#include "tests/support/temp_folder.h"
 
 namespace merrow::sim::panel {
 namespace {
@@ -143,7 +144,8 @@ TEST_F(PanelCommandsTest, BadArgumentsAreClearErrors) {
 }
 
 TEST_F(PanelCommandsTest, RenderWritesThePanel) {
-  const std::string path = testing::TempDir() + "panel_commands_test.png";
+  const test_support::TempFolder folder("merrow-panel-commands");
+  const std::string path = folder.File("panel.png");
   script.RunLine("update");  // the smoke is off: the lamp is hidden
   EXPECT_EQ(script.RunLine("render " + path),
             R"({"render": ")" + path + R"(", "width": 2, "height": 2})");

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/fake/fake_files.h"
+#include "tests/support/temp_folder.h"
 
 namespace merrow::sim::render {
 namespace {
@@ -35,15 +36,8 @@ void ExpectSamePixels(const Canvas& a, const Canvas& b) {
 
 class PngTest : public testing::Test {
  protected:
-  void SetUp() override {
-    folder = std::filesystem::temp_directory_path() /
-             ("merrow-png-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-              "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-    std::filesystem::create_directories(folder);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder); }
-  std::string File(const char* name) const { return (folder / name).string(); }
-  std::filesystem::path folder;
+  std::string File(const char* name) const { return folder.File(name); }
+  test_support::TempFolder folder{"merrow-png"};
   std::unique_ptr<platform::Files> files = platform::MakeSystemFiles();
 };
 
