@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -29,6 +30,34 @@ using posix::Deadline;
 constexpr Atom kFirstAtom = 0xC000;
 constexpr std::size_t kAtomCount = 0x4000;
 constexpr std::uint32_t kFindWindowConnectMs = 1000;
+
+// A mapping's creator holds an exclusive lock on its object for as long as the mapping lives.
+// The lock dies with the creator, as a Windows mapping dies with its last handle, so a name
+// whose object nobody holds locked was left by a process that ended without closing it.
+int CreateLockedObject(const std::string& shmName) {
+  const int fd = shm_open(shmName.c_str(), O_CREAT | O_EXCL | O_RDWR, 0600);
+  if (fd < 0) return -1;
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    close(fd);
+    shm_unlink(shmName.c_str());
+    errno = error;
+    return -1;
+  }
+  return fd;
+}
+
+// Removes the object of the name when its creator is gone; true when it did. A living
+// creator keeps its name: the caller then meets "already exists".
+bool TakeOverAbandoned(const std::string& shmName) {
+  const int fd = shm_open(shmName.c_str(), O_RDWR, 0);
+  if (fd < 0) return errno == ENOENT;
+  const bool abandoned = flock(fd, LOCK_EX | LOCK_NB) == 0;
+  if (abandoned) shm_unlink(shmName.c_str());
+  close(fd);
+  errno = EEXIST;
+  return abandoned;
+}
 
 // Stands in for the global atom table, for the whole process.
 class AtomTable {
@@ -229,7 +258,10 @@ class PosixIpc final : public Ipc {
       return {};
     }
     const std::string shmName = posix::ShmNameForMapping(name);
-    const int fd = shm_open(shmName.c_str(), O_CREAT | O_EXCL | O_RDWR, 0600);
+    int fd = CreateLockedObject(shmName);
+    if (fd < 0 && errno == EEXIST && TakeOverAbandoned(shmName)) {
+      fd = CreateLockedObject(shmName);
+    }
     if (fd < 0) {
       lastError_ = AsLastError(errno);
       return {0, errno == EEXIST};

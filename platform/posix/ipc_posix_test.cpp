@@ -1,5 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -263,6 +265,25 @@ TEST_F(PosixIpcTest, MappingIsSharedWithTheServerByName) {
   EXPECT_EQ(client->CreateMapping("", kSizeBytes).handle, 0u);
   EXPECT_EQ(client->CreateMapping("A/B", kSizeBytes).handle, 0u);
   EXPECT_EQ(client->MapView(12345), nullptr);
+}
+
+TEST_F(PosixIpcTest, AMappingLeftByAProcessThatEndedIsTakenOver) {
+  const std::string name = UniqueMappingName();
+  // What a creator that ended without closing its mapping leaves: the object, locked by nobody.
+  const std::string shmName = posix::ShmNameForMapping(name);
+  const int left = shm_open(shmName.c_str(), O_CREAT | O_EXCL | O_RDWR, 0600);
+  ASSERT_GE(left, 0);
+  close(left);
+
+  const CreatedMapping mapping = client->CreateMapping(name.c_str(), 64);
+  EXPECT_NE(mapping.handle, 0u);
+  EXPECT_FALSE(mapping.alreadyExists);
+  // While its new creator lives, the name is taken.
+  const CreatedMapping squatted = MakeSystemIpc()->CreateMapping(name.c_str(), 64);
+  EXPECT_EQ(squatted.handle, 0u);
+  EXPECT_TRUE(squatted.alreadyExists);
+  client->CloseMapping(mapping.handle);
+  EXPECT_EQ(server->OpenMapping(name), nullptr);
 }
 
 TEST_F(PosixIpcTest, LateReplyIsNeverTakenForTheNextMessage) {
