@@ -71,8 +71,13 @@ TEST_F(CompanionE2eTest, WithDebugOffNothingIsLogged) {
   fsim.Run("serve FS98MAIN");
   fsim.Run("poke 0x3D00 str Flying boat A");
   // The program reads the title through the link; wait for its reads to reach fsim.
-  EXPECT_TRUE(WaitUntil([&] { return fsim.Run("writes").find("\"0x330A\"") != std::string::npos; }))
-      << program->errorOutput();
+  EXPECT_TRUE(WaitUntil([&] {
+    const nlohmann::json answer = fsim.Answer("writes");
+    for (const nlohmann::json& write : answer.value("writes", nlohmann::json::array())) {
+      if (write["offset"] == "0x330A") return true;
+    }
+    return false;
+  })) << program->errorOutput();
   EXPECT_FALSE(FileExists(stage.File("MerrowZevFT.log")));
   EXPECT_FALSE(program->Wait(std::chrono::milliseconds(0)).has_value()) << "still running";
 }

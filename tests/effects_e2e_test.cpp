@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -25,25 +24,22 @@ class EffectsE2eTest : public ::testing::Test {
   }
 
   void Poke(const std::string& what) {
-    EXPECT_NE(fsim.Run("poke " + what).find("\"ok\": true"), std::string::npos) << what;
+    EXPECT_EQ(fsim.Answer("poke " + what).value("ok", false), true) << what;
   }
 
   std::optional<std::int64_t> Peek(const std::string& offsetAndType) {
-    const std::string answer = fsim.Run("peek " + offsetAndType);
-    const std::size_t value = answer.find("\"value\": ");
-    if (value == std::string::npos) return std::nullopt;
-    return std::stoll(answer.substr(value + 9));
+    const nlohmann::json answer = fsim.Answer("peek " + offsetAndType);
+    if (!answer.is_object() || !answer.contains("value")) return std::nullopt;
+    return answer["value"].get<std::int64_t>();
   }
 
   // The data of the writes to the offset since the previous call, in order.
   std::vector<std::string> WritesTo(const std::string& offset) {
-    const std::string answer = fsim.Run("writes");
-    const std::regex write("\"offset\": \"" + offset +
-                           "\", \"size\": [0-9]+, \"hex\": \"([0-9a-f]*)\"");
+    const nlohmann::json answer = fsim.Answer("writes");
     std::vector<std::string> data;
-    for (std::sregex_iterator match(answer.begin(), answer.end(), write), end; match != end;
-         ++match) {
-      data.push_back((*match)[1]);
+    if (!answer.is_object()) return data;
+    for (const nlohmann::json& write : answer.value("writes", nlohmann::json::array())) {
+      if (write["offset"] == offset) data.push_back(write["hex"].get<std::string>());
     }
     return data;
   }

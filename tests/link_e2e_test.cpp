@@ -36,13 +36,16 @@ TEST_P(LinkE2eTest, ReadsWhatFsimHoldsAndWritesWhatFsimPeeks) {
   EXPECT_EQ(written.exitCode, 0) << written.output << written.errorOutput;
   EXPECT_EQ(fsim.Run("peek 0x0BDC u32"),
             "{\"peek\": \"0x0BDC\", \"type\": \"u32\", \"value\": 16383}");
-  const std::string writes = fsim.Run("writes");
-  EXPECT_NE(writes.find("{\"offset\": \"0x330A\", \"size\": 2, \"hex\": \"0000\"}"),
-            std::string::npos)
-      << writes;
-  EXPECT_NE(writes.find("{\"offset\": \"0x0BDC\", \"size\": 4, \"hex\": \"ff3f0000\"}"),
-            std::string::npos)
-      << writes;
+  const nlohmann::json writes = fsim.Answer("writes");
+  const auto wrote = [&writes](const char* offset, int size, const char* hex) {
+    const nlohmann::json expected = {{"offset", offset}, {"size", size}, {"hex", hex}};
+    for (const nlohmann::json& write : writes.value("writes", nlohmann::json::array())) {
+      if (write == expected) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(wrote("0x330A", 2, "0000")) << writes;
+  EXPECT_TRUE(wrote("0x0BDC", 4, "ff3f0000")) << writes;
 }
 
 TEST_P(LinkE2eTest, RefusesAServerOfTheWrongVersion) {

@@ -39,8 +39,9 @@ class PanelE2eTest : public testing::Test {
   }
   sim::render::Pixel LampCentre(Fsim& fsim, const std::string& name) {
     const std::string png = folder.File(name);
-    const std::string answer = fsim.Run("render " + target.SeenPath(png));
-    EXPECT_NE(answer.find(R"("width": 65, "height": 65)"), std::string::npos) << answer;
+    const nlohmann::json answer = fsim.Answer("render " + target.SeenPath(png));
+    EXPECT_EQ(answer.value("width", 0), 65) << answer;
+    EXPECT_EQ(answer.value("height", 0), 65) << answer;
     return sim::render::ReadPngFile(png).At(32, 32);
   }
 

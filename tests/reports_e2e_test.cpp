@@ -27,7 +27,7 @@ class ReportsE2eTest : public ::testing::Test {
     return target.SeenPath(folder) + (target.windows ? "\\" : "/");
   }
   void Poke(const std::string& what) {
-    EXPECT_NE(fsim.Run("poke " + what).find("\"ok\": true"), std::string::npos) << what;
+    EXPECT_EQ(fsim.Answer("poke " + what).value("ok", false), true) << what;
   }
   std::string ErrorOutput() { return program ? program->errorOutput() : std::string(); }
 

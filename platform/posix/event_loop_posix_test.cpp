@@ -2,15 +2,17 @@
 
 #include <chrono>
 #include <csignal>
-#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/event_loop.h"
+#include "tests/support/named_case.h"
 
 namespace merrow::platform {
 namespace {
+
+using test_support::PrintTo;
 
 TEST(PosixEventLoopTest, TimersFireUntilTheWindowIsClosed) {
   const auto loop = MakeSystemEventLoop("test");
@@ -60,7 +62,6 @@ TEST(PosixEventLoopTest, YieldRunsDueTimersInsideAnotherTimer) {
 struct SignalCase {
   int signal;
   const char* name;
-  friend void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PosixEventLoopSignalTest : public ::testing::TestWithParam<SignalCase> {};
@@ -94,7 +95,7 @@ TEST_P(PosixEventLoopSignalTest, SignalInsideAYieldUnloadsThereAndEndsRunAfterTh
 INSTANTIATE_TEST_SUITE_P(Signals, PosixEventLoopSignalTest,
                          ::testing::Values(SignalCase{SIGINT, "SIGINT"},
                                            SignalCase{SIGTERM, "SIGTERM"}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+                         test_support::CaseName());
 
 }  // namespace
 }  // namespace merrow::platform

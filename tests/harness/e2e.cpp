@@ -113,6 +113,16 @@ std::string Fsim::Run(const std::string& line, std::chrono::milliseconds timeout
   return *answer;
 }
 
+nlohmann::json Fsim::Answer(const std::string& line, std::chrono::milliseconds timeout) {
+  const std::string answer = Run(line, timeout);
+  nlohmann::json parsed = nlohmann::json::parse(answer, nullptr, false);
+  if (!parsed.is_object()) {
+    ADD_FAILURE() << "fsim's answer to " << line << " is no JSON object: " << answer;
+    return nullptr;
+  }
+  return parsed;
+}
+
 std::unique_ptr<platform::posix::ChildProcess> StartProgram(const Target& target,
                                                             const std::string& programPath,
                                                             const std::vector<std::string>& args,

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,6 +61,8 @@ class Fsim {
   // Sends one script line and returns fsim's answer line; fails the test (and returns "")
   // when no answer comes within the time-out.
   std::string Run(const std::string& line, std::chrono::milliseconds timeout = 30s);
+  // The answer as a JSON object; fails the test (and returns null) when it is none.
+  nlohmann::json Answer(const std::string& line, std::chrono::milliseconds timeout = 30s);
   platform::posix::ChildProcess& process() { return *process_; }
 
  private:
