@@ -45,7 +45,7 @@ struct Rect {
   double bottom = 0.0;
 };
 
-struct Circle {
+struct Spot {
   double x = 0.0;
   double y = 0.0;
 };
@@ -83,7 +83,7 @@ double RectFacing(double x, double y, const Rect& rect, double radius) {
       RectDistance(x, y + kStep, rect, radius) - RectDistance(x, y - kStep, rect, radius));
 }
 
-Circle LampCentre(const PixelPoint& lamp) {
+Spot LampCentre(const PixelPoint& lamp) {
   return {lamp.x + kTankwiseLampSize / 2.0, lamp.y + kTankwiseLampSize / 2.0};
 }
 
@@ -98,7 +98,7 @@ Rect SwitchRect(const PixelBox& area) {
   return {left, top, left + kSwitchSize, top + kSwitchSize};
 }
 
-Circle ResetCentre() {
+Spot ResetCentre() {
   return {kTankwiseResetButton.x + kTankwiseResetButton.width / 2.0,
           kTankwiseResetButton.y + kTankwiseResetButton.height / 2.0};
 }
@@ -121,7 +121,7 @@ std::optional<Colour> FrameColour(double x, double y) {
 
 std::optional<Colour> ScrewColour(double x, double y) {
   struct Screw {
-    Circle centre;
+    Spot centre;
     double slotAngle;
   };
   constexpr Screw kScrews[] = {
@@ -163,7 +163,7 @@ std::optional<Colour> WindowColour(double x, double y) {
 
 // A recess with a metal rim for a 16 x 16 lamp; the lamp's glass is stamped in later.
 std::optional<Colour> SocketColour(double x, double y, const PixelPoint& lamp) {
-  const Circle centre = LampCentre(lamp);
+  const Spot centre = LampCentre(lamp);
   const double dx = x - centre.x;
   const double dy = y - centre.y;
   const double r = std::hypot(dx, dy);
@@ -221,7 +221,7 @@ std::optional<Colour> ButtonColour(double x, double y) {
 // The reset button: a domed knob in a bright ring, the ring large enough to take the corners
 // of the square click area.
 std::optional<Colour> ResetColour(double x, double y) {
-  const Circle centre = ResetCentre();
+  const Spot centre = ResetCentre();
   const double dx = x - centre.x;
   const double dy = y - centre.y;
   const double r = std::hypot(dx, dy);
@@ -268,6 +268,10 @@ void Legend(RgbPicture& picture, int centreX, int top, std::string_view text) {
   DrawPixelText(picture, centreX, top, text, kInk);
 }
 
+int Pixel(double coordinate) {
+  return static_cast<int>(std::lround(coordinate));
+}
+
 int CentreX(const PixelPoint& lamp) {
   return lamp.x + kTankwiseLampSize / 2;
 }
@@ -294,15 +298,16 @@ RgbPicture DrawTankwiseFace() {
     Legend(face, CentreX(kTankwisePageLamps[i]), 180, kPageLegends[i]);
   }
 
-  const int switchMiddle = static_cast<int>(kSwitchSize) / 2;
   for (const auto& [area, side] : {std::pair{kTankwiseLeftTransferSwitch, "L"},
                                    std::pair{kTankwiseRightTransferSwitch, "R"}}) {
-    Legend(face, area.x + switchMiddle, area.y + switchMiddle - kGlyphHeight / 2, side);
-    Label(face, area.x + switchMiddle, area.y + static_cast<int>(kSwitchSize) + 4, "XFER");
+    const Rect rect = SwitchRect(area);
+    const int middleX = Pixel((rect.left + rect.right) / 2.0);
+    const int middleY = Pixel((rect.top + rect.bottom) / 2.0);
+    Legend(face, middleX, middleY - kGlyphHeight / 2, side);
+    Label(face, middleX, Pixel(rect.bottom) + 4, "XFER");
   }
-  const Circle reset = ResetCentre();
-  Label(face, static_cast<int>(reset.x), static_cast<int>(reset.y + kResetBezelRadius) + 3,
-        "RESET");
+  const Spot reset = ResetCentre();
+  Label(face, Pixel(reset.x), Pixel(reset.y + kResetBezelRadius) + 3, "RESET");
   return face;
 }
 
