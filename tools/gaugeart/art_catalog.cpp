@@ -1,6 +1,7 @@
 #include "tools/gaugeart/art_catalog.h"
 
 #include "tools/gaugeart/lamp_art.h"
+#include "tools/gaugeart/tankwise_art.h"
 
 namespace merrow::tools {
 
@@ -8,6 +9,9 @@ std::vector<ArtPiece> AllArt() {
   return {
       {"smokelamp/4096.bmp", [] { return Quantize(DrawRingedLamp(65, DullRedGlass())); }},
       {"smokelamp/8192.bmp", [] { return Quantize(DrawRingedLamp(65, BrightRedGlass())); }},
+      {"tankwise/1000.bmp", [] { return Quantize(DrawTankwiseFace()); }},
+      {"tankwise/2003.bmp", [] { return Quantize(DrawTankwiseGreenLamp()); }},
+      {"tankwise/2009.bmp", [] { return Quantize(DrawTankwiseRedLamp()); }},
   };
 }
 

@@ -69,6 +69,14 @@ LampGlass BrightRedGlass() {
   return {{1.0, 0.3, 0.22}, {0.8, 0.02, 0.02}, 0.7};
 }
 
+LampGlass DullGreenGlass() {
+  return {{0.1, 0.3, 0.13}, {0.04, 0.14, 0.06}, 0.35};
+}
+
+LampGlass BrightGreenGlass() {
+  return {{0.62, 1.0, 0.5}, {0.05, 0.72, 0.12}, 0.7};
+}
+
 RgbPicture DrawRingedLamp(int sizePixels, const LampGlass& glass) {
   RgbPicture picture(sizePixels, sizePixels);
   const double centre = sizePixels / 2.0;

@@ -14,6 +14,8 @@ struct LampGlass {
 
 LampGlass DullRedGlass();
 LampGlass BrightRedGlass();
+LampGlass DullGreenGlass();
+LampGlass BrightGreenGlass();
 
 // A square picture of sizePixels with the lamp filling it; outside the ring is transparent.
 RgbPicture DrawRingedLamp(int sizePixels, const LampGlass& glass);

@@ -1,0 +1,196 @@
+#include "tools/gaugeart/tankwise_art.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "sim/render/text_rasterizer.h"
+#include "tests/support/named_case.h"
+#include "tools/gaugeart/palette_bitmap.h"
+#include "tools/gaugeart/tankwise_preview.h"
+
+namespace merrow::tools {
+namespace {
+
+using test_support::PrintTo;
+
+int MaxChannel(const Rgb& c) {
+  return std::max({c.r, c.g, c.b});
+}
+
+int Distance(const Rgb& a, const Rgb& b) {
+  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+const PaletteBitmap& Face() {
+  static const PaletteBitmap face = Quantize(DrawTankwiseFace());
+  return face;
+}
+
+TEST(TankwiseFace, IsWhollyOpaqueAtTheBackgroundsSize) {
+  const PaletteBitmap& face = Face();
+  ASSERT_EQ(face.width, kTankwiseFaceSize);
+  ASSERT_EQ(face.height, kTankwiseFaceSize);
+  for (std::size_t i = 0; i < face.indices.size(); ++i) {
+    ASSERT_NE(face.indices[i], 0) << "transparent pixel " << i % 302 << "," << i / 302;
+  }
+}
+
+TEST(TankwiseFace, TheReadoutWindowIsDarkAndFramedExactly) {
+  const PaletteBitmap& face = Face();
+  const PixelBox box = kTankwiseReadoutBox;
+  for (int y = box.y; y < box.y + box.height; ++y) {
+    for (int x = box.x; x < box.x + box.width; ++x) {
+      ASSERT_LE(MaxChannel(face.At(x, y)), 24) << "inside the window at " << x << "," << y;
+    }
+  }
+  // The bezel's first ring of pixels, right outside the string element's box.
+  for (int x = box.x - 1; x <= box.x + box.width; ++x) {
+    EXPECT_GE(MaxChannel(face.At(x, box.y - 1)), 60) << "above the window at " << x;
+    EXPECT_GE(MaxChannel(face.At(x, box.y + box.height)), 60) << "below the window at " << x;
+  }
+  for (int y = box.y; y < box.y + box.height; ++y) {
+    EXPECT_GE(MaxChannel(face.At(box.x - 1, y)), 60) << "left of the window at " << y;
+    EXPECT_GE(MaxChannel(face.At(box.x + box.width, y)), 60) << "right of the window at " << y;
+  }
+}
+
+struct ClickAreaCase {
+  const char* name;
+  PixelBox area;
+  PixelPoint plainPanel;  // a point of bare panel next to the button
+};
+
+class TankwiseClickArea : public testing::TestWithParam<ClickAreaCase> {};
+
+// Bare panel is a pixel whose neighbourhood is all of the panel's colour; the edges of the
+// button's parts, smoothed against each other, may pass through that colour on their own.
+TEST_P(TankwiseClickArea, ShowsNoBarePanel) {
+  const ClickAreaCase& c = GetParam();
+  const PaletteBitmap& face = Face();
+  const Rgb panel = face.At(c.plainPanel.x, c.plainPanel.y);
+  ASSERT_LT(MaxChannel(panel), 70) << "the reference is bare panel";
+  const auto panelColoured = [&](int x, int y) { return Distance(face.At(x, y), panel) <= 12; };
+  for (int y = c.area.y; y < c.area.y + c.area.height; ++y) {
+    for (int x = c.area.x; x < c.area.x + c.area.width; ++x) {
+      bool bare = true;
+      for (int dy = -1; dy <= 1 && bare; ++dy) {
+        for (int dx = -1; dx <= 1 && bare; ++dx) bare = panelColoured(x + dx, y + dy);
+      }
+      ASSERT_FALSE(bare) << "bare panel at " << x << "," << y;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Areas, TankwiseClickArea,
+    testing::Values(ClickAreaCase{"FlowButton", kTankwisePageButtons[0], {65, 170}},
+                    ClickAreaCase{"QuantityButton", kTankwisePageButtons[1], {105, 170}},
+                    ClickAreaCase{"UsedButton", kTankwisePageButtons[2], {150, 170}},
+                    ClickAreaCase{"EnduranceButton", kTankwisePageButtons[3], {195, 170}},
+                    ClickAreaCase{"NavigationButton", kTankwisePageButtons[4], {235, 170}},
+                    ClickAreaCase{"LeftTransferButton", kTankwiseLeftTransferSwitch, {70, 236}},
+                    ClickAreaCase{"ResetUsedButton", kTankwiseResetButton, {117, 245}},
+                    ClickAreaCase{"RightTransferButton", kTankwiseRightTransferSwitch, {222, 236}}),
+    test_support::CaseName());
+
+struct LampPlaceCase {
+  const char* name;
+  PixelPoint lamp;
+};
+
+class TankwiseLampPlace : public testing::TestWithParam<LampPlaceCase> {};
+
+// The lamps are round and fill their 16 x 16 square; the face holds a dark socket ring around
+// each place, so a lit lamp sits in it and a dark one leaves the socket's own unlit glass.
+TEST_P(TankwiseLampPlace, HasASocketRingAroundTheLamp) {
+  const LampPlaceCase& c = GetParam();
+  const PaletteBitmap& face = Face();
+  const double centreX = c.lamp.x + kTankwiseLampSize / 2.0;
+  const double centreY = c.lamp.y + kTankwiseLampSize / 2.0;
+  for (int y = c.lamp.y - 4; y < c.lamp.y + kTankwiseLampSize + 4; ++y) {
+    for (int x = c.lamp.x - 4; x < c.lamp.x + kTankwiseLampSize + 4; ++x) {
+      const double r = std::hypot(x + 0.5 - centreX, y + 0.5 - centreY);
+      if (r >= 8.3 && r <= 9.0) {
+        EXPECT_LE(MaxChannel(face.At(x, y)), 40) << "socket ring at " << x << "," << y;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lamps, TankwiseLampPlace,
+                         testing::Values(LampPlaceCase{"LowFuelLamp", kTankwiseLowFuelLamp},
+                                         LampPlaceCase{"TransferLamp", kTankwiseTransferLamp},
+                                         LampPlaceCase{"PageLamp1", kTankwisePageLamps[0]},
+                                         LampPlaceCase{"PageLamp2", kTankwisePageLamps[1]},
+                                         LampPlaceCase{"PageLamp3", kTankwisePageLamps[2]},
+                                         LampPlaceCase{"PageLamp4", kTankwisePageLamps[3]},
+                                         LampPlaceCase{"PageLamp5", kTankwisePageLamps[4]}),
+                         test_support::CaseName());
+
+TEST(TankwiseLamps, AreLitRoundGlassTransparentOutsideTheRing) {
+  const PaletteBitmap green = Quantize(DrawTankwiseGreenLamp());
+  const PaletteBitmap red = Quantize(DrawTankwiseRedLamp());
+  for (const PaletteBitmap* lamp : {&green, &red}) {
+    ASSERT_EQ(lamp->width, kTankwiseLampSize);
+    ASSERT_EQ(lamp->height, kTankwiseLampSize);
+    for (int y = 0; y < kTankwiseLampSize; ++y) {
+      for (int x = 0; x < kTankwiseLampSize; ++x) {
+        const double r = std::hypot(x + 0.5 - 8.0, y + 0.5 - 8.0);
+        const bool opaque = lamp->indices[static_cast<std::size_t>(y * kTankwiseLampSize + x)] != 0;
+        if (r > 8.0) {
+          EXPECT_FALSE(opaque) << "outside the ring at " << x << "," << y;
+        } else if (r < 7.0) {
+          EXPECT_TRUE(opaque) << "inside the ring at " << x << "," << y;
+        }
+      }
+    }
+  }
+  const Rgb greenGlass = green.At(8, 8);
+  EXPECT_GE(greenGlass.g, 200);
+  EXPECT_GE(greenGlass.g - std::max(greenGlass.r, greenGlass.b), 60);
+  const Rgb redGlass = red.At(8, 8);
+  EXPECT_GE(redGlass.r, 200);
+  EXPECT_GE(redGlass.r - std::max(redGlass.g, redGlass.b), 100);
+}
+
+// The preview draws the readout as the host draws the string element: only inside the window,
+// and bright against its glass.
+TEST(TankwisePreview, ShowsTheReadoutInTheWindowAndTheLitLamps) {
+  const auto fonts = sim::render::MakeBuiltinTextRasterizer();
+  const sim::render::Canvas dark = ComposeTankwise({"", 0xFFFFFF, false, false, -1}, *fonts);
+  const sim::render::Canvas shown =
+      ComposeTankwise({"88888 GPH", 0x00FFFF, true, false, 2}, *fonts);
+  ASSERT_EQ(shown.width(), kTankwiseFaceSize);
+  ASSERT_EQ(shown.height(), kTankwiseFaceSize);
+  const auto within = [](int x, int y, int left, int top, int width, int height) {
+    return x >= left && y >= top && x < left + width && y < top + height;
+  };
+  const PixelBox box = kTankwiseReadoutBox;
+  const PixelPoint lowFuel = kTankwiseLowFuelLamp;
+  const PixelPoint page = kTankwisePageLamps[2];
+  int yellowPixels = 0;
+  for (int y = 0; y < kTankwiseFaceSize; ++y) {
+    for (int x = 0; x < kTankwiseFaceSize; ++x) {
+      if (shown.At(x, y) == dark.At(x, y)) continue;
+      const bool allowed = within(x, y, box.x, box.y, box.width, box.height) ||
+                           within(x, y, lowFuel.x, lowFuel.y, 16, 16) ||
+                           within(x, y, page.x, page.y, 16, 16);
+      ASSERT_TRUE(allowed) << "changed outside the readout and the lit lamps at " << x << "," << y;
+      if (shown.At(x, y) == sim::render::Pixel{255, 255, 0, 255}) ++yellowPixels;
+    }
+  }
+  EXPECT_GT(yellowPixels, 200) << "the text is drawn in its colour";
+  const sim::render::Pixel redLamp = shown.At(lowFuel.x + 8, lowFuel.y + 8);
+  EXPECT_GE(redLamp.r, 200);
+  EXPECT_GE(redLamp.r - std::max(redLamp.g, redLamp.b), 100);
+  const sim::render::Pixel greenLamp = shown.At(page.x + 8, page.y + 8);
+  EXPECT_GE(greenLamp.g, 200);
+  EXPECT_GE(greenLamp.g - std::max(greenLamp.r, greenLamp.b), 60);
+}
+
+}  // namespace
+}  // namespace merrow::tools
