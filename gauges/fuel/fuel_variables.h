@@ -52,12 +52,13 @@ class FuelVariables {
   ~FuelVariables() = default;
 };
 
-inline constexpr std::uint32_t kLowFuelAlarmSound = 3000;
-inline constexpr std::uint32_t kClickSound = 3001;
-inline constexpr std::uint32_t kTransferStoppedSound = 3002;
-
 class GaugeSound {
  public:
+  // The module's sound resources.
+  static constexpr std::uint32_t kLowFuelAlarm = 3000;
+  static constexpr std::uint32_t kClick = 3001;
+  static constexpr std::uint32_t kTransferStopped = 3002;
+
   virtual void Play(std::uint32_t resourceId) = 0;
 
  protected:

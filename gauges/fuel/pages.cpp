@@ -29,7 +29,7 @@ std::size_t PageLampOf(std::int32_t page) {
 }
 
 void DarkenPageLamp(const FuelGaugeState& state, const GaugeLamps& lamps, GaugeSound& sound) {
-  sound.Play(kClickSound);
+  sound.Play(GaugeSound::kClick);
   *lamps.page[PageLampOf(state.page)] = kLampDark;
 }
 
@@ -45,7 +45,7 @@ void PressPageButton(FuelGaugeState& state, PageButton button, const GaugeLamps&
 }
 
 void ResetUsedFuel(FuelGaugeState& state, GaugeSound& sound) {
-  sound.Play(kClickSound);
+  sound.Play(GaugeSound::kClick);
   state.referenceFuel = 0;
 }
 

@@ -56,7 +56,7 @@ TEST(PagesTest, APressClicksAndMovesTheOneLitLampToTheNewPage) {
     EXPECT_EQ(state.page, press.page);
     EXPECT_EQ(lamps.LitPageLamp(), press.lamp) << "page " << press.page;
   }
-  EXPECT_EQ(sound.played, std::vector<std::uint32_t>(std::size(presses), kClickSound));
+  EXPECT_EQ(sound.played, std::vector<std::uint32_t>(std::size(presses), GaugeSound::kClick));
   EXPECT_EQ(lamps.lowFuel, kLampLit) << "only page lamps change";
   EXPECT_EQ(lamps.transfer, kLampLit);
 }
@@ -87,7 +87,7 @@ TEST(PagesTest, ResetClicksAndClearsTheReference) {
   ResetUsedFuel(state, sound);
   EXPECT_EQ(state.referenceFuel, 0);
   EXPECT_EQ(state.page, 4);
-  EXPECT_THAT(sound.played, ElementsAre(kClickSound));
+  EXPECT_THAT(sound.played, ElementsAre(GaugeSound::kClick));
 }
 
 }  // namespace

@@ -175,7 +175,7 @@ void UpdateReadout(FuelGaugeState& state, const double (&fuelQuantities)[3], Rea
         lamp = kLampLit;
         const std::int32_t tick = TruncateToInt32(variables.LookUp(FuelVariable::kTickCounter));
         if (TicksPassed(tick, state.lastAlarmTick, kAlarmRepeatTicks)) {
-          ports.sound.Play(kLowFuelAlarmSound);
+          ports.sound.Play(GaugeSound::kLowFuelAlarm);
           state.lastAlarmTick = tick;
         }
         break;

@@ -129,7 +129,7 @@ TEST_P(ReadoutReserveTest, ColoursTheFuelPagesAndDrivesTheLamp) {
     f.Page(page, c.fuel);
     EXPECT_EQ(f.colour, c.colour) << "page " << page;
     EXPECT_EQ(f.lowFuelLamp, c.lampAfter) << "page " << page;
-    EXPECT_EQ(f.sound.played, c.alarm ? std::vector<std::uint32_t>{kLowFuelAlarmSound}
+    EXPECT_EQ(f.sound.played, c.alarm ? std::vector<std::uint32_t>{GaugeSound::kLowFuelAlarm}
                                       : std::vector<std::uint32_t>{})
         << "page " << page;
   }
