@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <array>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
@@ -12,14 +11,41 @@
 namespace merrow::sim::panel {
 namespace {
 
-constexpr std::array<TokenInfo, 5> kTokens = {{
+constexpr TokenInfo Held(std::uint32_t token, const char* meaning, double startValue) {
+  return {token, meaning, TokenEncoding::kNumber, std::nullopt, startValue};
+}
+
+constexpr TokenInfo kTokens[] = {
     {kTickCounterToken, "tick counter, 18 a second", TokenEncoding::kNumber, std::nullopt},
     {kSmokeSystemToken, "smoke system on", TokenEncoding::kNumber,
      OffsetBinding{0x05D8, link::FindOffsetValueType("u16")}},
     {0x10, "ADF frequency, hundreds to units of kHz", TokenEncoding::kBcd, std::nullopt},
     {0x12, "ADF frequency, thousands and tenths of kHz", TokenEncoding::kBcd, std::nullopt},
     {0x17, "COM frequency less its leading 1", TokenEncoding::kBcd, std::nullopt},
-}};
+    Held(0x02, "ground elevation, metres x 256", 0.0),
+    Held(0x3C, "on the ground (or afloat): non-zero", 1.0),
+    Held(0x40, "Mach number, 20480 = Mach 1", 0.0),
+    Held(0x49, "altitude, metres", 0.0),
+    Held(0x56, "heading, degrees", 0.0),
+    Held(0x89, "engine 1 fuel flow, US gallons per hour", 0.0),
+    Held(0xAC, "engine 2 fuel flow, US gallons per hour", 0.0),
+    Held(0xCF, "engine 3 fuel flow, US gallons per hour", 0.0),
+    Held(0xF2, "engine 4 fuel flow, US gallons per hour", 0.0),
+    Held(0x10B, "number of engines", 2.0),
+    Held(0x122, "centre tank capacity, US gallons", 0.0),
+    Held(0x124, "left main tank capacity, US gallons", 300.0),
+    Held(0x126, "left auxiliary tank capacity, US gallons", 100.0),
+    Held(0x12A, "right main tank capacity, US gallons", 300.0),
+    Held(0x12C, "right auxiliary tank capacity, US gallons", 100.0),
+    Held(0x12F, "fuel quantity, one of the three summed as fuel on board, US gallons", 300.0),
+    Held(0x130, "fuel quantity, one of the three summed as fuel on board, US gallons", 0.0),
+    Held(0x131, "fuel quantity, one of the three summed as fuel on board, US gallons", 300.0),
+    Held(0x132, "fuel weight, pounds per US gallon", 6.0),
+    Held(0x14F, "unit system: 0 US, else metric", 0.0),
+    Held(0x155, "outside air temperature, degrees Celsius", 15.0),
+    Held(0x157, "wind speed, knots", 0.0),
+    Held(0x158, "direction the wind blows from, degrees", 0.0),
+};
 
 double ReadBound(const SimState& state, const OffsetBinding& binding) {
   const std::vector<std::uint8_t> bytes = state.Read(binding.offset, binding.type.sizeBytes);
@@ -70,7 +96,8 @@ TokenValue PanelVariables::Get(std::uint32_t token) const {
   }
   const auto held = held_.find(token);
   if (held != held_.end()) return held->second;
-  return {info != nullptr ? info->encoding : TokenEncoding::kNumber, 0.0, 0};
+  if (info == nullptr) return {TokenEncoding::kNumber, 0.0, 0};
+  return {info->encoding, info->startValue, 0};
 }
 
 gauge::ModuleVarValue PanelVariables::Lookup(std::uint32_t token) const {

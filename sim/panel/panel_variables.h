@@ -28,6 +28,7 @@ struct TokenInfo {
   const char* meaning = "";
   TokenEncoding encoding = TokenEncoding::kNumber;
   std::optional<OffsetBinding> binding;
+  double startValue = 0.0;  // a held number token's value until it is set
 };
 
 inline constexpr std::uint32_t kTickCounterToken = 0x01;
@@ -36,7 +37,8 @@ inline constexpr std::uint32_t kSmokeSystemToken = 0x0f;
 // "0x0f": lower-case hexadecimal with at least two digits, as tokens are shown.
 std::string TokenText(std::uint32_t token);
 
-// The tokens fsim knows; a token not listed is a number held here.
+// The tokens fsim knows; a token not listed is a number held here, 0 until it is set. The
+// listed ones start as a flying boat parked on the water at sea level, engines stopped.
 const TokenInfo* FindToken(std::uint32_t token);
 
 // What `var` and lookup_var see of one token.

@@ -56,6 +56,27 @@ TEST(PanelVariablesTest, OtherTokensAreNumbersHeldByTheHost) {
   EXPECT_EQ(TokenText(0x130), "0x130");
 }
 
+TEST(PanelVariablesTest, TheFuelGaugeTokensStartAsAParkedFlyingBoatAndCanBeSet) {
+  SimState state;
+  PanelVariables vars(state);
+  const struct {
+    std::uint32_t token;
+    double start;
+  } tokens[] = {{0x01, 0},    {0x02, 0},    {0x3C, 1},    {0x40, 0},    {0x49, 0},    {0x56, 0},
+                {0x89, 0},    {0xAC, 0},    {0xCF, 0},    {0xF2, 0},    {0x10B, 2},   {0x122, 0},
+                {0x124, 300}, {0x126, 100}, {0x12A, 300}, {0x12C, 100}, {0x12F, 300}, {0x130, 0},
+                {0x131, 300}, {0x132, 6},   {0x14F, 0},   {0x155, 15},  {0x157, 0},   {0x158, 0}};
+  for (const auto& t : tokens) {
+    SCOPED_TRACE(TokenText(t.token));
+    ASSERT_NE(FindToken(t.token), nullptr);
+    EXPECT_EQ(vars.Lookup(t.token).number, t.start);
+    vars.SetNumber(t.token, -7.25);
+    EXPECT_EQ(vars.Lookup(t.token).number, -7.25);
+  }
+  SimState fresh;
+  EXPECT_EQ(PanelVariables(fresh).Get(0x10B).number, 2.0) << "each store starts anew";
+}
+
 TEST(KeyEventsTest, RecordsEveryEventAndAppliesItsEffect) {
   KeyEvents events;
   std::uint32_t applied = 0;

@@ -1,0 +1,299 @@
+#include "gauges/fuel/tankwise.h"
+
+#include <cstddef>
+#include <iterator>
+
+#include "gauges/framework/gauge_glue.h"
+#include "gauges/fuel/fuel_variables.h"
+#include "gauges/fuel/initialize_fuel_gauge.h"
+#include "gauges/fuel/pages.h"
+#include "gauges/fuel/readout.h"
+#include "gauges/fuel/sound/alert_sounds.h"
+
+namespace merrow::tankwise {
+
+using gauge::ElementHeader;
+using gauge::ElementKind;
+using gauge::FailureAction;
+using gauge::FailureKey;
+using gauge::FailureRecord;
+using gauge::FLOAT64;
+using gauge::IconElement;
+using gauge::MODULE_VAR;
+using gauge::MouseCursor;
+using gauge::MOUSERECT;
+using gauge::MouseRectType;
+using gauge::PixelPoint;
+using gauge::ResourceModule;
+using gauge::StandardGauge;
+
+static_assert(GaugeSound::kLowFuelAlarm == kLowFuelAlarmSound);
+static_assert(GaugeSound::kClick == kClickSound);
+static_assert(GaugeSound::kTransferStopped == kTransferStoppedSound);
+
+namespace {
+
+constexpr std::uint32_t kChildFlags = 0x6;
+
+MODULE_VAR moduleVars[] = {
+    {.id = TokenOf(FuelVariable::kTickCounter)},
+    {.id = TokenOf(FuelVariable::kGroundElevation)},
+    {.id = TokenOf(FuelVariable::kOnGround)},
+    {.id = TokenOf(FuelVariable::kMach)},
+    {.id = TokenOf(FuelVariable::kAltitude)},
+    {.id = TokenOf(FuelVariable::kHeading)},
+    {.id = TokenOf(FuelVariable::kEngine1Flow)},
+    {.id = TokenOf(FuelVariable::kEngine2Flow)},
+    {.id = TokenOf(FuelVariable::kEngine3Flow)},
+    {.id = TokenOf(FuelVariable::kEngine4Flow)},
+    {.id = TokenOf(FuelVariable::kEngineCount)},
+    {.id = TokenOf(FuelVariable::kCentreCapacity)},
+    {.id = TokenOf(FuelVariable::kLeftMainCapacity)},
+    {.id = TokenOf(FuelVariable::kLeftAuxCapacity)},
+    {.id = TokenOf(FuelVariable::kRightMainCapacity)},
+    {.id = TokenOf(FuelVariable::kRightAuxCapacity)},
+    {.id = TokenOf(FuelVariable::kFuelWeight)},
+    {.id = TokenOf(FuelVariable::kUnitSystem)},
+    {.id = TokenOf(FuelVariable::kTemperature)},
+    {.id = TokenOf(FuelVariable::kWindSpeed)},
+    {.id = TokenOf(FuelVariable::kWindDirection)},
+};
+
+// Every FuelVariable has its record in the table.
+MODULE_VAR& VariableOf(FuelVariable variable) {
+  std::size_t index = 0;
+  while (index + 1 < std::size(moduleVars) && moduleVars[index].id != TokenOf(variable)) ++index;
+  return moduleVars[index];
+}
+
+class HostVariables final : public FuelVariables {
+ public:
+  void Initialize(FuelVariable variable) override { gauge::initialize_var(&VariableOf(variable)); }
+  double LookUp(FuelVariable variable) override {
+    MODULE_VAR& var = VariableOf(variable);
+    gauge::lookup_var(&var);
+    return var.value.number;
+  }
+  double Stored(FuelVariable variable) const override { return VariableOf(variable).value.number; }
+};
+
+class ModuleSound final : public GaugeSound {
+ public:
+  void Play(std::uint32_t resourceId) override { PlayGaugeSound(resourceId); }
+};
+
+HostVariables hostVariables;
+ModuleSound moduleSound;
+
+const GaugeLamps kLamps{
+    &lowFuelLamp.value,
+    &transferLamp.value,
+    {&pageLamps[0].value, &pageLamps[1].value, &pageLamps[2].value, &pageLamps[3].value,
+     &pageLamps[4].value},
+};
+
+// The link to the simulator is probed with the fuel transfer, which arrives with the fuel dump
+// and refuel; until then the gauge has none.
+bool ProbeSimulatorLink() {
+  return false;
+}
+
+FLOAT64 MERROW_GAUGE_CALL UpdateReadoutText(MODULE_VAR* var) {
+  const double fuelQuantities[3] = {readoutText.sourceVars[0].value.number,
+                                    readoutText.sourceVars[1].value.number,
+                                    readoutText.sourceVars[2].value.number};
+  ReadoutPorts ports{hostVariables,
+                     moduleSound,
+                     {readoutText.text, sizeof readoutText.text, &readoutText.foregroundColour},
+                     lowFuelLamp.value};
+  UpdateReadout(fuelGaugeState, fuelQuantities, ports);
+  return var != nullptr ? var->value.number : 0.0;
+}
+
+const FailureRecord kReadoutFailures[] = {
+    {FailureKey::kElectrical, FailureAction::kDoNotDraw, 0},
+    {FailureKey::kFuelIndicators, FailureAction::kDoNotDraw, 0},
+    {},
+};
+
+ElementHeader* const kBackgroundChildren[] = {
+    &readoutText.header,  &lowFuelLamp.header,  &transferLamp.header,
+    &pageLamps[0].header, &pageLamps[1].header, &pageLamps[2].header,
+    &pageLamps[3].header, &pageLamps[4].header, nullptr,
+};
+
+ElementHeader* elementList[] = {&background.header};
+
+StandardGauge standardGauge{&background.header, clickAreas, &tankwiseHeader};
+
+void MERROW_GAUGE_CALL Query() {
+  gauge::StandardQuery(standardGauge);
+}
+
+void MERROW_GAUGE_CALL Install(ResourceModule resources) {
+  gauge::StandardInstall(standardGauge, resources);
+  if (fuelGaugeState.initialisationPending) {
+    fuelGaugeState.initialisationPending = false;
+    InitializeFuelGauge(fuelGaugeState, hostVariables, kLamps, ProbeSimulatorLink);
+  }
+}
+
+void MERROW_GAUGE_CALL Initialize() {
+  gauge::StandardInitialize(standardGauge);
+}
+void MERROW_GAUGE_CALL Update() {
+  gauge::StandardUpdate(standardGauge);
+}
+void MERROW_GAUGE_CALL Generate(std::uint32_t phase) {
+  gauge::StandardGenerate(standardGauge, phase);
+}
+void MERROW_GAUGE_CALL Draw() {
+  gauge::StandardDraw(standardGauge);
+}
+void MERROW_GAUGE_CALL Kill() {
+  gauge::StandardKill(standardGauge);
+}
+
+std::int32_t PressPage(PageButton button) {
+  PressPageButton(fuelGaugeState, button, kLamps, moduleSound);
+  Generate(0);
+  return 1;
+}
+
+std::int32_t MERROW_GAUGE_CALL FlowButton(PixelPoint*, std::uint32_t) {
+  return PressPage(PageButton::kFlow);
+}
+std::int32_t MERROW_GAUGE_CALL QuantityButton(PixelPoint*, std::uint32_t) {
+  return PressPage(PageButton::kQuantity);
+}
+std::int32_t MERROW_GAUGE_CALL UsedButton(PixelPoint*, std::uint32_t) {
+  return PressPage(PageButton::kUsed);
+}
+std::int32_t MERROW_GAUGE_CALL EnduranceButton(PixelPoint*, std::uint32_t) {
+  return PressPage(PageButton::kEndurance);
+}
+std::int32_t MERROW_GAUGE_CALL NavigationButton(PixelPoint*, std::uint32_t) {
+  return PressPage(PageButton::kNavigation);
+}
+
+// The transfer switches act with the fuel dump and refuel, which arrive with the transfer.
+std::int32_t MERROW_GAUGE_CALL LeftTransferButton(PixelPoint*, std::uint32_t) {
+  return 1;
+}
+std::int32_t MERROW_GAUGE_CALL RightTransferButton(PixelPoint*, std::uint32_t) {
+  return 1;
+}
+
+std::int32_t MERROW_GAUGE_CALL ResetUsedButton(PixelPoint*, std::uint32_t) {
+  ResetUsedFuel(fuelGaugeState, moduleSound);
+  return 1;
+}
+
+constexpr IconElement Lamp(std::int32_t bitmap, PixelPoint position) {
+  return IconElement{
+      .header = {.kind = ElementKind::kIcon,
+                 .resourceId = bitmap,
+                 .position = position,
+                 .imageFlags = kChildFlags},
+      .imageCount = 1,
+      .value = kLampDark,
+  };
+}
+
+constexpr MOUSERECT Button(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                           gauge::MouseFunction function) {
+  return MOUSERECT{.type = MouseRectType::kChild,
+                   .box = {x, y, width, height},
+                   .cursor = MouseCursor::kHand,
+                   .mouseFlags = gauge::kMouseLeftClick,
+                   .function = function};
+}
+
+}  // namespace
+
+FuelGaugeState fuelGaugeState{};
+
+gauge::StaticElement background{
+    .header = {.kind = ElementKind::kStatic,
+               .resourceId = kBackgroundBitmap,
+               .position = {0, 0},
+               .imageFlags = 0x1,
+               .nextElements = kBackgroundChildren},
+};
+
+gauge::StringElement readoutText{
+    .header = {.kind = ElementKind::kString,
+               .resourceId = gauge::kNoResource,
+               .position = {56, 90},
+               .imageFlags = kChildFlags,
+               .failures = kReadoutFailures},
+    .sourceVars = {{.id = kFuelQuantityTokens[0]},
+                   {.id = kFuelQuantityTokens[1]},
+                   {.id = kFuelQuantityTokens[2]}},
+    .callback = UpdateReadoutText,
+    .size = {194, 68},
+    .maxChars = static_cast<std::int32_t>(kReadoutChars),
+    .foregroundColour = kWhite,
+    .backgroundColour = 0x000000,
+    .highlightColour = 0x5C5C5C,
+    .fontName = "Courier New",
+    .fontWeight = gauge::kFontWeightNormal,
+    .charSet = gauge::kDefaultCharSet,
+    .textFlags = gauge::kTextCentre | gauge::kTextVerticalCentre | gauge::kTextSingleLine,
+};
+
+IconElement lowFuelLamp = Lamp(kRedLampBitmap, {125, 39});
+IconElement transferLamp = Lamp(kRedLampBitmap, {169, 39});
+IconElement pageLamps[kPageLampCount] = {
+    Lamp(kGreenLampBitmap, {60, 193}),  Lamp(kGreenLampBitmap, {100, 193}),
+    Lamp(kGreenLampBitmap, {145, 193}), Lamp(kGreenLampBitmap, {190, 193}),
+    Lamp(kGreenLampBitmap, {230, 193}),
+};
+
+MOUSERECT clickAreas[kClickRecordCount] = {
+    {.type = MouseRectType::kParent, .box = {0, 0, 0, 0}, .cursor = MouseCursor::kNone},
+    Button(50, 180, 30, 25, FlowButton),
+    Button(90, 180, 30, 25, QuantityButton),
+    Button(135, 180, 30, 25, UsedButton),
+    Button(180, 180, 30, 25, EnduranceButton),
+    Button(220, 180, 30, 25, NavigationButton),
+    Button(80, 220, 30, 30, LeftTransferButton),
+    Button(130, 230, 30, 30, ResetUsedButton),
+    Button(180, 220, 30, 30, RightTransferButton),
+    {.type = MouseRectType::kEndOfParent, .cursor = MouseCursor::kNone},
+    {.type = MouseRectType::kEndOfList},
+};
+
+gauge::GaugeHeader tankwiseHeader{
+    .version = gauge::kGaugeHeaderVersion,
+    .name = "Vk.Tankwise",
+    .elementList = elementList,
+    .query = Query,
+    .install = Install,
+    .initialize = Initialize,
+    .update = Update,
+    .generate = Generate,
+    .draw = Draw,
+    .kill = Kill,
+    .sizeXmm = 40,
+};
+
+MODULE_VAR* ModuleVariable(std::uint32_t token) {
+  for (MODULE_VAR& var : moduleVars) {
+    if (var.id == token) return &var;
+  }
+  return nullptr;
+}
+
+}  // namespace merrow::tankwise
+
+namespace merrow::gauge {
+
+GaugeLinkage Linkage{
+    .moduleId = kLinkageModuleId,
+    .moduleInit = NoModuleWork,
+    .moduleDeinit = NoModuleWork,
+    .gauges = {&tankwise::tankwiseHeader, nullptr},
+};
+
+}  // namespace merrow::gauge

@@ -1,0 +1,252 @@
+// fsim's panel host with the fuel computer of the build under test: natively the shared
+// object in fsim, under Wine the Windows DLL in fsim.exe. The buttons are clicked where the
+// module's click areas are, in the module's pixels, and the readout, its colour and the lamps
+// are read from fsim's state.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "sim/render/png.h"
+#include "tests/harness/e2e.h"
+
+namespace merrow::e2e {
+namespace {
+
+constexpr double kLit = 0.0;
+constexpr double kDark = -1.0;
+
+struct Button {
+  int x;
+  int y;
+};
+constexpr Button kFlow{65, 192};
+constexpr Button kQuantity{105, 192};
+constexpr Button kUsed{150, 192};
+constexpr Button kEndurance{195, 192};
+constexpr Button kNavigation{235, 192};
+constexpr Button kLeftTransfer{95, 235};
+constexpr Button kReset{145, 245};
+constexpr Button kRightTransfer{195, 235};
+
+struct Shown {
+  std::string text;
+  std::string colour;
+  double lowFuelLamp = 0.0;
+  double transferLamp = 0.0;
+  std::vector<double> pageLamps;
+  bool textDrawn = false;
+  std::string why;
+};
+
+class TankwiseE2eTest : public testing::Test {
+ protected:
+  std::string Tankwise() const { return target.SeenPath(target.buildDir + "/gauges/Tankwise.gau"); }
+
+  // A twin with 500 gallons of tank (left main 300, left auxiliary 100, right main 100), 201
+  // gallons on board, 50 gallons an hour on its two engines, at Mach 0.25 and 15 degrees: 165
+  // knots, 4:01 to empty, 662 nautical miles of range.
+  void LoadTwin(Fsim& fsim) {
+    for (const char* line :
+         {"var 0x10B 2", "var 0x132 6.5", "var 0x122 0", "var 0x124 300", "var 0x126 100",
+          "var 0x12A 100", "var 0x12C 0", "var 0x12F 120", "var 0x130 50", "var 0x131 31.5",
+          "var 0x89 30.5", "var 0xAC 20", "var 0x40 5120", "var 0x155 15"}) {
+      const nlohmann::json answer = fsim.Answer(line);
+      ASSERT_FALSE(answer.contains("error")) << line << ": " << answer.dump();
+    }
+    const nlohmann::json loaded = fsim.Answer("load " + Tankwise());
+    ASSERT_EQ(loaded.value("gauge", ""), "Vk.Tankwise") << loaded.dump();
+    EXPECT_EQ(loaded.value("width", 0), 302);
+    EXPECT_EQ(loaded.value("height", 0), 302);
+  }
+
+  void Click(Fsim& fsim, Button button) {
+    const nlohmann::json answer =
+        fsim.Answer("click Tankwise " + std::to_string(button.x) + " " + std::to_string(button.y));
+    EXPECT_TRUE(answer.value("hit", false)) << answer.dump();
+    EXPECT_EQ(answer.value("cursor", 0), 5) << answer.dump();
+  }
+
+  Shown Show(Fsim& fsim, int updates = 1) {
+    fsim.Answer("update " + std::to_string(updates));
+    const nlohmann::json state = fsim.Answer("state");
+    Shown shown;
+    const nlohmann::json& elements = state.at("elements");
+    EXPECT_EQ(elements.size(), 9u) << state.dump();
+    if (elements.size() != 9) return shown;
+    shown.text = elements[1].value("text", "?");
+    shown.colour = elements[1].value("colour", "?");
+    shown.textDrawn = elements[1].value("drawn", false);
+    shown.why = elements[1].value("why", "?");
+    shown.lowFuelLamp = elements[2].value("value", 99.0);
+    shown.transferLamp = elements[3].value("value", 99.0);
+    for (std::size_t i = 4; i < 9; ++i) shown.pageLamps.push_back(elements[i].value("value", 99.0));
+    return shown;
+  }
+
+  static std::vector<double> PageLamp(int lit) {
+    std::vector<double> lamps(5, kDark);
+    lamps[static_cast<std::size_t>(lit)] = kLit;
+    return lamps;
+  }
+
+  const Target& target = Target::FromEnvironment();
+  TempDir simDir;
+  TempDir folder;
+};
+
+TEST_F(TankwiseE2eTest, TheButtonsChooseEveryPage) {
+  Fsim fsim(target, simDir.path());
+  LoadTwin(fsim);
+  const struct {
+    const Button* button;
+    const char* text;
+    int lamp;
+  } steps[] = {
+      {nullptr, "   50 GPH", 0},      {&kFlow, "  325 PPH", 0},
+      {&kFlow, "   50 GPH", 0},       {&kQuantity, "  201 Gal", 1},
+      {&kQuantity, " 1306 Lbs", 1},   {&kUsed, "    0 Gal", 2},
+      {&kUsed, "    0 Lbs", 2},       {&kEndurance, " 4:01 TTE", 3},
+      {&kEndurance, " 4:01 TTE", 3},  {&kNavigation, "  662 NM ", 4},
+      {&kNavigation, "  165 GS ", 4}, {&kNavigation, "  165 TAS", 4},
+      {&kNavigation, "  662 NM ", 4},
+  };
+  for (const auto& step : steps) {
+    if (step.button != nullptr) Click(fsim, *step.button);
+    const Shown shown = Show(fsim);
+    EXPECT_EQ(shown.text, step.text);
+    EXPECT_EQ(shown.colour, "0xFFFFFF") << step.text;
+    EXPECT_EQ(shown.pageLamps, PageLamp(step.lamp)) << step.text;
+    EXPECT_EQ(shown.lowFuelLamp, kDark);
+    EXPECT_EQ(shown.transferLamp, kDark);
+  }
+
+  // Metric units, and the transfer switches, which do nothing without a link to the simulator.
+  fsim.Answer("var 0x14F 1");
+  Click(fsim, kFlow);
+  EXPECT_EQ(Show(fsim).text, "  189 LPH");
+  Click(fsim, kFlow);
+  EXPECT_EQ(Show(fsim).text, "  147 KPH");
+  Click(fsim, kQuantity);
+  EXPECT_EQ(Show(fsim).text, "  760 Ltr");
+  Click(fsim, kLeftTransfer);
+  Click(fsim, kRightTransfer);
+  const Shown after = Show(fsim);
+  EXPECT_EQ(after.text, "  760 Ltr");
+  EXPECT_EQ(after.transferLamp, kDark);
+}
+
+TEST_F(TankwiseE2eTest, TheFixedValuesAreReadOnceAtTheFirstInstall) {
+  Fsim fsim(target, simDir.path());
+  LoadTwin(fsim);
+  EXPECT_EQ(Show(fsim).text, "   50 GPH");
+  // Engine count, fuel weight and capacities set after the load change nothing.
+  fsim.Answer("var 0x10B 1");
+  fsim.Answer("var 0x132 7");
+  fsim.Answer("var 0x124 2");
+  EXPECT_EQ(Show(fsim).text, "   50 GPH");
+  Click(fsim, kFlow);
+  EXPECT_EQ(Show(fsim).text, "  325 PPH");
+  Click(fsim, kQuantity);
+  EXPECT_EQ(Show(fsim).colour, "0xFFFFFF");
+}
+
+TEST_F(TankwiseE2eTest, UsedFuelCountsFromTheReset) {
+  Fsim fsim(target, simDir.path());
+  LoadTwin(fsim);
+  Click(fsim, kUsed);
+  EXPECT_EQ(Show(fsim).text, "    0 Gal");
+  fsim.Answer("var 0x12F 100");
+  EXPECT_EQ(Show(fsim).text, "   20 Gal");
+  fsim.Answer("var 0x12F 150");  // fuel added without a reset
+  EXPECT_EQ(Show(fsim).text, "  -30 Gal");
+  Click(fsim, kReset);
+  EXPECT_EQ(Show(fsim).text, "    0 Gal");
+  EXPECT_EQ(Show(fsim).pageLamps, PageLamp(2));
+}
+
+TEST_F(TankwiseE2eTest, LowFuelTurnsTheReadoutYellowThenRedAndLightsTheLamp) {
+  Fsim fsim(target, simDir.path());
+  LoadTwin(fsim);
+  Click(fsim, kQuantity);
+  // 40 gallons of 500: 8 %, the lamp blinks once a second (more than 18 ticks apart).
+  fsim.Answer("var 0x12F 0");
+  fsim.Answer("var 0x130 40");
+  fsim.Answer("var 0x131 0");
+  Shown shown = Show(fsim, 19);
+  EXPECT_EQ(shown.text, "   40 Gal");
+  EXPECT_EQ(shown.colour, "0x00FFFF");
+  EXPECT_EQ(shown.lowFuelLamp, kLit);
+  EXPECT_EQ(Show(fsim, 18).lowFuelLamp, kLit);
+  EXPECT_EQ(Show(fsim, 1).lowFuelLamp, kDark);
+  EXPECT_EQ(Show(fsim, 19).lowFuelLamp, kLit);
+  // 20 gallons: 4 %, red and steady.
+  fsim.Answer("var 0x130 20");
+  for (int i = 0; i < 3; ++i) {
+    shown = Show(fsim, 7);
+    EXPECT_EQ(shown.colour, "0x0000FF");
+    EXPECT_EQ(shown.lowFuelLamp, kLit);
+  }
+  Click(fsim, kEndurance);
+  shown = Show(fsim);
+  EXPECT_EQ(shown.text, " 0:24 TTE");
+  EXPECT_EQ(shown.colour, "0x0000FF");
+}
+
+TEST_F(TankwiseE2eTest, TheReadoutIsNotDrawnUnderAnElectricalOrFuelIndicatorFailure) {
+  Fsim fsim(target, simDir.path());
+  LoadTwin(fsim);
+  for (const char* key : {"1", "10"}) {
+    fsim.Answer(std::string("fail ") + key + " on");
+    Shown shown = Show(fsim);
+    EXPECT_FALSE(shown.textDrawn) << key;
+    EXPECT_EQ(shown.why, "failure") << key;
+    fsim.Answer(std::string("fail ") + key + " off");
+    shown = Show(fsim);
+    EXPECT_TRUE(shown.textDrawn) << key;
+    EXPECT_EQ(shown.text, "   50 GPH");
+  }
+}
+
+// Bright pixels of the text window's columns: the readout's characters, white on black.
+TEST_F(TankwiseE2eTest, TheRenderedReadoutShowsItsTextInTheWindow) {
+  Fsim fsim(target, simDir.path());
+  LoadTwin(fsim);
+  Show(fsim);
+  const std::string png = folder.File("tankwise.png");
+  const nlohmann::json answer = fsim.Answer("render " + target.SeenPath(png));
+  ASSERT_EQ(answer.value("width", 0), 302) << answer.dump();
+  const sim::render::Canvas canvas = sim::render::ReadPngFile(png);
+  // Per column of the window, whether any of its pixels is near white; the text is a run of
+  // glyphs: several groups of lit columns, none at the window's edges.
+  std::vector<bool> litColumns;
+  int litPixels = 0;
+  int darkPixels = 0;
+  for (int x = 56; x < 56 + 194; ++x) {
+    bool lit = false;
+    for (int y = 90; y < 90 + 68; ++y) {
+      const sim::render::Pixel p = canvas.At(x, y);
+      if (p.r > 200 && p.g > 200 && p.b > 200) {
+        lit = true;
+        ++litPixels;
+      } else if (p.r < 40 && p.g < 40 && p.b < 40) {
+        ++darkPixels;
+      }
+    }
+    litColumns.push_back(lit);
+  }
+  int groups = 0;
+  for (std::size_t i = 0; i < litColumns.size(); ++i) {
+    if (litColumns[i] && (i == 0 || !litColumns[i - 1])) ++groups;
+  }
+  EXPECT_FALSE(litColumns.front());
+  EXPECT_FALSE(litColumns.back());
+  EXPECT_GE(groups, 5) << "\"   50 GPH\": five glyphs apart";
+  EXPECT_GT(litPixels, 200);
+  EXPECT_GT(darkPixels, 194 * 68 / 2) << "the window is dark behind the text";
+}
+
+}  // namespace
+}  // namespace merrow::e2e
