@@ -84,6 +84,16 @@ TEST_F(WaveTapeTest, AFileThatCannotBeMadeIsAClearError) {
   EXPECT_THROW(tape.Open(""), TapeError);
 }
 
+TEST_F(WaveTapeTest, AFileThatCannotBeWrittenIsAClearErrorAndClosesTheTape) {
+  try {
+    tape.Open("/dev/full");
+    FAIL() << "wrote to /dev/full";
+  } catch (const TapeError& error) {
+    EXPECT_EQ(std::string(error.what()), "cannot write the tape /dev/full: writing failed");
+  }
+  EXPECT_FALSE(tape.isOpen());
+}
+
 TEST(WaveTapeFormatTest, HoldsSixteenBitSamplesOnly) {
   EXPECT_THROW(WaveTape({.channels = 1, .sampleRateHz = 22050, .bitsPerSample = 8}),
                std::invalid_argument);
