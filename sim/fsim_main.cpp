@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/files.h"
@@ -21,6 +22,8 @@
 #include "sim/panel/panel_host.h"
 #include "sim/render/text_rasterizer.h"
 #include "sim/script.h"
+#include "sim/sound/host_sound.h"
+#include "sim/sound/sound_commands.h"
 #include "sim/state.h"
 #include "sim/state_commands.h"
 
@@ -34,7 +37,7 @@ void OnStopSignal(int) {
 }
 
 int Usage() {
-  std::cerr << "usage: fsim [--script FILE | --script -]\n";
+  std::cerr << "usage: fsim [--script FILE | --script -] [--tape FILE.wav]\n";
   return 2;
 }
 
@@ -44,10 +47,19 @@ int main(int argc, char** argv) {
   using namespace merrow;
 
   std::string scriptPath = "-";
-  if (argc == 3 && std::string(argv[1]) == "--script") {
-    scriptPath = argv[2];
-  } else if (argc != 1) {
-    return Usage();
+  std::optional<std::string> tapePath;
+  bool scriptGiven = false;
+  for (int i = 1; i < argc; i += 2) {
+    const std::string option = argv[i];
+    if (i + 1 == argc) return Usage();
+    if (option == "--script" && !scriptGiven) {
+      scriptPath = argv[i + 1];
+      scriptGiven = true;
+    } else if (option == "--tape" && !tapePath) {
+      tapePath = argv[i + 1];
+    } else {
+      return Usage();
+    }
   }
 
   std::unique_ptr<sim::LineReader> reader;
@@ -68,6 +80,17 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);  // a closed standard output ends the loop below instead
 #endif
 
+  // Before the panel host: the modules may hold the sound device until they are unloaded.
+  const auto sound = sim::sound::MakeHostSound();
+  if (tapePath) {
+    try {
+      sound->OpenTape(*tapePath);
+    } catch (const sim::sound::TapeError& error) {
+      std::cerr << "fsim: " << error.what() << '\n';
+      return 2;
+    }
+  }
+
   sim::SimState state;
   const auto ipc = platform::MakeSystemIpc();
   const auto server = platform::MakeSystemIpcServer();
@@ -75,6 +98,7 @@ int main(int argc, char** argv) {
   const auto fonts = sim::render::MakeSystemTextRasterizer();
   sim::panel::PanelHost panel(state, platform::SystemResources(), *fonts,
                               platform::SystemModuleLoader());
+  panel.SetCycleObserver([&sound] { sound->RunCycle(); });
 
   sim::Script script;
   sim::AddControlCommands(script, stopRequested);
@@ -82,6 +106,7 @@ int main(int argc, char** argv) {
   sim::AddServeCommand(script, service);
   const auto files = platform::MakeSystemFiles();
   sim::panel::AddPanelCommands(script, panel, *files);
+  sim::sound::AddSoundCommands(script, *sound);
 
   std::string line;
   while (!stopRequested.load() && !script.quitRequested()) {

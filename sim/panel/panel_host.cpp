@@ -130,6 +130,7 @@ void PanelHost::Update(int cycles) {
         if (gauge.header->draw != nullptr) gauge.header->draw();
       }
     }
+    if (cycleObserver_) cycleObserver_();
     if (!problems_.empty()) break;
   }
   ThrowFirstProblem();

@@ -11,10 +11,12 @@
 // itself from being drawn, not its children; generate runs with phase 0; each update cycle
 // advances the tick counter token by one.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "gauges/framework/panel_contract.h"
@@ -62,6 +64,9 @@ class PanelHost final : private PanelServiceHandler {
 
   // Runs the update, generate and draw routines of every gauge, cycles times.
   void Update(int cycles);
+  // Called at the end of every update cycle, after the gauges' routines ran (null: nothing).
+  // An exception it throws ends the update there.
+  void SetCycleObserver(std::function<void()> observer) { cycleObserver_ = std::move(observer); }
   // point in the module's own pixels. repeats counts for kHold only. Throws PanelError for an
   // unknown module.
   MouseResult Mouse(std::string_view moduleName, MouseAction action, gauge::PixelPoint point,
@@ -122,6 +127,7 @@ class PanelHost final : private PanelServiceHandler {
   ProblemList problems_;
   ElementLists elements_;
   std::vector<std::unique_ptr<HostedModule>> modules_;
+  std::function<void()> cycleObserver_;
   ServiceBinding binding_;  // last: the services reach the host only while all of it exists
 };
 

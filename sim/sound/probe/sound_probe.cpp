@@ -1,0 +1,121 @@
+// A gauge module for fsim's tests: a still image that, on its first update cycle, plays the
+// probe tone once through the process's sound device, as a module finds it.
+
+#include <cstdint>
+#include <cstring>
+
+#include "gauges/framework/gauge_glue.h"
+#include "gauges/framework/gauge_module.h"
+#include "platform/little_endian.h"
+#include "platform/sound_device.h"
+#include "sim/sound/probe/probe_tone.h"
+
+namespace merrow::sim::sound {
+namespace {
+
+using gauge::ElementHeader;
+using gauge::GaugeHeader;
+using gauge::StandardGauge;
+using gauge::StaticElement;
+
+constexpr std::int32_t kProbeBitmap = 1;
+
+extern StaticElement image;
+extern GaugeHeader probeHeader;
+
+ElementHeader* elementList[] = {&image.header};
+StandardGauge standardGauge{&image.header, nullptr, &probeHeader};
+
+bool played = false;
+std::int16_t tone[kProbeToneFrames];
+std::uint8_t toneFormat[16];
+
+void PlayTone() {
+  for (std::size_t frame = 0; frame < kProbeToneFrames; ++frame)
+    tone[frame] = ProbeToneSample(frame);
+  platform::StoreU16(1, toneFormat);  // PCM
+  platform::StoreU16(1, toneFormat + 2);
+  platform::StoreU32(kProbeToneRateHz, toneFormat + 4);
+  platform::StoreU32(kProbeToneRateHz * 2, toneFormat + 8);
+  platform::StoreU16(2, toneFormat + 12);
+  platform::StoreU16(16, toneFormat + 14);
+
+  platform::SoundSystem& system = platform::SystemSoundSystem();
+  platform::SoundDevice* device = nullptr;
+  if (system.CreateDevice(&device) < 0) return;
+  if (device->SetCooperativeLevel(system.ForegroundWindow(), platform::kCooperativeLevelNormal) <
+      0) {
+    return;
+  }
+  platform::SoundBuffer* buffer = nullptr;
+  const platform::SoundBufferDescription description{
+      .flags = platform::kBufferStatic, .bufferBytes = sizeof tone, .format = toneFormat};
+  if (device->CreateSoundBuffer(description, &buffer) < 0) return;
+  void* part1 = nullptr;
+  void* part2 = nullptr;
+  std::uint32_t part1Bytes = 0;
+  std::uint32_t part2Bytes = 0;
+  if (buffer->Lock(0, sizeof tone, &part1, &part1Bytes, &part2, &part2Bytes, 0) < 0) return;
+  std::memcpy(part1, tone, part1Bytes);
+  buffer->Unlock(part1, part1Bytes, part2, part2Bytes);
+  buffer->SetCurrentPosition(0);
+  buffer->Play(0, 0, 0);
+}
+
+void MERROW_GAUGE_CALL Query() {
+  gauge::StandardQuery(standardGauge);
+}
+void MERROW_GAUGE_CALL Install(gauge::ResourceModule resources) {
+  gauge::StandardInstall(standardGauge, resources);
+}
+void MERROW_GAUGE_CALL Initialize() {
+  gauge::StandardInitialize(standardGauge);
+}
+void MERROW_GAUGE_CALL Update() {
+  if (!played) {
+    played = true;
+    PlayTone();
+  }
+  gauge::StandardUpdate(standardGauge);
+}
+void MERROW_GAUGE_CALL Generate(std::uint32_t phase) {
+  gauge::StandardGenerate(standardGauge, phase);
+}
+void MERROW_GAUGE_CALL Draw() {
+  gauge::StandardDraw(standardGauge);
+}
+void MERROW_GAUGE_CALL Kill() {
+  gauge::StandardKill(standardGauge);
+}
+
+StaticElement image{
+    .header = {.kind = gauge::ElementKind::kStatic, .resourceId = kProbeBitmap},
+};
+
+GaugeHeader probeHeader{
+    .version = gauge::kGaugeHeaderVersion,
+    .name = "Sound probe",
+    .elementList = elementList,
+    .query = Query,
+    .install = Install,
+    .initialize = Initialize,
+    .update = Update,
+    .generate = Generate,
+    .draw = Draw,
+    .kill = Kill,
+    .sizeXmm = 10,
+};
+
+}  // namespace
+}  // namespace merrow::sim::sound
+
+namespace merrow::gauge {
+
+GaugeLinkage Linkage{
+    .moduleId = kLinkageModuleId,
+    .moduleInit = NoModuleWork,
+    .moduleDeinit = NoModuleWork,
+    .gauges = {&sim::sound::probeHeader, nullptr},
+};
+
+}  // namespace merrow::gauge
