@@ -5,10 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "platform/little_endian.h"
+#include "platform/wave_format.h"
 #include "sim/render/png.h"
 #include "tests/harness/e2e.h"
 
@@ -246,6 +253,69 @@ TEST_F(TankwiseE2eTest, TheRenderedReadoutShowsItsTextInTheWindow) {
   EXPECT_GE(groups, 5) << "\"   50 GPH\": five glyphs apart";
   EXPECT_GT(litPixels, 200);
   EXPECT_GT(darkPixels, 194 * 68 / 2) << "the window is dark behind the text";
+}
+
+// fsim's tape: 22050 Hz, 16-bit mono, one update cycle's worth of samples per cycle.
+std::vector<std::int16_t> TapeSamples(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+  EXPECT_GT(bytes.size(), platform::kWaveHeaderBytes) << path;
+  std::vector<std::int16_t> samples;
+  for (std::size_t at = platform::kWaveHeaderBytes; at + 1 < bytes.size(); at += 2) {
+    samples.push_back(platform::LoadS16(bytes.data() + at));
+  }
+  return samples;
+}
+
+// Zero crossings per second over a stretch of the tape: twice the tone's pitch.
+double PitchHz(const std::vector<std::int16_t>& samples, std::size_t from, std::size_t frames) {
+  int crossings = 0;
+  for (std::size_t i = from + 1; i < from + frames; ++i) {
+    if ((samples[i - 1] < 0) != (samples[i] < 0)) ++crossings;
+  }
+  return crossings * 22050.0 / static_cast<double>(frames) / 2.0;
+}
+
+// Below 5 % the first update past tick 1080 sounds the alarm: about 1.45 s of two tones
+// taking turns, on the tape from the cycle it played in, and not again within the minute.
+TEST_F(TankwiseE2eTest, BelowFivePercentTheAlarmLandsOnFsimsTape) {
+  if (target.windows) GTEST_SKIP() << "fsim.exe has no software sound device: DirectSound plays";
+  Fsim fsim(target, simDir.path());
+  LoadTwin(fsim);
+  Show(fsim);
+  const std::string tape = folder.File("panel.tape.wav");
+  ASSERT_EQ(fsim.Answer("tape " + tape).value("tape", ""), tape);
+  fsim.Answer("var 0x12F 0");
+  fsim.Answer("var 0x130 20");
+  fsim.Answer("var 0x131 0");
+  fsim.Answer("var 0x01 5000");
+  const Shown shown = Show(fsim, 60);
+  EXPECT_EQ(shown.lowFuelLamp, kLit);
+  fsim.Answer("tape off");
+
+  const std::vector<std::int16_t> samples = TapeSamples(tape);
+  ASSERT_EQ(samples.size(), 60u * 1225u);
+  std::size_t first = samples.size();
+  std::size_t last = 0;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    if (samples[i] == 0) continue;
+    first = std::min(first, i);
+    last = i;
+  }
+  ASSERT_LT(first, 1225u) << "the alarm starts in the first cycle";
+  // 63948 bytes of 8-bit stereo at 22050 Hz: 31974 frames.
+  EXPECT_NEAR(static_cast<double>(last - first), 31974.0, 300.0);
+  // The two tones take turns: windows of the sound fall near one pitch or the other, and
+  // both are heard.
+  int high = 0;
+  int low = 0;
+  for (std::size_t at = first; at + 2000 < first + 31974; at += 4000) {
+    const double pitch = PitchHz(samples, at, 2000);
+    if (pitch > 860 && pitch < 1060) ++high;
+    if (pitch > 640 && pitch < 800) ++low;
+  }
+  EXPECT_GT(high, 0);
+  EXPECT_GT(low, 0);
 }
 
 }  // namespace
