@@ -203,6 +203,7 @@ void UpdateReadout(FuelGaugeState& state, const double (&fuelQuantities)[3], Rea
   values.metric = variables.LookUp(FuelVariable::kUnitSystem) != 0.0;
   values.used = std::int64_t{state.referenceFuel} - values.fuel;
   WritePage(state, values, ports.view);
+  if (state.transferLeft || state.transferRight) ports.runTransferStep();
 }
 
 std::int32_t ComputeGroundSpeed(std::int32_t trueAirspeed, FuelVariables& variables) {

@@ -24,15 +24,18 @@ struct ReadoutView {
   std::uint32_t* colour = nullptr;
 };
 
+using TransferStepRoutine = void (*)();
+
 struct ReadoutPorts {
   FuelVariables& variables;
   GaugeSound& sound;
   ReadoutView view;
   double& lowFuelLamp;
+  TransferStepRoutine runTransferStep;  // one step of the fuel transfer while a side runs
 };
 
 // The host has looked up the three fuel quantities (kFuelQuantityTokens, in that order) just
-// before.
+// before. The transfer step runs last, after the page is written.
 void UpdateReadout(FuelGaugeState& state, const double (&fuelQuantities)[3], ReadoutPorts& ports);
 
 // Ground speed in whole knots from the true airspeed in whole knots and the wind.

@@ -21,6 +21,12 @@ using ::testing::IsEmpty;
 
 using V = FuelVariable;
 
+// The transfer step is a plain routine of the module; the tests count its runs.
+int transferSteps = 0;
+void CountStep() {
+  ++transferSteps;
+}
+
 class ReadoutFixture {
  public:
   ReadoutFixture() {
@@ -44,7 +50,7 @@ class ReadoutFixture {
   // One update with the fuel on board split over the three quantities; returns the text.
   std::string Update(double fuel) {
     const double quantities[3] = {fuel * 0.5, fuel * 0.25, fuel * 0.25};
-    ReadoutPorts ports{variables, sound, {text, sizeof text, &colour}, lowFuelLamp};
+    ReadoutPorts ports{variables, sound, {text, sizeof text, &colour}, lowFuelLamp, CountStep};
     UpdateReadout(state, quantities, ports);
     return text;
   }
@@ -319,6 +325,22 @@ TEST(ReadoutTest, LooksUpAtMostElevenVariablesInTheirOrder) {
               ElementsAre("lookup 0x89", "lookup 0xac", "lookup 0xcf", "lookup 0xf2", "lookup 0x01",
                           "lookup 0x40", "lookup 0x155", "lookup 0x157", "lookup 0x56",
                           "lookup 0x158", "lookup 0x14f"));
+}
+
+TEST(ReadoutTest, ATransferStepEndsEveryUpdateWhileASideRuns) {
+  const struct {
+    bool left, right;
+    int steps;
+  } cases[] = {{false, false, 0}, {true, false, 1}, {false, true, 1}, {true, true, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.left << c.right);
+    ReadoutFixture f;
+    f.state.transferLeft = c.left;
+    f.state.transferRight = c.right;
+    transferSteps = 0;
+    EXPECT_EQ(f.Page(2, 500.0), "  500 Gal");
+    EXPECT_EQ(transferSteps, c.steps);
+  }
 }
 
 }  // namespace

@@ -2,13 +2,17 @@
 
 #include <cstddef>
 #include <iterator>
+#include <memory>
 
 #include "gauges/framework/gauge_glue.h"
+#include "gauges/fuel/fuel_transfer.h"
 #include "gauges/fuel/fuel_variables.h"
 #include "gauges/fuel/initialize_fuel_gauge.h"
 #include "gauges/fuel/pages.h"
 #include "gauges/fuel/readout.h"
 #include "gauges/fuel/sound/alert_sounds.h"
+#include "link/batched_link.h"
+#include "platform/ipc.h"
 
 namespace merrow::tankwise {
 
@@ -92,10 +96,28 @@ const GaugeLamps kLamps{
      &pageLamps[4].value},
 };
 
-// The link to the simulator is probed with the fuel transfer, which arrives with the fuel dump
-// and refuel; until then the gauge has none.
+void MERROW_GAUGE_CALL Generate(std::uint32_t phase);
+
+// The fuel transfer's link to the simulator, made at the first install and kept for the
+// module's life.
+struct ModuleLink {
+  std::unique_ptr<platform::Ipc> ipc = platform::MakeSystemIpc();
+  link::BatchedLink link{*ipc};
+  FuelTransfer transfer{{*ipc, link, hostVariables, moduleSound, transferLamp.value,
+                         [](std::uint32_t phase) { Generate(phase); }}};
+};
+
+ModuleLink& TheModuleLink() {
+  static ModuleLink moduleLink;
+  return moduleLink;
+}
+
 bool ProbeSimulatorLink() {
-  return false;
+  return TheModuleLink().transfer.ProbeSimulatorLink();
+}
+
+void RunTransferStep() {
+  TheModuleLink().transfer.RunTransferStep(fuelGaugeState);
 }
 
 FLOAT64 MERROW_GAUGE_CALL UpdateReadoutText(MODULE_VAR* var) {
@@ -105,7 +127,8 @@ FLOAT64 MERROW_GAUGE_CALL UpdateReadoutText(MODULE_VAR* var) {
   ReadoutPorts ports{hostVariables,
                      moduleSound,
                      {readoutText.text, sizeof readoutText.text, &readoutText.foregroundColour},
-                     lowFuelLamp.value};
+                     lowFuelLamp.value,
+                     RunTransferStep};
   UpdateReadout(fuelGaugeState, fuelQuantities, ports);
   return var != nullptr ? var->value.number : 0.0;
 }
@@ -151,6 +174,7 @@ void MERROW_GAUGE_CALL Draw() {
   gauge::StandardDraw(standardGauge);
 }
 void MERROW_GAUGE_CALL Kill() {
+  if (fuelGaugeState.linkAvailable) TheModuleLink().transfer.Kill(fuelGaugeState);
   gauge::StandardKill(standardGauge);
 }
 
@@ -176,12 +200,19 @@ std::int32_t MERROW_GAUGE_CALL NavigationButton(PixelPoint*, std::uint32_t) {
   return PressPage(PageButton::kNavigation);
 }
 
-// The transfer switches act with the fuel dump and refuel, which arrive with the transfer.
-std::int32_t MERROW_GAUGE_CALL LeftTransferButton(PixelPoint*, std::uint32_t) {
+std::int32_t PressTransfer(TransferSide side) {
+  // Without a link the switches are inert; the link exists whenever it is available.
+  if (fuelGaugeState.linkAvailable) {
+    TheModuleLink().transfer.PressTransferSwitch(fuelGaugeState, side);
+  }
   return 1;
 }
+
+std::int32_t MERROW_GAUGE_CALL LeftTransferButton(PixelPoint*, std::uint32_t) {
+  return PressTransfer(TransferSide::kLeft);
+}
 std::int32_t MERROW_GAUGE_CALL RightTransferButton(PixelPoint*, std::uint32_t) {
-  return 1;
+  return PressTransfer(TransferSide::kRight);
 }
 
 std::int32_t MERROW_GAUGE_CALL ResetUsedButton(PixelPoint*, std::uint32_t) {

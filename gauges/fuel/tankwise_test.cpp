@@ -213,7 +213,8 @@ TEST(TankwiseTest, PageButtonsMoveTheLampAndGenerateTheGaugeAtOnce) {
     EXPECT_THAT(services.Calls(), ElementsAre(ServiceCall{"element_list_generate", {root, 0}}));
   }
 
-  // The reset clears the reference without a generate; the transfer switches do nothing.
+  // The reset clears the reference without a generate; without a simulator window the transfer
+  // switches do nothing.
   fuelGaugeState.referenceFuel = 300;
   services.Clear();
   gauge::PixelPoint point{0, 0};
