@@ -16,6 +16,7 @@
 #include "platform/module_loader.h"
 #include "platform/resources.h"
 #include "sim/control_commands.h"
+#include "sim/fuel_system.h"
 #include "sim/ipc_service.h"
 #include "sim/line_reader.h"
 #include "sim/panel/panel_commands.h"
@@ -102,8 +103,11 @@ int main(int argc, char** argv) {
 
   sim::Script script;
   sim::AddControlCommands(script, stopRequested);
-  sim::AddStateCommands(script, state, stopRequested);
+  sim::FuelSystem& fuel = panel.variables().fuel();
+  sim::AddStateCommands(script, state, stopRequested, [&fuel] { fuel.Sync(); });
+  service.SetServedObserver([&fuel](const std::string& className) { fuel.ClassServed(className); });
   sim::AddServeCommand(script, service);
+  sim::AddTanksCommand(script, fuel);
   const auto files = platform::MakeSystemFiles();
   sim::panel::AddPanelCommands(script, panel, *files);
   sim::sound::AddSoundCommands(script, *sound);

@@ -23,6 +23,7 @@ void IpcService::Serve(const std::string& className) {
     const std::string why = server_.error();
     throw CommandError(why.empty() ? "cannot serve the window class \"" + className + "\"" : why);
   }
+  if (servedObserver_) servedObserver_(className);
 }
 
 std::uintptr_t IpcService::Answer(const platform::IpcRequest& request) {
@@ -43,9 +44,13 @@ void IpcService::StopAll() {
 
 void AddServeCommand(Script& script, IpcService& service) {
   script.Add("serve", [&service](const Command& command, JsonWriter& json) {
-    ExpectArgCount(command, 1, 1);
-    service.Serve(command.args[0]);
-    json.String(command.args[0]).Key("ok").Bool(true);
+    if (command.args.empty()) throw CommandError("takes one window class or more, got none");
+    std::string served;
+    for (const std::string& className : command.args) {
+      service.Serve(className);
+      served += (served.empty() ? "" : " ") + className;
+    }
+    json.String(served).Key("ok").Bool(true);
   });
 }
 

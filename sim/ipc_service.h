@@ -3,7 +3,9 @@
 // registered message by serving the request in the client's mapping against the state.
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/ipc.h"
 #include "platform/ipc_server.h"
@@ -23,15 +25,20 @@ class IpcService {
   // 0 when the name is empty, the mapping cannot be opened or the request is malformed.
   std::uintptr_t Answer(const platform::IpcRequest& request);
   void StopAll();
+  // Told the class each time Serve starts serving one (null: nobody).
+  void SetServedObserver(std::function<void(const std::string&)> observer) {
+    servedObserver_ = std::move(observer);
+  }
 
  private:
   SimState& state_;
   platform::Ipc& ipc_;
   platform::IpcServer& server_;
   std::uint32_t message_ = 0;
+  std::function<void(const std::string&)> servedObserver_;
 };
 
-// serve CLASS
+// serve CLASS...: serves each class, all from the same state.
 void AddServeCommand(Script& script, IpcService& service);
 
 }  // namespace merrow::sim

@@ -89,6 +89,18 @@ TEST_F(IpcServiceTest, ServesClassesUnderTheLinkMessage) {
   EXPECT_EQ(script.RunLine("serve").rfind(R"({"error": )", 0), 0u);
 }
 
+TEST_F(IpcServiceTest, ServesSeveralClassesAtOnceAndTellsEach) {
+  std::vector<std::string> told;
+  service.SetServedObserver([&told](const std::string& name) { told.push_back(name); });
+  EXPECT_EQ(script.RunLine("serve FS6MAIN FS98MAIN"),
+            R"({"serve": "FS6MAIN FS98MAIN", "ok": true})");
+  EXPECT_EQ(server.served.size(), 2u);
+  EXPECT_EQ(told, (std::vector<std::string>{"FS6MAIN", "FS98MAIN"}));
+  EXPECT_EQ(script.RunLine("serve UIPCMAIN FS98MAIN"),
+            R"({"error": "serve: the class is served already"})");
+  EXPECT_EQ(told.size(), 3u) << "UIPCMAIN was served before FS98MAIN failed";
+}
+
 TEST_F(IpcServiceTest, AFailedRegistrationIsAnError) {
   ipc.failRegisterMessage = true;
   EXPECT_EQ(script.RunLine("serve FS6MAIN"),

@@ -2,6 +2,36 @@
 // The simulator state fsim holds: the 64 KiB IPC offset space as little-endian bytes, the log
 // of the writes clients made, and the observers that couple other state to those writes.
 // Thread-safe: the IPC servers use it from their own threads while the script runs.
+//
+// Couplings of the offsets and the panel variables (tokens) of the fuel system (FuelSystem,
+// sim/fuel_system.h). Levels are s32 with 8388608 = full, capacities u32 whole US gallons:
+//
+//   token  meaning                       FS98MAIN table      FS6MAIN table
+//   0x0124 left main capacity            0x0B80              0x0B6C
+//   0x0126 left auxiliary capacity       0x0B88              0x0B74
+//   0x012A right main capacity           0x0B98              0x0B84
+//   0x012C right auxiliary capacity      0x0BA0              0x0B8C
+//   0x0130 left fuel, gallons            levels 0x0B7C, 0x0B84   levels 0x0B68, 0x0B70
+//   0x0131 right fuel, gallons           levels 0x0B94, 0x0B9C   levels 0x0B80, 0x0B88
+//   0x0122, 0x012F centre capacity and fuel: no offsets
+//   0x0089, 0x00AC engine 1 and 2 fuel flow, gallons per hour: f64 at 0x0918 and 0x09B0
+//   0x00CF, 0x00F2 engine 3 and 4 fuel flow: no offsets
+//   0x0B6B engine failure flags (bit 0 engine 1, bit 1 engine 2): no token
+//   0x0278 written by the fuel gauge (-1) after each batch of level changes: no coupling
+//
+// A side's fuel is the sum over its main and auxiliary tank of capacity x level / 8388608.
+// Written as a token (`var`), a side's fuel sets both its tanks to the same fraction of their
+// joint capacity, and a capacity keeps the side's fuel and rewrites its levels. Written as an
+// offset (a client's write or the script's poke), a level or capacity changes the side's fuel.
+// An engine's fuel flow shows 0 while its failure flag is set or no fuel is on board (the
+// three fuel tokens sum to 0), and the flow it was given (as a token or at its offset) again
+// once neither holds.
+//
+// The two tables overlap (FS6MAIN's levels 0x0B80 and 0x0B88 are FS98MAIN's capacities), so
+// the offsets follow one table at a time: FS98MAIN's, until FS6MAIN is served (a gauge looks
+// for that class first), or the one the script's `tanks` command chooses, which then stays.
+// Changing the table clears the old table's offsets. With FS6MAIN's table, 0x0B6B is the top
+// byte of the left main level, so only FS98MAIN's table keeps the engine failure flags apart.
 
 #include <array>
 #include <atomic>

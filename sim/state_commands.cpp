@@ -109,9 +109,13 @@ void WaitWrite(SimState& state, const std::atomic<bool>& stopRequested, const Co
 
 }  // namespace
 
-void AddStateCommands(Script& script, SimState& state, const std::atomic<bool>& stopRequested) {
+void AddStateCommands(Script& script, SimState& state, const std::atomic<bool>& stopRequested,
+                      std::function<void()> afterPoke) {
   script.Add("peek", [&state](const Command& c, JsonWriter& json) { Peek(state, c, json); });
-  script.Add("poke", [&state](const Command& c, JsonWriter& json) { Poke(state, c, json); });
+  script.Add("poke", [&state, afterPoke](const Command& c, JsonWriter& json) {
+    Poke(state, c, json);
+    if (afterPoke) afterPoke();
+  });
   script.Add("version", [&state](const Command& c, JsonWriter& json) { Version(state, c, json); });
   script.Add("writes", [&state](const Command& c, JsonWriter& json) { Writes(state, c, json); });
   script.Add("wait-write", [&state, &stopRequested](const Command& c, JsonWriter& json) {

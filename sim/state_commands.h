@@ -11,13 +11,16 @@
 // stands followed by one 0 byte; a hex value is an even count of hex digits.
 
 #include <atomic>
+#include <functional>
 
 #include "sim/script.h"
 #include "sim/state.h"
 
 namespace merrow::sim {
 
-// Long waits end early once stopRequested is true.
-void AddStateCommands(Script& script, SimState& state, const std::atomic<bool>& stopRequested);
+// Long waits end early once stopRequested is true. afterPoke (null: nothing) runs after each
+// `poke` has changed the state, so couplings can take the poked bytes in.
+void AddStateCommands(Script& script, SimState& state, const std::atomic<bool>& stopRequested,
+                      std::function<void()> afterPoke = nullptr);
 
 }  // namespace merrow::sim

@@ -86,6 +86,7 @@ const TokenInfo* FindToken(std::uint32_t token) {
 }
 
 TokenValue PanelVariables::Get(std::uint32_t token) const {
+  if (FuelSystem::Holds(token)) return {TokenEncoding::kNumber, fuel_->Get(token), 0};
   const TokenInfo* info = FindToken(token);
   if (info != nullptr && info->binding) {
     const double bound = ReadBound(state_, *info->binding);
@@ -117,6 +118,10 @@ void PanelVariables::SetNumber(std::uint32_t token, double value) {
     throw std::invalid_argument("token " + TokenText(token) + " carries a BCD word (0x digits)");
   }
   if (!std::isfinite(value)) throw std::invalid_argument("the value is not a finite number");
+  if (FuelSystem::Holds(token)) {
+    fuel_->Set(token, value);
+    return;
+  }
   if (info != nullptr && info->binding) {
     WriteBound(state_, *info, value);
     return;

@@ -1,17 +1,20 @@
 #pragma once
 // The panel variables the gauges read through lookup_var: a token table on top of fsim's
 // state store. A token that names the same simulator value as an IPC offset is bound to that
-// offset, so both sides see one value (the smoke switch at 0x05D8 is token 0x0f); every other
-// token is held here. A token's encoding says how its value travels in a module variable: an
-// 8-byte float, or a BCD word in the low 32 bits (frequencies).
+// offset, so both sides see one value (the smoke switch at 0x05D8 is token 0x0f); the fuel
+// system's tokens are coupled to its offsets by the FuelSystem; every other token is held here. A
+// token's encoding says how its value travels in a module variable: an 8-byte float, or a BCD word
+// in the low 32 bits (frequencies).
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "gauges/framework/panel_contract.h"
 #include "link/offset_value.h"
+#include "sim/fuel_system.h"
 #include "sim/state.h"
 
 namespace merrow::sim::panel {
@@ -50,7 +53,7 @@ struct TokenValue {
 
 class PanelVariables {
  public:
-  explicit PanelVariables(SimState& state) : state_(state) {}
+  explicit PanelVariables(SimState& state) : state_(state), fuel_(FuelSystem::Attach(state)) {}
 
   TokenValue Get(std::uint32_t token) const;
   // The value as a module variable carries it.
@@ -63,8 +66,12 @@ class PanelVariables {
   // std::invalid_argument for a number token or a word that is not BCD.
   void SetBcd(std::uint32_t token, std::uint32_t bcdWord);
 
+  // The tank capacities, fuel quantities and engine fuel flows (see sim/state.h).
+  FuelSystem& fuel() { return *fuel_; }
+
  private:
   SimState& state_;
+  std::shared_ptr<FuelSystem> fuel_;
   std::map<std::uint32_t, TokenValue> held_;
 };
 
