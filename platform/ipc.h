@@ -24,7 +24,9 @@ class Ipc {
  public:
   virtual ~Ipc() = default;
 
-  // Top-level window of the class, or 0.
+  // Top-level window of the class, or 0. A handle names that one window: once it is gone,
+  // sends to it fail with last error 1400 (invalid window handle) for good, even while a new
+  // window of the class is up; finding the class again gives the new window's handle.
   virtual WindowHandle FindWindowByClass(const char* className) = 0;
   // Message id for the name (names compare without regard to case), or 0.
   virtual std::uint32_t RegisterMessage(const char* name) = 0;

@@ -1,7 +1,9 @@
 #pragma once
-// One sent message on the socket of a window class, and its reply. All numbers little-endian:
-// message id (u32), wParam (u64), lParam (i64), atom name (u16 length, then its bytes).
-// The reply is one u64.
+// What travels on the socket of a window class. All numbers little-endian. On every accepted
+// connection the server first writes its instance identity (u64), drawn anew each time it
+// starts serving the class, so a client can tell whether it still talks to the window it found.
+// Then each sent message is one frame: message id (u32), wParam (u64), lParam (i64), atom name
+// (u16 length, then its bytes), answered by one reply (u64).
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +19,7 @@ inline constexpr std::size_t kFrameFixedBytes = 4 + 8 + 8 + 2;
 inline constexpr std::size_t kMaxAtomNameBytes = 255;
 inline constexpr std::size_t kMaxFrameBytes = kFrameFixedBytes + kMaxAtomNameBytes;
 inline constexpr std::size_t kReplyBytes = 8;
+inline constexpr std::size_t kGreetingBytes = 8;
 
 struct MessageFrame {
   std::uint32_t message = 0;
@@ -63,6 +66,17 @@ inline std::vector<std::uint8_t> EncodeReply(std::uint64_t reply) {
 
 inline std::uint64_t DecodeReply(const std::uint8_t* bytes) {
   return LoadLittleEndian(bytes, kReplyBytes);
+}
+
+inline std::vector<std::uint8_t> EncodeGreeting(std::uint64_t instanceId) {
+  std::vector<std::uint8_t> out;
+  out.reserve(kGreetingBytes);
+  AppendLittleEndian(out, instanceId, kGreetingBytes);
+  return out;
+}
+
+inline std::uint64_t DecodeGreeting(const std::uint8_t* bytes) {
+  return LoadLittleEndian(bytes, kGreetingBytes);
 }
 
 }  // namespace merrow::platform::posix

@@ -30,6 +30,7 @@ using posix::Deadline;
 constexpr Atom kFirstAtom = 0xC000;
 constexpr std::size_t kAtomCount = 0x4000;
 constexpr std::uint32_t kFindWindowConnectMs = 1000;
+constexpr std::uint32_t kInvalidWindowHandleError = 1400;
 
 // A mapping's creator holds an exclusive lock on its object for as long as the mapping lives.
 // The lock dies with the creator, as a Windows mapping dies with its last handle, so a name
@@ -185,6 +186,37 @@ std::uint32_t AsLastError(int error) {
   return static_cast<std::uint32_t>(error);
 }
 
+// Nobody listens at the path: whichever server instance had it is gone.
+bool IsUnserved(int error) {
+  return error == ENOENT || error == ECONNREFUSED;
+}
+
+// A connection to the class's socket and the identity of the server instance that accepted it.
+struct Reached {
+  Io io = Io::kFailed;
+  int fd = -1;
+  std::uint64_t instanceId = 0;
+};
+
+Reached ConnectToInstance(const std::string& path, std::uint32_t timeoutMs, int& error) {
+  const Deadline deadline = posix::DeadlineAfterMs(timeoutMs);
+  Reached reached;
+  const int fd = posix::ConnectUnixSocket(path, timeoutMs, error);
+  if (fd < 0) return reached;
+  std::uint8_t greeting[posix::kGreetingBytes] = {};
+  reached.io = WaitFor(fd, POLLIN, deadline, error);
+  if (reached.io == Io::kDone) {
+    reached.io = ReceiveAll(fd, greeting, sizeof greeting, deadline, error);
+  }
+  if (reached.io != Io::kDone) {
+    close(fd);
+    return reached;
+  }
+  reached.fd = fd;
+  reached.instanceId = posix::DecodeGreeting(greeting);
+  return reached;
+}
+
 class PosixIpc final : public Ipc {
  public:
   PosixIpc() = default;
@@ -208,24 +240,29 @@ class PosixIpc final : public Ipc {
     const std::string path = posix::SocketPathForClass(posix::RuntimeDirPath(), className);
     WindowHandle handle = 0;
     for (auto& [known, window] : windows_) {
-      if (window.socketPath == path) handle = known;
+      if (window.socketPath == path && !window.gone) handle = known;
     }
+    // A kept connection that is still open leads to the instance it was made to.
     if (handle != 0) {
       Window& window = windows_.at(handle);
       if (window.fd >= 0 && IsIdle(window.fd)) return handle;
       Disconnect(window);
     }
     int error = 0;
-    const int fd = posix::ConnectUnixSocket(path, kFindWindowConnectMs, error);
-    if (fd < 0) {
-      lastError_ = AsLastError(error);
+    const Reached reached = ConnectToInstance(path, kFindWindowConnectMs, error);
+    if (reached.io != Io::kDone) {
+      lastError_ = reached.io == Io::kTimedOut ? AsLastError(ETIMEDOUT) : AsLastError(error);
       return 0;
+    }
+    if (handle != 0 && windows_.at(handle).instanceId != reached.instanceId) {
+      windows_.at(handle).gone = true;
+      handle = 0;
     }
     if (handle == 0) {
       handle = nextWindow_++;
-      windows_.emplace(handle, Window{path, -1});
+      windows_.emplace(handle, Window{path, reached.instanceId});
     }
-    windows_.at(handle).fd = fd;
+    windows_.at(handle).fd = reached.fd;
     return handle;
   }
 
@@ -323,16 +360,32 @@ class PosixIpc final : public Ipc {
       return false;
     }
     Window& target = found->second;
+    if (target.gone) {
+      lastError_ = kInvalidWindowHandleError;
+      return false;
+    }
     const Deadline deadline = posix::DeadlineAfterMs(timeoutMs);
-    // A connection the server has closed since is replaced before anything is sent on it.
+    // A connection the server has closed since is replaced before anything is sent on it, but
+    // only by one to the same server instance.
     if (target.fd >= 0 && !IsIdle(target.fd)) Disconnect(target);
     int error = 0;
     if (target.fd < 0) {
-      target.fd = posix::ConnectUnixSocket(target.socketPath, timeoutMs, error);
-      if (target.fd < 0) {
-        lastError_ = AsLastError(error);
+      const Reached reached = ConnectToInstance(target.socketPath, timeoutMs, error);
+      if (reached.io == Io::kDone && reached.instanceId != target.instanceId) {
+        close(reached.fd);
+        target.gone = true;
+      } else if (reached.io == Io::kFailed && IsUnserved(error)) {
+        target.gone = true;
+      }
+      if (target.gone) {
+        lastError_ = kInvalidWindowHandleError;
         return false;
       }
+      if (reached.io != Io::kDone) {
+        lastError_ = reached.io == Io::kTimedOut ? 0 : AsLastError(error != 0 ? error : ECONNRESET);
+        return false;
+      }
+      target.fd = reached.fd;
     }
 
     posix::MessageFrame frame;
@@ -366,9 +419,13 @@ class PosixIpc final : public Ipc {
   std::uint32_t ProcessId() override { return static_cast<std::uint32_t>(getpid()); }
 
  private:
+  // One server instance of a class. Once it is gone the handle stays dead, as a destroyed
+  // window's does, whoever serves the class afterwards.
   struct Window {
     std::string socketPath;
+    std::uint64_t instanceId = 0;
     int fd = -1;
+    bool gone = false;
   };
 
   struct Mapping {

@@ -307,7 +307,8 @@ TEST_F(PosixIpcTest, LateReplyIsNeverTakenForTheNextMessage) {
   EXPECT_EQ(reply, 3u);
 }
 
-TEST_F(PosixIpcTest, ServerGoneFailsWithALastErrorAndAReturnReconnects) {
+TEST_F(PosixIpcTest, AHandleDiesWithItsServerAndANewFindReachesTheSuccessor) {
+  constexpr std::uint32_t kInvalidWindowHandle = 1400;
   ServeRecording("FS98MAIN", [](const IpcRequest&) { return 1; });
   const WindowHandle window = client->FindWindowByClass("FS98MAIN");
   ASSERT_NE(window, 0u);
@@ -317,14 +318,50 @@ TEST_F(PosixIpcTest, ServerGoneFailsWithALastErrorAndAReturnReconnects) {
   server->StopAll();
   EXPECT_FALSE(std::filesystem::exists(SocketPath("FS98MAIN")));
   EXPECT_FALSE(client->SendMessageTimeout(window, messageId, 0, 0, kLongTimeoutMs, reply));
-  EXPECT_NE(client->LastError(), 0u);
+  EXPECT_EQ(client->LastError(), kInvalidWindowHandle);
   EXPECT_EQ(client->FindWindowByClass("FS98MAIN"), 0u);
+  EXPECT_NE(client->LastError(), 0u);
 
   std::unique_ptr<IpcServer> successor = MakeSystemIpcServer();
   ASSERT_TRUE(successor->Serve("FS98MAIN", messageId, [](const IpcRequest&) { return 7; }))
       << successor->error();
-  ASSERT_TRUE(client->SendMessageTimeout(window, messageId, 0, 0, kLongTimeoutMs, reply));
+  EXPECT_FALSE(client->SendMessageTimeout(window, messageId, 0, 0, kLongTimeoutMs, reply));
+  EXPECT_EQ(client->LastError(), kInvalidWindowHandle);
+
+  const WindowHandle found = client->FindWindowByClass("FS98MAIN");
+  ASSERT_NE(found, 0u);
+  EXPECT_NE(found, window);
+  ASSERT_TRUE(client->SendMessageTimeout(found, messageId, 0, 0, kLongTimeoutMs, reply));
   EXPECT_EQ(reply, 7u);
+  EXPECT_FALSE(client->SendMessageTimeout(window, messageId, 0, 0, kLongTimeoutMs, reply));
+  EXPECT_EQ(client->LastError(), kInvalidWindowHandle);
+}
+
+// The same process serving the class again is a new window too, and a handle whose
+// connection broke while its server is up is not mistaken for one found before a restart.
+TEST_F(PosixIpcTest, AHandleFoundBeforeARestartInTheSameProcessNeverReachesTheNewServer) {
+  std::atomic<int> calls = 0;
+  ServeRecording("FS98MAIN", [this, &calls](const IpcRequest&) -> std::uintptr_t {
+    if (++calls == 1) gate.Wait();
+    return 1;
+  });
+  const WindowHandle window = client->FindWindowByClass("FS98MAIN");
+  ASSERT_NE(window, 0u);
+  std::uintptr_t reply = 0;
+  EXPECT_FALSE(client->SendMessageTimeout(window, messageId, 0, 0, 100, reply));
+  EXPECT_EQ(client->LastError(), 0u);
+  gate.Open();
+  EXPECT_EQ(client->FindWindowByClass("FS98MAIN"), window);
+
+  server->StopAll();
+  ServeRecording("FS98MAIN", [](const IpcRequest&) { return 2; });
+  EXPECT_FALSE(client->SendMessageTimeout(window, messageId, 0, 0, kLongTimeoutMs, reply));
+  EXPECT_EQ(client->LastError(), 1400u);
+  const WindowHandle found = client->FindWindowByClass("FS98MAIN");
+  ASSERT_NE(found, 0u);
+  EXPECT_NE(found, window);
+  ASSERT_TRUE(client->SendMessageTimeout(found, messageId, 0, 0, kLongTimeoutMs, reply));
+  EXPECT_EQ(reply, 2u);
 }
 
 TEST_F(PosixIpcTest, StaleSocketIsTakenOverButALiveOneIsNot) {
@@ -357,8 +394,8 @@ TEST_F(PosixIpcTest, StaleSocketIsTakenOverButALiveOneIsNot) {
   EXPECT_EQ(reply, 5u);
 }
 
-// Sends raw bytes on a connection of its own and collects what comes back until the server
-// closes it; false when it is not closed within the bound.
+// Sends raw bytes on a connection of its own and collects what comes back after the server's
+// greeting until the server closes it; false when it is not closed within the bound.
 bool ServerClosesAfter(const std::string& path, const std::vector<std::uint8_t>& bytes,
                        bool closeWriting, std::vector<std::uint8_t>& received) {
   int error = 0;
@@ -379,6 +416,8 @@ bool ServerClosesAfter(const std::string& path, const std::vector<std::uint8_t>&
     }
   }
   close(fd);
+  if (received.size() < posix::kGreetingBytes) return false;
+  received.erase(received.begin(), received.begin() + posix::kGreetingBytes);
   return closed;
 }
 

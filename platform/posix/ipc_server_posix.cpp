@@ -13,6 +13,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -69,14 +70,15 @@ class PosixMappedRegion final : public MappedRegion {
 class ClassServer {
  public:
   ClassServer(std::string className, std::string socketPath, int listenFd, int wakeReadFd,
-              int wakeWriteFd, std::uint32_t message, IpcHandler handler)
+              int wakeWriteFd, std::uint32_t message, IpcHandler handler, std::uint64_t instanceId)
       : className_(std::move(className)),
         socketPath_(std::move(socketPath)),
         listenFd_(listenFd),
         wakeReadFd_(wakeReadFd),
         wakeWriteFd_(wakeWriteFd),
         message_(message),
-        handler_(std::move(handler)) {}
+        handler_(std::move(handler)),
+        greeting_(posix::EncodeGreeting(instanceId)) {}
   ClassServer(const ClassServer&) = delete;
   ClassServer& operator=(const ClassServer&) = delete;
 
@@ -156,7 +158,7 @@ class ClassServer {
       const int fd = accept(listenFd_, nullptr, nullptr);
       if (fd >= 0) {
         if (posix::PrepareSocket(fd)) {
-          connections.push_back({fd, {}, {}});
+          connections.push_back({fd, {}, greeting_});
         } else {
           close(fd);
         }
@@ -229,6 +231,7 @@ class ClassServer {
   const int wakeWriteFd_;
   const std::uint32_t message_;
   const IpcHandler handler_;
+  const std::vector<std::uint8_t> greeting_;
   std::thread thread_;
 };
 
@@ -294,8 +297,9 @@ class PosixIpcServer final : public IpcServer {
     }
     fcntl(wakeFds[0], F_SETFD, FD_CLOEXEC);
     fcntl(wakeFds[1], F_SETFD, FD_CLOEXEC);
-    auto server = std::make_unique<ClassServer>(className, socketPath, listenFd, wakeFds[0],
-                                                wakeFds[1], message, std::move(handler));
+    auto server =
+        std::make_unique<ClassServer>(className, socketPath, listenFd, wakeFds[0], wakeFds[1],
+                                      message, std::move(handler), DrawInstanceId());
     try {
       server->Start();
     } catch (const std::system_error& failure) {
@@ -356,6 +360,12 @@ class PosixIpcServer final : public IpcServer {
   std::mutex mappingsMutex_;
   std::list<std::pair<std::string, std::shared_ptr<SharedMapping>>> mappings_;
 
+  // Random, so that no later start of the class, in this process or another, repeats it.
+  std::uint64_t DrawInstanceId() {
+    const std::uint64_t high = instanceIds_();
+    return high << 32 | instanceIds_();
+  }
+
   // Frees the path for our socket: nothing there, or a socket nobody answers on any more.
   bool TakeSocketPath(const std::string& socketPath, const std::string& what) {
     struct stat info {};
@@ -389,6 +399,7 @@ class PosixIpcServer final : public IpcServer {
 
   std::vector<std::unique_ptr<ClassServer>> served_;
   std::string error_;
+  std::random_device instanceIds_;
 };
 
 }  // namespace
