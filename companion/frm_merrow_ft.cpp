@@ -16,6 +16,12 @@ std::string TitleIn(const std::array<char, frmMerrowFT::kTitleBufferBytes>& buff
   return std::string(buffer.data(), length);
 }
 
+// The codes of a message that did not reach a server or came back unserved.
+bool ServerGone(link::LinkResult code) {
+  return code == link::LinkResult::kTimedOut || code == link::LinkResult::kSendFailed ||
+         code == link::LinkResult::kBadData;
+}
+
 }  // namespace
 
 frmMerrowFT::frmMerrowFT(link::modFSUIPC& link, platform::Files& files,
@@ -98,13 +104,20 @@ void frmMerrowFT::UnloadForm() {
 void frmMerrowFT::MonitoringTick() {
   if (!loggedLink_.Open()) return;
   std::array<char, kTitleBufferBytes> buffer{};
-  if (loggedLink_.Read(kTitleOffset, kTitleReadBytes, buffer.data())) {
+  link::LinkResult code = link::LinkResult::kOk;
+  if (loggedLink_.Read(kTitleOffset, kTitleReadBytes, buffer.data(), code)) {
     const std::string title = TitleIn(buffer);
     WriteLog(title);
     aircraftMatches_ = false;
     for (const std::string& entry : settings_.AircraftTitles.value()) {
       if (platform::EqualsIgnoringCaseCp1252(entry, title)) aircraftMatches_ = true;
     }
+  } else if (settings_.RECONNECT && ServerGone(code)) {
+    // The tick ends here so that the route, report and effect state wait unchanged for the
+    // simulator's return; the next tick starts again from the link's handshake.
+    loggedLink_.Reset();
+    aircraftMatches_ = false;
+    return;
   }
   if (aircraftMatches_) {
     historyClearing_.Restart();

@@ -26,9 +26,16 @@ class LoggedLink {
   // True when the bytes were read into the destination.
   bool Read(std::uint32_t offset, std::uint32_t sizeBytes, void* destination) {
     link::LinkResult code = link::LinkResult::kOk;
+    return Read(offset, sizeBytes, destination, code);
+  }
+  // The same, leaving the link's code of the read in code.
+  bool Read(std::uint32_t offset, std::uint32_t sizeBytes, void* destination,
+            link::LinkResult& code) {
     const bool done = link_.LinkRead(offset, sizeBytes, destination, code);
     return Logged(done, code);
   }
+  // Closes the link and clears its open latch: the next Open starts the handshake anew.
+  void Reset() { link_.LinkReset(); }
   // True when the server took the bytes.
   bool Write(std::uint32_t offset, std::uint32_t sizeBytes, const void* source) {
     link::LinkResult code = link::LinkResult::kOk;

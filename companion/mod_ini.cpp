@@ -68,6 +68,8 @@ void modINI::ReadLine(const std::string& rawLine) {
     MORSESOUND = on;
   } else if (key == "DEBUG") {
     DEBUG = on;
+  } else if (key == "RECONNECT") {
+    RECONNECT = on;
   }
 }
 

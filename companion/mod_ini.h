@@ -1,6 +1,6 @@
 #pragma once
 // modINI: the settings of the companion program, read once at start-up from the settings
-// file beside it. Six on/off keys and the list of the aircraft titles it serves.
+// file beside it. Seven on/off keys and the list of the aircraft titles it serves.
 //
 // A line is trimmed of spaces at both ends. "[A/B]" makes A and B the titles (a later header
 // replaces the list); any other line is upper-cased and, when it holds "=", split into key
@@ -31,6 +31,8 @@ class modINI {
   bool MORSETEXT = false;
   bool MORSESOUND = false;
   bool DEBUG = false;
+  // Whether the link is closed and opened anew when the simulator stops answering.
+  bool RECONNECT = false;
   // Absent until the file's first header line.
   std::optional<std::vector<std::string>> AircraftTitles;
 

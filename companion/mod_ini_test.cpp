@@ -19,13 +19,14 @@ namespace {
 using test_support::PrintTo;
 constexpr const char* kPath = "C:\\MerrowZevFT\\MerrowZevFT.ini";
 
-// ENGINEBURNOUT, ENGINEEFFECT, GLUEEFFECT, MORSETEXT, MORSESOUND, DEBUG.
-using Switches = std::array<bool, 6>;
+// ENGINEBURNOUT, ENGINEEFFECT, GLUEEFFECT, MORSETEXT, MORSESOUND, DEBUG, RECONNECT; cases
+// that leave out the last ones expect them off.
+using Switches = std::array<bool, 7>;
 using Titles = std::optional<std::vector<std::string>>;
 
 Switches SwitchesOf(const modINI& ini) {
-  return {ini.ENGINEBURNOUT, ini.ENGINEEFFECT, ini.GLUEEFFECT,
-          ini.MORSETEXT,     ini.MORSESOUND,   ini.DEBUG};
+  return {ini.ENGINEBURNOUT, ini.ENGINEEFFECT, ini.GLUEEFFECT, ini.MORSETEXT,
+          ini.MORSESOUND,    ini.DEBUG,        ini.RECONNECT};
 }
 
 struct SettingsCase {
@@ -38,6 +39,7 @@ struct SettingsCase {
 constexpr Switches kAllOff = {false, false, false, false, false, false};
 constexpr Switches kDebugOnly = {false, false, false, false, false, true};
 constexpr Switches kMorseSoundOnly = {false, false, false, false, true, false};
+constexpr Switches kReconnectOnly = {false, false, false, false, false, false, true};
 
 std::string ExampleWith(const std::string& lineEnd) {
   return "[Flying boat A/Flying boat A floats]" + lineEnd + "MORSETEXT=1" + lineEnd +
@@ -98,6 +100,18 @@ INSTANTIATE_TEST_SUITE_P(
                      "ENGINEBURNOUT=1\nENGINEEFFECT=1\nGLUEEFFECT=1\nMORSETEXT=1\nMORSESOUND=1\n"
                      "DEBUG=1\nOTHER=1\n",
                      {true, true, true, true, true, true},
+                     std::nullopt},
+        SettingsCase{"ReconnectAlone", "[A]\r\nRECONNECT=1\r\n", kReconnectOnly,
+                     std::vector<std::string>{"A"}},
+        SettingsCase{"ReconnectInAnyCaseAndTrimmed", "  Reconnect=1 ", kReconnectOnly,
+                     std::nullopt},
+        SettingsCase{"ReconnectOnlyWithTheValue1",
+                     "RECONNECT=01\r\nRECONNECT =1\r\nRECONNECT=yes\r\n", kAllOff, std::nullopt},
+        SettingsCase{"ReconnectLaterLineWins", "RECONNECT=1\nRECONNECT=0\n", kAllOff, std::nullopt},
+        SettingsCase{"AllSevenKeys",
+                     "ENGINEBURNOUT=1\nENGINEEFFECT=1\nGLUEEFFECT=1\nMORSETEXT=1\nMORSESOUND=1\n"
+                     "DEBUG=1\nRECONNECT=1\n",
+                     {true, true, true, true, true, true, true},
                      std::nullopt}),
     test_support::CaseName());
 
@@ -135,8 +149,8 @@ TEST(SampleSettingsTest, ReadsAsIntended) {
   EXPECT_EQ(ini.AircraftTitles,
             (std::vector<std::string>{"Flying boat A", "Flying boat A floats"}));
 
-  const std::set<std::string> keys = {"ENGINEBURNOUT", "ENGINEEFFECT", "GLUEEFFECT",
-                                      "MORSETEXT",     "MORSESOUND",   "DEBUG"};
+  const std::set<std::string> keys = {"ENGINEBURNOUT", "ENGINEEFFECT", "GLUEEFFECT", "MORSETEXT",
+                                      "MORSESOUND",    "DEBUG",        "RECONNECT"};
   std::multiset<std::string> keysSet;
   int headers = 0;
   platform::TextFile file = files->OpenForReading(MERROW_SAMPLE_SETTINGS);

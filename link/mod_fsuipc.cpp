@@ -12,12 +12,15 @@ constexpr std::uint32_t kServerVersionOffset = 0x3304;
 constexpr std::uint32_t kSimulatorVersionOffset = 0x3308;
 constexpr std::uint32_t kLibraryVersionOffset = 0x330A;
 constexpr std::uint32_t kSimulatorSignature = 0xFADE;
-constexpr std::uint32_t kConnection = 1;
 }  // namespace
 
-bool modFSUIPC::FailOpen(LinkResult failureCode, LinkResult& code) {
+void modFSUIPC::CloseAndUnlatch() {
   LinkClose();
   openLatch_ = false;
+}
+
+bool modFSUIPC::FailOpen(LinkResult failureCode, LinkResult& code) {
+  CloseAndUnlatch();
   code = failureCode;
   return false;
 }
@@ -46,7 +49,7 @@ bool modFSUIPC::LinkOpen(LinkResult& code) {
     code = LinkResult::kRegisterMessageFailed;
     return false;
   }
-  const std::string name = MappingName(kMessageName, ipc_.ProcessId(), kConnection);
+  const std::string name = MappingName(kMessageName, ipc_.ProcessId(), connection_);
   switch (link_.CreateSharedView(ipc_, name.c_str(), kMappingBytes)) {
     case LinkHandles::ViewFailure::kAtom:
       return FailOpen(LinkResult::kAtomFailed, code);
@@ -166,6 +169,11 @@ bool modFSUIPC::LinkProcess(LinkResult& code) {
 
 void modFSUIPC::LinkClose() {
   link_.Release(ipc_);
+}
+
+void modFSUIPC::LinkReset() {
+  CloseAndUnlatch();
+  ++connection_;
 }
 
 }  // namespace merrow::link

@@ -25,6 +25,7 @@ class modFSUIPC {
   static constexpr std::uint32_t kHandshakePauseMs = 100;
   static constexpr int kHandshakePasses = 5;
   static constexpr std::int32_t kLowestServerVersion = 0x19980005;
+  static constexpr std::uint32_t kFirstConnection = 1;
 
   explicit modFSUIPC(platform::Ipc& ipc) : ipc_(ipc) {}
   modFSUIPC(const modFSUIPC&) = delete;
@@ -36,6 +37,10 @@ class modFSUIPC {
                  LinkResult& code);
   bool LinkProcess(LinkResult& code);
   void LinkClose();
+  // Closes the link as a failed LinkOpen does and clears the open latch, so that the next
+  // LinkOpen finds the server and runs the whole handshake again, under the next connection
+  // number and so a new mapping name.
+  void LinkReset();
   static const char* LinkErrorText(LinkResult code) { return link::LinkErrorText(code); }
 
   bool isOpen() const { return link_.view != nullptr; }
@@ -44,6 +49,7 @@ class modFSUIPC {
 
  private:
   bool FailOpen(LinkResult failureCode, LinkResult& code);
+  void CloseAndUnlatch();
   // Queues one record (a read's zeroed room for the destination, or a write's data from the
   // source) and serves it at once.
   bool Exchange(std::uint32_t kind, std::uint32_t offset, std::uint32_t sizeBytes,
@@ -56,6 +62,7 @@ class modFSUIPC {
   std::uint16_t libraryVersion_ = 0;
   std::uint32_t requestedSimulatorVersion_ = 0;
   bool openLatch_ = false;
+  std::uint32_t connection_ = kFirstConnection;
   DestinationTable destinations_;
 };
 

@@ -195,6 +195,69 @@ TEST_F(ModFsuipcTest, OnceOpenTheLatchHoldsEvenWhenTheServerIsGone) {
   EXPECT_EQ(server.sleptMs(), 100u + 10 * 100u);
 }
 
+struct ReopenCase {
+  const char* name;
+  const char* windowClass;
+  std::uint32_t serverVersion;
+  LinkResult expectedCode;
+};
+
+class ReopenTest : public ModFsuipcTest, public ::testing::WithParamInterface<ReopenCase> {};
+
+TEST_P(ReopenTest, AResetLinkRunsTheWholeHandshakeAgainUnderTheNextName) {
+  const ReopenCase& c = GetParam();
+  server.AddWindow("FS98MAIN");
+  ASSERT_TRUE(link.LinkOpen(code));
+  link.LinkReset();
+  EXPECT_FALSE(link.isOpen());
+  EXPECT_EQ(server.liveAtoms(), 0u);
+  EXPECT_EQ(server.liveMappings(), 0u);
+  server.RemoveWindow("FS98MAIN");
+  EXPECT_FALSE(link.LinkOpen(code));
+  EXPECT_EQ(code, LinkResult::kNoServer);
+
+  server.AddWindow(c.windowClass);
+  server.PokeValue<std::uint32_t>(0x3304, c.serverVersion);
+  server.PokeValue<std::uint32_t>(0x3308, 0xFADE0001);
+  server.ClearExchanges();
+  EXPECT_EQ(link.LinkOpen(code), c.expectedCode == LinkResult::kOk);
+  EXPECT_EQ(code, c.expectedCode);
+  ASSERT_EQ(server.exchanges().size(), 3u);
+  for (const FakeExchange& exchange : server.exchanges()) {
+    EXPECT_EQ(exchange.mappingName, "FSASMLIB:IPC:1A4:2");
+  }
+  EXPECT_EQ(server.liveMappings(), c.expectedCode == LinkResult::kOk ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, ReopenTest,
+                         ::testing::Values(ReopenCase{"Accepted", "FS98MAIN", 0x19980005,
+                                                      LinkResult::kOk},
+                                           ReopenCase{"RefusedUnderFs98main", "FS98MAIN",
+                                                      0x19980004, LinkResult::kNoSimulatorOnServer},
+                                           ReopenCase{"RefusedUnderUipcmain", "UIPCMAIN",
+                                                      0x19980004, LinkResult::kWrongServer}),
+                         test_support::CaseName());
+
+TEST_F(ModFsuipcTest, EachResetTakesTheNextConnectionNumberAndAFailedOpenKeepsIt) {
+  server.AddWindow("FS98MAIN");
+  link.LinkReset();
+  server.failMapView = true;
+  EXPECT_FALSE(link.LinkOpen(code));
+  server.failMapView = false;
+  link.LinkReset();
+  server.ClearExchanges();
+  ASSERT_TRUE(link.LinkOpen(code));
+  EXPECT_EQ(server.exchanges().front().mappingName, "FSASMLIB:IPC:1A4:3");
+  server.PokeValue<std::uint32_t>(0x3308, 0xFADE0001);
+  server.failMapView = true;
+  link.LinkReset();
+  EXPECT_FALSE(link.LinkOpen(code));
+  server.failMapView = false;
+  server.ClearExchanges();
+  ASSERT_TRUE(link.LinkOpen(code));
+  EXPECT_EQ(server.exchanges().front().mappingName, "FSASMLIB:IPC:1A4:4");
+}
+
 TEST_F(ModFsuipcTest, AFirstReadOpensTheLinkOnDemand) {
   server.AddWindow("FS98MAIN");
   server.PokeValue<std::uint16_t>(0x0366, 0x0201);
