@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/posix/child_process.h"
+#include "tests/support/temp_folder.h"
 
 namespace merrow::e2e {
 
@@ -38,15 +39,12 @@ struct Target {
 
 class TempDir {
  public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
   const std::string& path() const { return path_; }
   std::string File(const std::string& name) const { return path_ + "/" + name; }
 
  private:
-  std::string path_;
+  test_support::TempFolder folder_{"merrow-e2e"};
+  std::string path_ = folder_.path().string();
 };
 
 // Polls until the condition holds or the time-out passes; true when it held.

@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <numbers>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/little_endian.h"
 #include "tests/support/named_case.h"
+#include "tests/support/temp_folder.h"
 #include "tools/alertgen/alert_synth.h"
 #include "tools/alertgen/riff_wave.h"
 
@@ -29,23 +29,8 @@ std::string ReadFile(const fs::path& path) {
   return bytes;
 }
 
-class TempFolder {
- public:
-  TempFolder()
-      : path_(fs::path(testing::TempDir()) /
-              ("alertgen-" + std::to_string(std::random_device{}()))) {}
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
 TEST(AlertFiles, RegeneratedFilesEqualTheCommittedOnes) {
-  TempFolder temp;
+  const test_support::TempFolder temp("alertgen");
   WriteAlertFiles(temp.path());
   const fs::path committed = MERROW_TANKWISE_RESOURCES;
   for (const char* name : {"3000.wav", "3001.wav", "3002.wav"}) {

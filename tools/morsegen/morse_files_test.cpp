@@ -4,10 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <set>
 #include <string>
 
+#include "tests/support/temp_folder.h"
 #include "tools/morsegen/morse_wave.h"
 
 namespace merrow::morsegen {
@@ -30,23 +30,8 @@ std::set<fs::path> FileNames(const fs::path& folder) {
   return names;
 }
 
-class TempFolder {
- public:
-  TempFolder()
-      : path_(fs::path(testing::TempDir()) /
-              ("morsegen-" + std::to_string(std::random_device{}()))) {}
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
 TEST(MorseFiles, RegeneratedFilesEqualTheCommittedOnes) {
-  TempFolder temp;
+  const test_support::TempFolder temp("morsegen");
   WriteMorseFiles(temp.path());
   const fs::path committed = MERROW_MORSE_RESOURCES;
 
