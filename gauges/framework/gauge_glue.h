@@ -20,6 +20,15 @@ struct StandardGauge {
 // The module init and deinit routine of a module that has nothing to do there.
 void MERROW_GAUGE_CALL NoModuleWork();
 
+// The Linkage of a module of one gauge, whose module init and deinit do nothing.
+constexpr GaugeLinkage OneGaugeLinkage(GaugeHeader& header) {
+  GaugeLinkage linkage;
+  linkage.moduleInit = NoModuleWork;
+  linkage.moduleDeinit = NoModuleWork;
+  linkage.gauges[0] = &header;
+  return linkage;
+}
+
 // element_list_query(root).
 void StandardQuery(StandardGauge& gauge);
 // element_list_install(root, resources); with mouse rectangles, then mouse_list_install with

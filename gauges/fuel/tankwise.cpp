@@ -320,11 +320,6 @@ MODULE_VAR* ModuleVariable(std::uint32_t token) {
 
 namespace merrow::gauge {
 
-GaugeLinkage Linkage{
-    .moduleId = kLinkageModuleId,
-    .moduleInit = NoModuleWork,
-    .moduleDeinit = NoModuleWork,
-    .gauges = {&tankwise::tankwiseHeader, nullptr},
-};
+GaugeLinkage Linkage = OneGaugeLinkage(tankwise::tankwiseHeader);
 
 }  // namespace merrow::gauge

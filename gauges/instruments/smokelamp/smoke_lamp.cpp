@@ -95,11 +95,6 @@ GaugeHeader smokeLampHeader{
 
 namespace merrow::gauge {
 
-GaugeLinkage Linkage{
-    .moduleId = kLinkageModuleId,
-    .moduleInit = NoModuleWork,
-    .moduleDeinit = NoModuleWork,
-    .gauges = {&smokelamp::smokeLampHeader, nullptr},
-};
+GaugeLinkage Linkage = OneGaugeLinkage(smokelamp::smokeLampHeader);
 
 }  // namespace merrow::gauge
