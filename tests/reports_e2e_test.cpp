@@ -86,8 +86,10 @@ TEST_F(ReportsE2eTest, ADueReportIsShownAndSentWithPositionAndWeather) {
   ASSERT_TRUE(WaitUntil([&] { return fsim.Run("peek 0x3380 str 296") == shownAnswer; }, 120s))
       << fsim.Run("peek 0x3380 str 296") << "\n"
       << ErrorOutput();
-  EXPECT_EQ(fsim.Run("peek 0x32FA s16"),
-            "{\"peek\": \"0x32FA\", \"type\": \"s16\", \"value\": -513}");
+  // The control word is written after the text, in an exchange of its own.
+  const std::string controlAnswer = "{\"peek\": \"0x32FA\", \"type\": \"s16\", \"value\": -513}";
+  EXPECT_TRUE(WaitUntil([&] { return fsim.Run("peek 0x32FA s16") == controlAnswer; }, 60s))
+      << fsim.Run("peek 0x32FA s16");
 
   // The log: the flight, the report before and after its placeholders are filled, and each
   // sign's position until the closing "#" has been started.
