@@ -71,6 +71,7 @@ void frmMerrowFT::tmrAll_Timer() {
   if (tickRunning_) return;
   tickRunning_ = true;
   RunUnderErrorRule(&frmMerrowFT::MonitoringTick);
+  RunUnderErrorRule(&frmMerrowFT::ShowCaption);
   tickRunning_ = false;
 }
 
@@ -85,16 +86,18 @@ void frmMerrowFT::StartTimer() {
 void frmMerrowFT::LoadForm() {
   random_.Seed(secondsSinceMidnight_());
   settings_.ReadSettings();
-  if (!settings_.AircraftTitles) {
-    throw std::runtime_error("The settings file \"" + settings_.settingsPath() +
-                             "\" has no \"[aircraft title/...]\" header line");
+  if (settings_.SkippedByteOrderMark()) {
+    WriteLog("The settings file \"" + settings_.settingsPath() +
+             "\" starts with a UTF-8 byte-order mark, which was skipped");
   }
+  if (!settings_.AircraftTitles) throw std::runtime_error(settings_.NoHeaderDescription());
   if (settings_.MORSESOUND) {
     MMC.Open();
     MMC.SetStatusUpdateEnabled(true);
     MMC.SetStatusUpdateIntervalMs(kStatusUpdateIntervalMs);
   }
   aircraftMatches_ = false;
+  ShowCaption();
 }
 
 void frmMerrowFT::UnloadForm() {
@@ -102,6 +105,7 @@ void frmMerrowFT::UnloadForm() {
 }
 
 void frmMerrowFT::MonitoringTick() {
+  captionState_.simulatorAnswers = false;
   if (!loggedLink_.Open()) return;
   std::array<char, kTitleBufferBytes> buffer{};
   link::LinkResult code = link::LinkResult::kOk;
@@ -112,6 +116,9 @@ void frmMerrowFT::MonitoringTick() {
     for (const std::string& entry : settings_.AircraftTitles.value()) {
       if (platform::EqualsIgnoringCaseCp1252(entry, title)) aircraftMatches_ = true;
     }
+    captionState_.simulatorAnswers = true;
+    captionState_.aircraftServed = aircraftMatches_;
+    captionState_.title = title;
   } else if (settings_.RECONNECT && ServerGone(code)) {
     // The tick ends here so that the route, report and effect state wait unchanged for the
     // simulator's return; the next tick starts again from the link's handshake.
@@ -133,6 +140,13 @@ void frmMerrowFT::ClearHistoriesStep() {
   if (const std::optional<HistoryClearing::Slots> slots = historyClearing_.NextStep()) {
     burnout_.ClearSlots(slots->first, slots->count);
   }
+}
+
+void frmMerrowFT::ShowCaption() {
+  std::string caption = CaptionText(captionState_);
+  if (caption == shownCaption_) return;
+  eventLoop_.SetCaption(caption);
+  shownCaption_ = std::move(caption);
 }
 
 void frmMerrowFT::YieldToWindow() {

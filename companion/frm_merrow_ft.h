@@ -17,6 +17,10 @@
 // frm_merrow_ft_report.cpp (CheckReportTime and the report texts), frm_merrow_ft_morse.cpp
 // (SendReport, PlayNextSign and the status update) and frm_merrow_ft_effects.cpp (RunEffects
 // and the effects).
+//
+// The window's caption tells what the program is doing (companion/caption.h): the form notes
+// its state from what the tick and the Morse transmission already know, and sets the caption
+// when its text changes, without an exchange of its own.
 
 #include <array>
 #include <cstdint>
@@ -25,6 +29,7 @@
 #include <string_view>
 
 #include "companion/burnout.h"
+#include "companion/caption.h"
 #include "companion/history_clearing.h"
 #include "companion/logged_link.h"
 #include "companion/mod_ini.h"
@@ -128,6 +133,8 @@ class frmMerrowFT {
   void YieldToWindow();
 
   void ReadRouteFile(const std::string& routePath);
+  // Sets the window's caption to the text of captionState_ when that differs from the last.
+  void ShowCaption();
 
   // The flight effects that RunEffects runs.
   void EngineEffect();
@@ -151,6 +158,8 @@ class frmMerrowFT {
   Burnout burnout_;
   WaterGlue waterGlue_;
   MorseSender morseSender_;
+  CaptionState captionState_;
+  std::string shownCaption_;
   bool tickRunning_ = false;
   // Between a sign's "Open" and its "Play": status updates are ignored, so no sign is skipped.
   bool signOpening_ = false;

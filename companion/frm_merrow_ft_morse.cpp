@@ -53,7 +53,13 @@ void frmMerrowFT::StatusUpdate() {
   if (signOpening_) return;
   if (MMC.Mode() != platform::SoundPlayer::kModeStopped) return;
   const std::optional<std::string> line = morseSender_.SignDueLine();
-  if (!line) return;
+  if (!line) {
+    if (captionState_.reportRow) {
+      captionState_.reportRow.reset();
+      ShowCaption();
+    }
+    return;
+  }
   WriteLog(*line);
   PlayNextSign();
 }

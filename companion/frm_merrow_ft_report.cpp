@@ -42,6 +42,11 @@ void frmMerrowFT::CheckReportTime() {
     ReportScheduler::Fill(*report, ReportScheduler::kWeatherPlaceholder, WeatherText());
   }
   morseSender_.Start(std::move(*report));
+  if (settings_.MORSESOUND) {
+    // The row the scheduler has just passed; the caption names it until the last sign ends.
+    captionState_.reportRow = routeTable_.NextRow() - 1;
+    ShowCaption();
+  }
   SendReport();
 }
 

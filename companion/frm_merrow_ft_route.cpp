@@ -8,6 +8,7 @@
 #include <string>
 
 #include "companion/frm_merrow_ft.h"
+#include "companion/lines_past_mark.h"
 #include "platform/files.h"
 
 namespace merrow::companion {
@@ -50,13 +51,18 @@ void frmMerrowFT::LoadRouteTable() {
 
 void frmMerrowFT::ReadRouteFile(const std::string& routePath) {
   platform::TextFile file = files_.OpenForReading(routePath);
+  LinesPastMark lines(file);
   routeTable_.BeginLoad(routePath);
-  while (!file.AtEnd()) {
+  if (lines.StartsWithMark()) {
+    WriteLog("The companion file \"" + routePath +
+             "\" starts with a UTF-8 byte-order mark, which was skipped");
+  }
+  while (!lines.AtEnd()) {
     if (const std::optional<std::string> note = routeTable_.FullNote()) {
       WriteLog(*note);
       break;
     }
-    if (const std::optional<std::string> note = routeTable_.StoreLine(file.ReadLine())) {
+    if (const std::optional<std::string> note = routeTable_.StoreLine(lines.ReadLine())) {
       WriteLog(*note);
     }
   }

@@ -102,6 +102,33 @@ INSTANTIATE_TEST_SUITE_P(Files, FileSizeTest,
                                            SizeCase{"Empty", "", -1}),
                          test_support::CaseName());
 
+TEST_F(FormRouteTableTest, ALeadingMarkIsSkippedAndLoggedOnceAMarkInsideALineStays) {
+  files.SetFile(kRoute,
+                "\xEF\xBB\xBFNr;Zeit;Ort;Text 2;Text 1;Text 3\r\n"
+                "1;09:05;Kiel;M\xEF\xBB\xBFller;Hier;\xFC\r\n");
+  SetFlight(kFolder, "Ostsee.FLT");
+  Tick(2);
+  EXPECT_TRUE(form->routeTable().RouteLoaded());
+  EXPECT_EQ(form->routeTable().LastRow(), 1);
+  EXPECT_EQ(form->routeTable().rows()[0], (Row{"Nr", "Zeit", "Ort", "Text 2", "Text 1", "Text 3"}));
+  EXPECT_EQ(form->routeTable().rows()[1],
+            (Row{"1", "09:05", "Kiel", "M\xEF\xBB\xBFller", "Hier", "\xFC"}));
+  EXPECT_EQ(LogWithoutTitles(),
+            (Lines{kFlight,
+                   "The companion file \"C:\\FS98\\FLIGHTS\\Ostsee.CSV\" starts with a UTF-8 "
+                   "byte-order mark, which was skipped",
+                   kFlight}));
+}
+
+TEST_F(FormRouteTableTest, AFileOfTheMarkAloneIsAnEmptyTable) {
+  files.SetFile(kRoute, "\xEF\xBB\xBF");
+  SetFlight(kFolder, "Ostsee.FLT");
+  Tick();
+  EXPECT_TRUE(form->routeTable().RouteLoaded());
+  EXPECT_EQ(form->routeTable().LastRow(), -1);
+  EXPECT_EQ(exits, 0);
+}
+
 TEST_F(FormRouteTableTest, ALowerCaseFltIsAcceptedAndTheCompanionFileEndsInCsv) {
   // The short line makes the loader name the file it read.
   files.SetFile("C:\\FS98\\FLIGHTS\\ostsee.CSV", "h;h;h;h;h;h\r\nshort\r\n");

@@ -297,6 +297,44 @@ TEST_F(FormTest, SettingsWithoutHeaderEndTheProgramAtLoad) {
   EXPECT_TRUE(eventLoop.timerIntervalsMs().empty());
 }
 
+TEST_F(FormTest, AnEmptySettingsFileIsNamedSo) {
+  WriteSettings("");
+  Show();
+  EXPECT_EQ(LogLines(), Lines{"The settings file \"C:\\MerrowZevFT\\MerrowZevFT.ini\" has no "
+                              "\"[aircraft title/...]\" header line: the file is empty"});
+  EXPECT_EQ(exits, 1);
+}
+
+struct MarkCase {
+  const char* name;
+  std::string settings;
+  Lines logAfterTwoTicks;
+};
+
+class SettingsMarkTest : public FormTest, public ::testing::WithParamInterface<MarkCase> {};
+
+TEST_P(SettingsMarkTest, ALeadingMarkIsSkippedAndLoggedOnceWithDebugOn) {
+  WriteSettings(GetParam().settings);
+  Show();
+  StartServer("Flying boat A");
+  Tick(2);
+  EXPECT_EQ(LogLines(), GetParam().logAfterTwoTicks);
+  EXPECT_TRUE(form->AircraftMatches());
+  EXPECT_EQ(exits, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, SettingsMarkTest,
+    ::testing::Values(
+        MarkCase{"DebugOn",
+                 "\xEF\xBB\xBF[Flying boat A]\r\nDEBUG=1\r\n",
+                 {"The settings file \"C:\\MerrowZevFT\\MerrowZevFT.ini\" starts with a UTF-8 "
+                  "byte-order mark, which was skipped",
+                  "Flying boat A", "Flying boat A"}},
+        MarkCase{"DebugOff", "\xEF\xBB\xBF[Flying boat A]\r\nDEBUG=0\r\n", {}},
+        MarkCase{"NoMark", "[Flying boat A]\r\nDEBUG=1\r\n", {"Flying boat A", "Flying boat A"}}),
+    test_support::CaseName());
+
 TEST_F(FormTest, AnErrorInATickIsLoggedWithDebugSwitchedOnAndEndsWithoutUnload) {
   WriteSettings("[Flying boat A]\r\nDEBUG=0\r\nMORSESOUND=1\r\n");
   Show();

@@ -4,16 +4,21 @@
 #include <string_view>
 #include <utility>
 
+#include "companion/lines_past_mark.h"
 #include "platform/cp1252.h"
 
 namespace merrow::companion {
 namespace {
 
-std::string TrimSpaces(const std::string& line) {
-  const std::size_t first = line.find_first_not_of(' ');
+std::string Trim(const std::string& line, const char* blanks) {
+  const std::size_t first = line.find_first_not_of(blanks);
   if (first == std::string::npos) return "";
-  const std::size_t last = line.find_last_not_of(' ');
+  const std::size_t last = line.find_last_not_of(blanks);
   return line.substr(first, last - first + 1);
+}
+
+std::string TrimSpaces(const std::string& line) {
+  return Trim(line, " ");
 }
 
 // "" gives no titles; otherwise every "/" splits, and empty pieces are kept.
@@ -37,7 +42,9 @@ modINI::modINI(platform::Files& files, std::string settingsPath)
 void modINI::ReadSettings() {
   try {
     platform::TextFile file = files_.OpenForReading(settingsPath_);
-    while (!file.AtEnd()) ReadLine(file.ReadLine());
+    LinesPastMark lines(file);
+    skippedByteOrderMark_ = lines.StartsWithMark();
+    while (!lines.AtEnd()) ReadLine(lines.ReadLine());
     file.Close();
   } catch (const platform::FileError& error) {
     throw std::runtime_error("Cannot read the settings file \"" + settingsPath_ +
@@ -45,12 +52,28 @@ void modINI::ReadSettings() {
   }
 }
 
+std::string modINI::NoHeaderDescription() const {
+  std::string description =
+      "The settings file \"" + settingsPath_ + "\" has no \"[aircraft title/...]\" header line";
+  if (linesRead_ == 0) return description + ": the file is empty";
+  if (headerLookalike_) {
+    const bool begins = headerLookalike_->front() == '[';
+    return description + ": line " + std::to_string(headerLookalikeLine_) + " \"" +
+           *headerLookalike_ + "\" looks like one but does not " +
+           (begins ? "end with \"]\"" : "begin with \"[\"");
+  }
+  if (!anyNonBlankLine_) return description + ": the file holds only blank lines";
+  return description;
+}
+
 void modINI::ReadLine(const std::string& rawLine) {
+  ++linesRead_;
   const std::string line = TrimSpaces(rawLine);
   if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
     AircraftTitles = SplitTitles(std::string_view(line).substr(1, line.size() - 2));
     return;
   }
+  NoteForMissingHeader(line);
   const std::string upper = platform::ToUpperCp1252(line);
   const std::size_t equals = upper.find('=');
   if (equals == std::string::npos) return;
@@ -71,6 +94,15 @@ void modINI::ReadLine(const std::string& rawLine) {
   } else if (key == "RECONNECT") {
     RECONNECT = on;
   }
+}
+
+void modINI::NoteForMissingHeader(const std::string& line) {
+  const std::string bare = Trim(line, " \t");
+  if (bare.empty()) return;
+  anyNonBlankLine_ = true;
+  if (headerLookalike_ || (bare.front() != '[' && bare.back() != ']')) return;
+  headerLookalike_ = line;
+  headerLookalikeLine_ = linesRead_;
 }
 
 }  // namespace merrow::companion

@@ -5,6 +5,7 @@
 // A line is trimmed of spaces at both ends. "[A/B]" makes A and B the titles (a later header
 // replaces the list); any other line is upper-cased and, when it holds "=", split into key
 // and value at the first "=". A key switches on only with the value "1"; the later line wins.
+// A UTF-8 byte-order mark at the start of the file is skipped; the texts stay Windows-1252.
 
 #include <optional>
 #include <string>
@@ -24,6 +25,11 @@ class modINI {
   // Throws std::runtime_error naming the file and the reason when it cannot be read.
   void ReadSettings();
   const std::string& settingsPath() const { return settingsPath_; }
+  // Whether the file read started with a UTF-8 byte-order mark.
+  bool SkippedByteOrderMark() const { return skippedByteOrderMark_; }
+  // The error text for a file read without a header line, naming what the file held instead
+  // when that tells more: nothing at all, blank lines only, or a line that looks like a header.
+  std::string NoHeaderDescription() const;
 
   bool ENGINEBURNOUT = false;
   bool ENGINEEFFECT = false;
@@ -38,9 +44,17 @@ class modINI {
 
  private:
   void ReadLine(const std::string& line);
+  void NoteForMissingHeader(const std::string& line);
 
   platform::Files& files_;
   std::string settingsPath_;
+  bool skippedByteOrderMark_ = false;
+  int linesRead_ = 0;
+  bool anyNonBlankLine_ = false;
+  // The first line that begins with "[" or ends with "]" once spaces and tabs are trimmed,
+  // and its number (from 1).
+  std::optional<std::string> headerLookalike_;
+  int headerLookalikeLine_ = 0;
 };
 
 }  // namespace merrow::companion

@@ -8,6 +8,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/fake/fake_files.h"
@@ -112,7 +113,71 @@ INSTANTIATE_TEST_SUITE_P(
                      "ENGINEBURNOUT=1\nENGINEEFFECT=1\nGLUEEFFECT=1\nMORSETEXT=1\nMORSESOUND=1\n"
                      "DEBUG=1\nRECONNECT=1\n",
                      {true, true, true, true, true, true, true},
-                     std::nullopt}),
+                     std::nullopt},
+        SettingsCase{"MarkBeforeTheHeaderIsSkipped", "\xEF\xBB\xBF[A/B]\r\nDEBUG=1\r\n", kDebugOnly,
+                     std::vector<std::string>{"A", "B"}},
+        SettingsCase{"MarkBeforeAKeyIsSkipped",
+                     "\xEF\xBB\xBF"
+                     "DEBUG=1\r\n[A]\r\n",
+                     kDebugOnly, std::vector<std::string>{"A"}},
+        SettingsCase{"MarkInsideALineStays", "[M\xEF\xBB\xBFller]\r\nDEBUG=1\xEF\xBB\xBF\r\n",
+                     kAllOff, std::vector<std::string>{"M\xEF\xBB\xBFller"}},
+        SettingsCase{"MarkStartingALaterLineStays", "DEBUG=1\r\n\xEF\xBB\xBF[A]\r\n", kDebugOnly,
+                     std::nullopt},
+        SettingsCase{"TitlesStayWindows1252", "\xEF\xBB\xBF[Flugboot M\xFCller]\r\n", kAllOff,
+                     std::vector<std::string>{"Flugboot M\xFCller"}}),
+    test_support::CaseName());
+
+TEST(ReadSettingsTest, TellsWhetherAByteOrderMarkWasSkipped) {
+  platform::FakeFiles files;
+  for (const auto& [content, skipped] : {std::pair<std::string, bool>{"\xEF\xBB\xBF[A]", true},
+                                         {"[A]\r\n\xEF\xBB\xBF", false},
+                                         {"\xEF\xBB[A]", false},
+                                         {"\xEF\xBB\xBF", true}}) {
+    files.SetFile(kPath, content);
+    modINI ini(files, kPath);
+    ini.ReadSettings();
+    EXPECT_EQ(ini.SkippedByteOrderMark(), skipped) << content;
+  }
+}
+
+struct NoHeaderCase {
+  const char* name;
+  std::string content;
+  std::string finding;  // after the common text; "" when there is none to add
+};
+
+class NoHeaderDescriptionTest : public ::testing::TestWithParam<NoHeaderCase> {};
+
+TEST_P(NoHeaderDescriptionTest, NamesWhatTheFileHeldInsteadWhenThatHelps) {
+  platform::FakeFiles files;
+  files.SetFile(kPath, GetParam().content);
+  modINI ini(files, kPath);
+  ini.ReadSettings();
+  ASSERT_FALSE(ini.AircraftTitles);
+  EXPECT_EQ(ini.NoHeaderDescription(),
+            "The settings file \"C:\\MerrowZevFT\\MerrowZevFT.ini\" has no "
+            "\"[aircraft title/...]\" header line" +
+                GetParam().finding);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, NoHeaderDescriptionTest,
+    ::testing::Values(
+        NoHeaderCase{"Empty", "", ": the file is empty"},
+        NoHeaderCase{"MarkAlone", "\xEF\xBB\xBF", ": the file is empty"},
+        NoHeaderCase{"BlankLines", "\r\n   \r\n\t\r\n", ": the file holds only blank lines"},
+        NoHeaderCase{"TextAfterTheBracket", "DEBUG=1\r\n  [A] x  \r\n[B\r\n",
+                     ": line 2 \"[A] x\" looks like one but does not end with \"]\""},
+        NoHeaderCase{"TabBefore", "\t[A]\r\n",
+                     ": line 1 \"\t[A]\" looks like one but does not "
+                     "begin with \"[\""},
+        NoHeaderCase{"TabAfter", "[A]\t\r\n",
+                     ": line 1 \"[A]\t\" looks like one but does not "
+                     "end with \"]\""},
+        NoHeaderCase{"CommentedOut", "; [Flying boat A]\r\nDEBUG=1\r\n",
+                     ": line 1 \"; [Flying boat A]\" looks like one but does not begin with \"[\""},
+        NoHeaderCase{"KeysOnly", "DEBUG=1\r\n; a comment\r\n", ""}),
     test_support::CaseName());
 
 TEST(ReadSettingsFailureTest, MissingOrUnreadableFileNamesTheFileAndTheReason) {

@@ -1,13 +1,20 @@
 #pragma once
 // The companion program's window and its message loop: periodic timers, a yield that lets
-// pending events run in the middle of a routine, and the close of the window. On Windows a
-// real window with WM_TIMER; natively a loop of timers where SIGINT/SIGTERM close the window.
+// pending events run in the middle of a routine, the window's caption, and the close of the
+// window. On Windows a real window with WM_TIMER, of the class kWindowClass, showing the
+// program's icon (the ICON resource kProgramIconId); natively a loop of timers where
+// SIGINT/SIGTERM close the window and the caption is only kept.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace merrow::platform {
+
+inline constexpr const char* kWindowClass = "MerrowZevFT.Form";
+inline constexpr int kProgramIconId = 1;
 
 class EventLoop {
  public:
@@ -24,6 +31,10 @@ class EventLoop {
   virtual void Run(Callback onClosed) = 0;
   // Closes the window as the user would.
   virtual void Close() = 0;
+  // Shows the text (Windows-1252) in the window's title bar.
+  virtual void SetCaption(std::string_view caption) = 0;
+  // The text the title bar shows now.
+  virtual std::string Caption() const = 0;
 };
 
 std::unique_ptr<EventLoop> MakeSystemEventLoop(const char* windowTitle);

@@ -1,10 +1,13 @@
 #pragma once
 // An event loop for unit tests: Run returns at once, the test fires the timers and closes the
-// window itself, and every yield is counted (and may run what the test hangs on it).
+// window itself, every yield is counted (and may run what the test hangs on it), and every
+// caption set is recorded.
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/event_loop.h"
@@ -22,6 +25,8 @@ class FakeEventLoop : public EventLoop {
   int yields() const { return yields_; }
   bool running() const { return running_; }
   bool closed() const { return closed_; }
+  // Every caption set, in order.
+  const std::vector<std::string>& captions() const { return captions_; }
 
   TimerId AddTimer(std::uint32_t intervalMs, Callback onTick) override;
   void RemoveTimer(TimerId timer) override { timers_.erase(timer); }
@@ -29,6 +34,8 @@ class FakeEventLoop : public EventLoop {
   void Run(Callback onClosed) override;
   // The close as the user makes it: the timers stop and the onClosed of Run runs, once.
   void Close() override;
+  void SetCaption(std::string_view caption) override { captions_.emplace_back(caption); }
+  std::string Caption() const override { return captions_.empty() ? "" : captions_.back(); }
 
  private:
   struct Timer {
@@ -41,6 +48,7 @@ class FakeEventLoop : public EventLoop {
   int yields_ = 0;
   bool running_ = false;
   bool closed_ = false;
+  std::vector<std::string> captions_;
 };
 
 }  // namespace merrow::platform

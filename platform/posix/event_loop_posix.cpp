@@ -8,6 +8,9 @@
 #include <csignal>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/event_loop.h"
@@ -32,7 +35,7 @@ extern "C" void OnCloseSignal(int) {
 
 class PosixEventLoop final : public EventLoop {
  public:
-  PosixEventLoop() {
+  explicit PosixEventLoop(std::string caption) : caption_(std::move(caption)) {
     if (pipe2(wakePipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
       throw std::runtime_error("Cannot create the event loop's pipe");
     }
@@ -88,6 +91,9 @@ class PosixEventLoop final : public EventLoop {
   }
 
   void Close() override { closeRequested_ = true; }
+
+  void SetCaption(std::string_view caption) override { caption_ = caption; }
+  std::string Caption() const override { return caption_; }
 
  private:
   struct Timer {
@@ -155,12 +161,13 @@ class PosixEventLoop final : public EventLoop {
   bool running_ = false;
   bool closeRequested_ = false;
   bool closeHandled_ = false;
+  std::string caption_;
 };
 
 }  // namespace
 
-std::unique_ptr<EventLoop> MakeSystemEventLoop(const char* /*windowTitle*/) {
-  return std::make_unique<PosixEventLoop>();
+std::unique_ptr<EventLoop> MakeSystemEventLoop(const char* windowTitle) {
+  return std::make_unique<PosixEventLoop>(windowTitle);
 }
 
 }  // namespace merrow::platform

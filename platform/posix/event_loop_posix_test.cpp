@@ -27,6 +27,13 @@ TEST(PosixEventLoopTest, TimersFireUntilTheWindowIsClosed) {
   EXPECT_EQ(events, (std::vector<std::string>{"fast", "fast", "fast", "fast", "fast", "closed"}));
 }
 
+TEST(PosixEventLoopTest, KeepsTheCaptionFromTheTitleOn) {
+  const auto loop = MakeSystemEventLoop("MerrowZevFT");
+  EXPECT_EQ(loop->Caption(), "MerrowZevFT");
+  loop->SetCaption("MerrowZevFT - serving Flugboot M\xFCller");
+  EXPECT_EQ(loop->Caption(), "MerrowZevFT - serving Flugboot M\xFCller");
+}
+
 TEST(PosixEventLoopTest, RemovedTimerStops) {
   const auto loop = MakeSystemEventLoop("test");
   int removedTicks = 0;

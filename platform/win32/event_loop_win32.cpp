@@ -6,13 +6,13 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "platform/event_loop.h"
 
 namespace merrow::platform {
 namespace {
 
-constexpr char kWindowClass[] = "MerrowZevFT.Form";
 constexpr int kWindowWidth = 320;
 constexpr int kWindowHeight = 120;
 
@@ -23,6 +23,8 @@ class Win32EventLoop final : public EventLoop {
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = &Win32EventLoop::WindowProc;
     windowClass.hInstance = instance;
+    // A program built without the icon resource gets the system's default icon.
+    windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(kProgramIconId));
     windowClass.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = kWindowClass;
@@ -90,6 +92,20 @@ class Win32EventLoop final : public EventLoop {
 
   void Close() override {
     if (window_ != nullptr) PostMessageA(window_, WM_CLOSE, 0, 0);
+  }
+
+  void SetCaption(std::string_view caption) override {
+    if (window_ != nullptr) SetWindowTextA(window_, std::string(caption).c_str());
+  }
+
+  std::string Caption() const override {
+    if (window_ == nullptr) return std::string();
+    const int length = GetWindowTextLengthA(window_);
+    if (length <= 0) return std::string();
+    std::string caption(static_cast<std::size_t>(length) + 1, '\0');
+    const int got = GetWindowTextA(window_, caption.data(), length + 1);
+    caption.resize(static_cast<std::size_t>(got > 0 ? got : 0));
+    return caption;
   }
 
  private:

@@ -1,5 +1,7 @@
 #include "tools/gaugeart/art_catalog.h"
 
+#include "tools/gaugeart/flying_boat_art.h"
+#include "tools/gaugeart/icon_file.h"
 #include "tools/gaugeart/lamp_art.h"
 #include "tools/gaugeart/tankwise_art.h"
 
@@ -12,7 +14,17 @@ std::vector<ArtPiece> AllArt() {
       {"tankwise/1000.bmp", [] { return Quantize(DrawTankwiseFace()); }},
       {"tankwise/2003.bmp", [] { return Quantize(DrawTankwiseGreenLamp()); }},
       {"tankwise/2009.bmp", [] { return Quantize(DrawTankwiseRedLamp()); }},
+      {"companion/MerrowZevFT.ico",
+       [] { return Quantize(DrawFlyingBoatIcon(kProgramIconLargeSize)); },
+       [] {
+         return EncodeIco({Quantize(DrawFlyingBoatIcon(kProgramIconLargeSize)),
+                           Quantize(DrawFlyingBoatIcon(kProgramIconSmallSize))});
+       }},
   };
+}
+
+std::vector<std::uint8_t> FileBytes(const ArtPiece& piece) {
+  return piece.encode ? piece.encode() : EncodeBmp(piece.draw());
 }
 
 }  // namespace merrow::tools

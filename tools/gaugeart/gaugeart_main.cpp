@@ -1,4 +1,5 @@
-// gaugeart RESOURCES_FOLDER: writes every bitmap of the modules into the folder.
+// gaugeart RESOURCES_FOLDER: writes every bitmap of the modules and the program's icon into
+// the folder.
 
 #include <cstdio>
 #include <filesystem>
@@ -24,7 +25,7 @@ int main(int argc, char** argv) {
                    error.message().c_str());
       return 1;
     }
-    const std::vector<std::uint8_t> bytes = merrow::tools::EncodeBmp(piece.draw());
+    const std::vector<std::uint8_t> bytes = merrow::tools::FileBytes(piece);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));

@@ -26,7 +26,7 @@ TEST(GaugeArt, CommittedBitmapsAreWhatTheGeneratorDraws) {
   for (const ArtPiece& piece : AllArt()) {
     const std::vector<std::uint8_t> committed =
         ReadFile(std::string(MERROW_RESOURCES_DIR) + "/" + piece.path);
-    EXPECT_TRUE(EncodeBmp(piece.draw()) == committed)
+    EXPECT_TRUE(FileBytes(piece) == committed)
         << piece.path << " differs from the generator's picture; run gaugeart resources/";
   }
 }

@@ -1,0 +1,83 @@
+// The caption of MerrowZevFT's window following fsim's state: no simulator, another
+// aircraft, the configured aircraft, a report sounded and ended, and fsim gone. The Windows
+// program under Wine, whose real window a probe reads; the native stand-in keeps the caption
+// inside the program, so there is nothing to read from outside natively.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "tests/harness/e2e.h"
+
+namespace merrow::e2e {
+namespace {
+
+constexpr const char* kWaiting = "MerrowZevFT - waiting for the simulator";
+
+class CaptionE2eTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!target.windows) GTEST_SKIP() << "natively the caption has no window to be read from";
+  }
+
+  // The captions of the program's windows, one a line, or "" when it has none.
+  std::string Caption() {
+    const Finished probe = RunProgram(target, target.Program("captionprobe"), {}, simDir.path());
+    return probe.exitCode == 0 ? probe.output : std::string();
+  }
+  // Polls until the program's one window shows the caption; says what it showed last if not.
+  void ExpectCaption(const std::string& caption) {
+    std::string last;
+    const bool shown = WaitUntil(
+        [&] {
+          last = Caption();
+          return last == caption + "\n";
+        },
+        90s, 200ms);
+    EXPECT_TRUE(shown) << "caption \"" << last << "\", expected \"" << caption << "\"\n"
+                       << (program ? program->errorOutput() : std::string());
+  }
+  void Poke(const std::string& what) {
+    EXPECT_EQ(fsim->Answer("poke " + what).value("ok", false), true) << what;
+  }
+
+  const Target& target = Target::FromEnvironment();
+  StagedCompanion stage{target};
+  TempDir simDir;
+  TempDir flights;
+  std::unique_ptr<Fsim> fsim;
+  std::unique_ptr<platform::posix::ChildProcess> program;
+};
+
+TEST_F(CaptionE2eTest, TheCaptionFollowsFsimsState) {
+  WriteFile(flights.File("Ostsee.csv"),
+            "Nr;Zeit;Ort;Text 2;Text 1;Text 3\r\n"
+            "1;14:06;Kiel;;E;\r\n"
+            "2;14:07;Kiel;;OOOO;\r\n");
+  stage.WriteSettings("\xEF\xBB\xBF[Flying boat A]\r\nMORSESOUND=1\r\n");
+  program = stage.Start(simDir.path());
+  ExpectCaption(kWaiting);
+
+  fsim = std::make_unique<Fsim>(target, simDir.path());
+  ASSERT_EQ(fsim->Run("serve FS98MAIN"), "{\"serve\": \"FS98MAIN\", \"ok\": true}");
+  Poke("0x3E00 str " + target.SeenPath(flights.path()) + (target.windows ? "\\" : "/"));
+  Poke("0x3F04 str Ostsee.flt");
+  Poke("0x023B u8 14");
+  Poke("0x023C u8 0");
+  Poke("0x3D00 str Cessna");
+  ExpectCaption("MerrowZevFT - linked, aircraft not served");
+
+  Poke("0x3D00 str Flying boat A");
+  ExpectCaption("MerrowZevFT - serving Flying boat A");
+
+  Poke("0x023C u8 7");
+  ExpectCaption("MerrowZevFT - sending report 2");
+  ExpectCaption("MerrowZevFT - serving Flying boat A");
+
+  fsim.reset();
+  ExpectCaption(kWaiting);
+}
+
+}  // namespace
+}  // namespace merrow::e2e
