@@ -2,6 +2,7 @@
 
 #include "tools/gaugeart/lamp_art.h"
 #include "tools/gaugeart/tankwise_art.h"
+#include "tools/gaugeart/throttle_art.h"
 
 namespace merrow::tools {
 
@@ -12,6 +13,13 @@ std::vector<ArtPiece> AllArt() {
       {"tankwise/1000.bmp", [] { return Quantize(DrawTankwiseFace()); }},
       {"tankwise/2003.bmp", [] { return Quantize(DrawTankwiseGreenLamp()); }},
       {"tankwise/2009.bmp", [] { return Quantize(DrawTankwiseRedLamp()); }},
+      {"throttle/4096.bmp", [] { return Quantize(DrawTransparent(kThrottleBackgroundSize)); }},
+      {"throttle/8192.bmp", [] { return Quantize(DrawInnerLever(kLeftInnerLeverSize)); }},
+      {"throttle/8195.bmp", [] { return Quantize(DrawInnerLever(kRightInnerLeverSize)); }},
+      {"throttle/12288.bmp", [] { return Quantize(DrawTransparent(kLeftMiddleLeverSize)); }},
+      {"throttle/12291.bmp", [] { return Quantize(DrawTransparent(kRightMiddleLeverSize)); }},
+      {"throttle/16384.bmp", [] { return Quantize(DrawOuterLever(kLeftOuterLeverSize)); }},
+      {"throttle/16387.bmp", [] { return Quantize(DrawOuterLever(kRightOuterLeverSize)); }},
   };
 }
 
