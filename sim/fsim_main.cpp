@@ -21,6 +21,7 @@
 #include "sim/line_reader.h"
 #include "sim/panel/panel_commands.h"
 #include "sim/panel/panel_host.h"
+#include "sim/panel/throttle_keys.h"
 #include "sim/render/text_rasterizer.h"
 #include "sim/script.h"
 #include "sim/sound/host_sound.h"
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
   const auto fonts = sim::render::MakeSystemTextRasterizer();
   sim::panel::PanelHost panel(state, platform::SystemResources(), *fonts,
                               platform::SystemModuleLoader());
+  sim::panel::AddThrottleKeyEffects(panel.keyEvents(), panel.variables());
   panel.SetCycleObserver([&sound] { sound->RunCycle(); });
 
   sim::Script script;

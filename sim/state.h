@@ -32,6 +32,18 @@
 // for that class first), or the one the script's `tanks` command chooses, which then stays.
 // Changing the table clears the old table's offsets. With FS6MAIN's table, 0x0B6B is the top
 // byte of the left main level, so only FS98MAIN's table keeps the engine failure flags apart.
+//
+// Couplings of the throttle quadrant's key events (sim/panel/throttle_keys.h): each event
+// sets its lever token to the position it carries, held within 0 ... 16383; the two throttle
+// levers are s16 offsets (16383 = full, below 0 reverse), bound to their tokens:
+//
+//   event    token  lever                      offset
+//   0x1011c  0x80   engine 1 throttle (inner)  0x088C
+//   0x10183  0x81   engine 1 middle            none
+//   0x1017f  0x82   engine 1 outer             none
+//   0x1011d  0xa3   engine 2 throttle (inner)  0x0924
+//   0x10184  0xa4   engine 2 middle            none
+//   0x10180  0xa5   engine 2 outer             none
 
 #include <array>
 #include <atomic>

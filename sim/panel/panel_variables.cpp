@@ -45,6 +45,14 @@ constexpr TokenInfo kTokens[] = {
     Held(0x155, "outside air temperature, degrees Celsius", 15.0),
     Held(0x157, "wind speed, knots", 0.0),
     Held(0x158, "direction the wind blows from, degrees", 0.0),
+    {0x80, "engine 1 throttle lever, 0 to 16383", TokenEncoding::kNumber,
+     OffsetBinding{0x088C, link::FindOffsetValueType("s16")}},
+    Held(0x81, "engine 1 middle lever of the throttle quadrant, 0 to 16383", 0.0),
+    Held(0x82, "engine 1 outer lever of the throttle quadrant, 0 to 16383", 0.0),
+    {0xa3, "engine 2 throttle lever, 0 to 16383", TokenEncoding::kNumber,
+     OffsetBinding{0x0924, link::FindOffsetValueType("s16")}},
+    Held(0xa4, "engine 2 middle lever of the throttle quadrant, 0 to 16383", 0.0),
+    Held(0xa5, "engine 2 outer lever of the throttle quadrant, 0 to 16383", 0.0),
 };
 
 double ReadBound(const SimState& state, const OffsetBinding& binding) {

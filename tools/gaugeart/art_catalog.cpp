@@ -4,6 +4,7 @@
 #include "tools/gaugeart/icon_file.h"
 #include "tools/gaugeart/lamp_art.h"
 #include "tools/gaugeart/tankwise_art.h"
+#include "tools/gaugeart/throttle_art.h"
 
 namespace merrow::tools {
 
@@ -20,6 +21,13 @@ std::vector<ArtPiece> AllArt() {
          return EncodeIco({Quantize(DrawFlyingBoatIcon(kProgramIconLargeSize)),
                            Quantize(DrawFlyingBoatIcon(kProgramIconSmallSize))});
        }},
+      {"throttle/4096.bmp", [] { return Quantize(DrawTransparent(kThrottleBackgroundSize)); }},
+      {"throttle/8192.bmp", [] { return Quantize(DrawInnerLever(kLeftInnerLeverSize)); }},
+      {"throttle/8195.bmp", [] { return Quantize(DrawInnerLever(kRightInnerLeverSize)); }},
+      {"throttle/12288.bmp", [] { return Quantize(DrawTransparent(kLeftMiddleLeverSize)); }},
+      {"throttle/12291.bmp", [] { return Quantize(DrawTransparent(kRightMiddleLeverSize)); }},
+      {"throttle/16384.bmp", [] { return Quantize(DrawOuterLever(kLeftOuterLeverSize)); }},
+      {"throttle/16387.bmp", [] { return Quantize(DrawOuterLever(kRightOuterLeverSize)); }},
   };
 }
 
