@@ -19,6 +19,7 @@
 #include "sim/fuel_system.h"
 #include "sim/ipc_service.h"
 #include "sim/line_reader.h"
+#include "sim/panel/course_keys.h"
 #include "sim/panel/panel_commands.h"
 #include "sim/panel/panel_host.h"
 #include "sim/render/text_rasterizer.h"
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
   sim::panel::PanelHost panel(state, platform::SystemResources(), *fonts,
                               platform::SystemModuleLoader());
   panel.SetCycleObserver([&sound] { sound->RunCycle(); });
+  sim::panel::AddCourseKeys(panel.keyEvents(), panel.variables());
 
   sim::Script script;
   sim::AddControlCommands(script, stopRequested);

@@ -32,6 +32,10 @@
 // for that class first), or the one the script's `tanks` command chooses, which then stays.
 // Changing the table clears the old table's offsets. With FS6MAIN's table, 0x0B6B is the top
 // byte of the left main level, so only FS98MAIN's table keeps the engine failure flags apart.
+//
+// The course transmitter's key events (sim/panel/course_keys.h) step the course, token 0x6b
+// in degrees, held by the panel variables with no offset: 0x10157 adds 1 and 0x10158 takes 1
+// away, the result kept from 0 up to but not including 360 (359 steps up to 0, 0 down to 359).
 
 #include <array>
 #include <atomic>

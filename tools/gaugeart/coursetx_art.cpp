@@ -58,7 +58,7 @@ double Facing(double dx, double dy) {
   return (-dx - dy) / (length * std::numbers::sqrt2);
 }
 
-// One line of text as coverage, kTextOversample times finer than the picture, with the box
+// One line of text as coverage, kTextOversample times finer than the picture, cut to the box
 // its ink fills.
 class TextMask {
  public:
@@ -67,23 +67,18 @@ class TextMask {
   // Whether the point, in picture pixels from the centre of the ink box along the text's own
   // axes (x to the right, y down), is ink.
   bool Ink(double u, double v) const {
-    const double mx = inkLeft_ + inkWidth_ / 2.0 + u * kTextOversample;
-    const double my = inkTop_ + inkHeight_ / 2.0 + v * kTextOversample;
+    const double mx = inkWidth_ / 2.0 + u * kTextOversample;
+    const double my = inkHeight_ / 2.0 + v * kTextOversample;
     if (mx < 0.0 || my < 0.0 || mx >= inkWidth_ || my >= inkHeight_) return false;
     const auto index = static_cast<std::size_t>(static_cast<int>(my)) * width_ +
                        static_cast<std::size_t>(static_cast<int>(mx));
     return coverage_[index] >= 128;
   }
-  // The ink box's size in picture pixels.
-  double Width() const { return inkWidth_ / kTextOversample; }
-  double Height() const { return inkHeight_ / kTextOversample; }
 
  private:
   std::size_t width_ = 0;
   std::size_t height_ = 0;
   std::vector<std::uint8_t> coverage_;
-  double inkLeft_ = 0.0;
-  double inkTop_ = 0.0;
   double inkWidth_ = 0.0;
   double inkHeight_ = 0.0;
 };
@@ -134,8 +129,8 @@ TextMask::TextMask(std::string_view text, double capHeightPixels) {
   int right = INT_MIN;
   int bottom = INT_MIN;
   for (const char c : text) {
-    if (FT_Load_Char(font.face, static_cast<unsigned char>(c), FT_LOAD_RENDER | FT_LOAD_NO_HINTING) !=
-        0) {
+    if (FT_Load_Char(font.face, static_cast<unsigned char>(c),
+                     FT_LOAD_RENDER | FT_LOAD_NO_HINTING) != 0) {
       throw std::runtime_error(std::string("the font has no glyph for '") + c + "'");
     }
     const FT_GlyphSlot slot = font.face->glyph;

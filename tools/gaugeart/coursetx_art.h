@@ -31,8 +31,8 @@ inline constexpr double kCourseWindowRadius = 106.0;
 inline constexpr double kCourseWindowBottom = 134.0;
 
 // The card's labels, clockwise from north, one every 30 degrees.
-inline constexpr const char* kCourseCardLabels[] = {"N",  "3",  "6",  "O",  "12", "15",
-                                                    "S",  "21", "24", "W",  "30", "33"};
+inline constexpr const char* kCourseCardLabels[] = {"N", "3",  "6",  "O", "12", "15",
+                                                    "S", "21", "24", "W", "30", "33"};
 inline constexpr const char* kCourseLegend = "X 10 Grad";
 
 // The font file the lettering is drawn from (Liberation Sans Bold).

@@ -10,8 +10,8 @@ using gauge::ElementKind;
 using gauge::FailureRecord;
 using gauge::GaugeHeader;
 using gauge::MODULE_VAR;
-using gauge::MOUSERECT;
 using gauge::MouseCursor;
+using gauge::MOUSERECT;
 using gauge::MouseRectType;
 using gauge::NeedleElement;
 using gauge::ResourceModule;
@@ -124,7 +124,9 @@ StaticElement indexMark{
 NeedleElement knob = Needle(kKnobBitmap, {21, 23}, {124, 79}, KnobCallback, nullptr);
 
 MOUSERECT mouseRects[kMouseRectCount] = {
-    {.type = MouseRectType::kParent, .box = {0, 0, 0, 0}, .cursor = MouseCursor::kNone,
+    {.type = MouseRectType::kParent,
+     .box = {0, 0, 0, 0},
+     .cursor = MouseCursor::kNone,
      .helpId = 0xa037},
     {.type = MouseRectType::kParent, .box = kButtonsArea, .cursor = MouseCursor::kNone},
     Button(kCourseButtons[0]),

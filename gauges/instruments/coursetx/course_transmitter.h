@@ -22,7 +22,9 @@ inline constexpr std::int32_t kKnobBitmap = 6000;
 inline constexpr std::int32_t kIndexBitmap = 7000;
 
 // "BELDRA.Fernkompaß2.Kursgeber" in Windows-1252.
-inline constexpr const char* kGaugeName = "BELDRA.Fernkompa\xDF" "2.Kursgeber";
+inline constexpr const char* kGaugeName =
+    "BELDRA.Fernkompa\xDF"
+    "2.Kursgeber";
 
 // Outer parent, the buttons' parent, two buttons, two ends of parent, end of list.
 inline constexpr std::size_t kMouseRectCount = 7;

@@ -27,8 +27,8 @@ TEST(CourseTransmitter, ExportsOneGaugeNamedInWindows1252) {
 
   const gauge::GaugeHeader& header = courseTransmitterHeader;
   EXPECT_EQ(header.version, 0x262u);
-  const char name[] = {'B', 'E', 'L', 'D', 'R', 'A', '.', 'F', 'e', 'r', 'n', 'k', 'o', 'm', 'p', 'a',
-                       '\xDF', '2', '.', 'K', 'u', 'r', 's', 'g', 'e', 'b', 'e', 'r', '\0'};
+  const char name[] = {'B', 'E',    'L', 'D', 'R', 'A', '.', 'F', 'e', 'r', 'n', 'k', 'o', 'm', 'p',
+                       'a', '\xDF', '2', '.', 'K', 'u', 'r', 's', 'g', 'e', 'b', 'e', 'r', '\0'};
   ASSERT_EQ(std::strlen(header.name), 28u);
   EXPECT_EQ(std::memcmp(header.name, name, sizeof name), 0);
   EXPECT_EQ(header.sizeXmm, 59u);
