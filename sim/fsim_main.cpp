@@ -19,6 +19,7 @@
 #include "sim/fuel_system.h"
 #include "sim/ipc_service.h"
 #include "sim/line_reader.h"
+#include "sim/panel/course_keys.h"
 #include "sim/panel/panel_commands.h"
 #include "sim/panel/panel_host.h"
 #include "sim/panel/throttle_keys.h"
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
                               platform::SystemModuleLoader());
   sim::panel::AddThrottleKeyEffects(panel.keyEvents(), panel.variables());
   panel.SetCycleObserver([&sound] { sound->RunCycle(); });
+  sim::panel::AddCourseKeys(panel.keyEvents(), panel.variables());
 
   sim::Script script;
   sim::AddControlCommands(script, stopRequested);

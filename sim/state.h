@@ -44,6 +44,9 @@
 //   0x1011d  0xa3   engine 2 throttle (inner)  0x0924
 //   0x10184  0xa4   engine 2 middle            none
 //   0x10180  0xa5   engine 2 outer             none
+// The course transmitter's key events (sim/panel/course_keys.h) step the course, token 0x6b
+// in degrees, held by the panel variables with no offset: 0x10157 adds 1 and 0x10158 takes 1
+// away, the result kept from 0 up to but not including 360 (359 steps up to 0, 0 down to 359).
 
 #include <array>
 #include <atomic>

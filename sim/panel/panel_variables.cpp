@@ -27,6 +27,7 @@ constexpr TokenInfo kTokens[] = {
     Held(0x40, "Mach number, 20480 = Mach 1", 0.0),
     Held(0x49, "altitude, metres", 0.0),
     Held(0x56, "heading, degrees", 0.0),
+    Held(0x6b, "course set on the remote compass's course transmitter, degrees", 0.0),
     Held(0x89, "engine 1 fuel flow, US gallons per hour", 0.0),
     Held(0xAC, "engine 2 fuel flow, US gallons per hour", 0.0),
     Held(0xCF, "engine 3 fuel flow, US gallons per hour", 0.0),

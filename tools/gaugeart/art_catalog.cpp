@@ -2,6 +2,7 @@
 
 #include "tools/gaugeart/flying_boat_art.h"
 #include "tools/gaugeart/icon_file.h"
+#include "tools/gaugeart/coursetx_art.h"
 #include "tools/gaugeart/lamp_art.h"
 #include "tools/gaugeart/tankwise_art.h"
 #include "tools/gaugeart/throttle_art.h"
@@ -28,6 +29,10 @@ std::vector<ArtPiece> AllArt() {
       {"throttle/12291.bmp", [] { return Quantize(DrawTransparent(kRightMiddleLeverSize)); }},
       {"throttle/16384.bmp", [] { return Quantize(DrawOuterLever(kLeftOuterLeverSize)); }},
       {"throttle/16387.bmp", [] { return Quantize(DrawOuterLever(kRightOuterLeverSize)); }},
+      {"coursetx/4000.bmp", [] { return Quantize(DrawCourseFace()); }},
+      {"coursetx/5000.bmp", [] { return Quantize(DrawCourseCard()); }},
+      {"coursetx/6000.bmp", [] { return Quantize(DrawCourseKnob()); }},
+      {"coursetx/7000.bmp", [] { return Quantize(DrawCourseIndex()); }},
   };
 }
 

@@ -1,0 +1,159 @@
+#include "gauges/instruments/coursetx/course_transmitter.h"
+
+#include "gauges/framework/gauge_glue.h"
+#include "gauges/instruments/coursetx/course_transmitter_logic.h"
+
+namespace merrow::coursetx {
+
+using gauge::ElementHeader;
+using gauge::ElementKind;
+using gauge::FailureRecord;
+using gauge::GaugeHeader;
+using gauge::MODULE_VAR;
+using gauge::MouseCursor;
+using gauge::MOUSERECT;
+using gauge::MouseRectType;
+using gauge::NeedleElement;
+using gauge::ResourceModule;
+using gauge::StandardGauge;
+using gauge::StaticElement;
+
+namespace {
+
+constexpr std::uint32_t kStaticFlags = 0x4003;
+constexpr std::uint32_t kNeedleFlags = 0x4001;
+constexpr gauge::PixelPoint kPivotOnFace{131, 136};
+constexpr std::uint32_t kSpecialInstrumentation = 2;
+
+const FailureRecord kNoFailures[] = {{}};
+
+ElementHeader* const kFaceChildren[] = {&card.header, nullptr};
+ElementHeader* const kCardChildren[] = {&faceOverCard.header, nullptr};
+ElementHeader* const kFaceOverCardChildren[] = {&indexMark.header, &knob.header, nullptr};
+
+ElementHeader* elementList[] = {&face.header};
+
+StandardGauge standardGauge{&face.header, mouseRects, &courseTransmitterHeader};
+
+gauge::FLOAT64 MERROW_GAUGE_CALL CardCallback(MODULE_VAR* var) {
+  return CardAngle(var->value.number);
+}
+
+gauge::FLOAT64 MERROW_GAUGE_CALL KnobCallback(MODULE_VAR* var) {
+  return KnobAngle(var->value.number);
+}
+
+void MERROW_GAUGE_CALL Query() {
+  gauge::StandardQuery(standardGauge);
+}
+void MERROW_GAUGE_CALL Install(ResourceModule resources) {
+  gauge::StandardInstall(standardGauge, resources);
+}
+void MERROW_GAUGE_CALL Initialize() {
+  gauge::StandardInitialize(standardGauge);
+}
+void MERROW_GAUGE_CALL Update() {
+  gauge::StandardUpdate(standardGauge);
+}
+void MERROW_GAUGE_CALL Generate(std::uint32_t phase) {
+  gauge::StandardGenerate(standardGauge, phase);
+}
+void MERROW_GAUGE_CALL Draw() {
+  gauge::StandardDraw(standardGauge);
+}
+void MERROW_GAUGE_CALL Kill() {
+  gauge::StandardKill(standardGauge);
+}
+
+constexpr StaticElement Face(ElementHeader* const* children) {
+  return StaticElement{
+      .header = {.kind = ElementKind::kStatic,
+                 .resourceId = kFaceBitmap,
+                 .position = {0, 0},
+                 .imageFlags = kStaticFlags,
+                 .nextElements = children},
+  };
+}
+
+constexpr NeedleElement Needle(std::int32_t bitmap, gauge::PixelPoint pivot,
+                               gauge::PixelPoint axisPoint, gauge::ElementCallback callback,
+                               ElementHeader* const* children) {
+  return NeedleElement{
+      .header = {.kind = ElementKind::kNeedle,
+                 .resourceId = bitmap,
+                 .position = kPivotOnFace,
+                 .imageFlags = kNeedleFlags,
+                 .failures = kNoFailures,
+                 .nextElements = children},
+      .sourceVar = {.id = kCourseToken},
+      .callback = callback,
+      .pivot = pivot,
+      .axisPoint = axisPoint,
+      .angleTable = nullptr,
+      .angleTableCount = 0,
+      .specialFlags = kSpecialInstrumentation,
+      .maxDegreesPerUpdate = 0.0,
+  };
+}
+
+constexpr MOUSERECT Button(const CourseButton& button) {
+  return MOUSERECT{.type = MouseRectType::kChild,
+                   .box = button.box,
+                   .cursor = button.cursor,
+                   .helpId = 0,
+                   .mouseFlags = kButtonMouseFlags,
+                   .eventId = button.eventId,
+                   .function = nullptr};
+}
+
+}  // namespace
+
+StaticElement face = Face(kFaceChildren);
+
+NeedleElement card = Needle(kCardBitmap, {110, 110}, {110, 1}, CardCallback, kCardChildren);
+
+StaticElement faceOverCard = Face(kFaceOverCardChildren);
+
+StaticElement indexMark{
+    .header = {.kind = ElementKind::kStatic,
+               .resourceId = kIndexBitmap,
+               .position = {123, 5},
+               .imageFlags = kStaticFlags},
+};
+
+NeedleElement knob = Needle(kKnobBitmap, {21, 23}, {124, 79}, KnobCallback, nullptr);
+
+MOUSERECT mouseRects[kMouseRectCount] = {
+    {.type = MouseRectType::kParent,
+     .box = {0, 0, 0, 0},
+     .cursor = MouseCursor::kNone,
+     .helpId = 0xa037},
+    {.type = MouseRectType::kParent, .box = kButtonsArea, .cursor = MouseCursor::kNone},
+    Button(kCourseButtons[0]),
+    Button(kCourseButtons[1]),
+    {.type = MouseRectType::kEndOfParent, .cursor = MouseCursor::kNone},
+    {.type = MouseRectType::kEndOfParent, .cursor = MouseCursor::kNone},
+    {.type = MouseRectType::kEndOfList},
+};
+
+GaugeHeader courseTransmitterHeader{
+    .version = gauge::kGaugeHeaderVersion,
+    .name = kGaugeName,
+    .elementList = elementList,
+    .query = Query,
+    .install = Install,
+    .initialize = Initialize,
+    .update = Update,
+    .generate = Generate,
+    .draw = Draw,
+    .kill = Kill,
+    .sizeXmm = 59,
+};
+
+}  // namespace merrow::coursetx
+
+namespace merrow::gauge {
+
+GaugeLinkage Linkage = OneGaugeLinkage(coursetx::courseTransmitterHeader);
+
+}  // namespace merrow::gauge
