@@ -21,6 +21,7 @@
 #include "sim/line_reader.h"
 #include "sim/panel/panel_commands.h"
 #include "sim/panel/panel_host.h"
+#include "sim/panel/radio_keys.h"
 #include "sim/render/text_rasterizer.h"
 #include "sim/script.h"
 #include "sim/sound/host_sound.h"
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
   sim::panel::PanelHost panel(state, platform::SystemResources(), *fonts,
                               platform::SystemModuleLoader());
   panel.SetCycleObserver([&sound] { sound->RunCycle(); });
+  sim::panel::AddRadioKeys(panel.keyEvents(), panel.variables());
 
   sim::Script script;
   sim::AddControlCommands(script, stopRequested);
