@@ -17,13 +17,13 @@ inline constexpr double kDrumTravel = 10.0;  // the vertical range 0 to 10 cover
 // The horizontal callback of every drum: the strip does not move sideways.
 gauge::FLOAT64 MERROW_GAUGE_CALL DrumAcross(gauge::MODULE_VAR* ignored);
 
-constexpr gauge::StaticElement Face(std::int32_t bitmap, gauge::ElementHeader* const* drums) {
+constexpr gauge::StaticElement Face(std::int32_t bitmap, gauge::ElementHeader* const* children) {
   return gauge::StaticElement{
       .header = {.kind = gauge::ElementKind::kStatic,
                  .resourceId = bitmap,
                  .position = {0, 0},
                  .imageFlags = kFaceImageFlags,
-                 .nextElements = drums},
+                 .nextElements = children},
   };
 }
 
