@@ -22,6 +22,7 @@
 #include "sim/panel/course_keys.h"
 #include "sim/panel/panel_commands.h"
 #include "sim/panel/panel_host.h"
+#include "sim/panel/radio_keys.h"
 #include "sim/panel/throttle_keys.h"
 #include "sim/render/text_rasterizer.h"
 #include "sim/script.h"
@@ -101,8 +102,10 @@ int main(int argc, char** argv) {
   const auto fonts = sim::render::MakeSystemTextRasterizer();
   sim::panel::PanelHost panel(state, platform::SystemResources(), *fonts,
                               platform::SystemModuleLoader());
-  sim::panel::AddThrottleKeyEffects(panel.keyEvents(), panel.variables());
   panel.SetCycleObserver([&sound] { sound->RunCycle(); });
+  // The instruments' key events change the state as the simulator's controls would.
+  sim::panel::AddThrottleKeyEffects(panel.keyEvents(), panel.variables());
+  sim::panel::AddRadioKeys(panel.keyEvents(), panel.variables());
   sim::panel::AddCourseKeys(panel.keyEvents(), panel.variables());
 
   sim::Script script;

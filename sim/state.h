@@ -47,6 +47,21 @@
 // The course transmitter's key events (sim/panel/course_keys.h) step the course, token 0x6b
 // in degrees, held by the panel variables with no offset: 0x10157 adds 1 and 0x10158 takes 1
 // away, the result kept from 0 up to but not including 360 (359 steps up to 0, 0 down to 359).
+// Couplings of the radios' key events and their frequency tokens (sim/panel/radio_keys.h), held
+// by the panel variables as BCD words with no offsets. Each event turns one knob: it steps one
+// field and wraps within it, never carrying into the field beside it:
+//
+//   events (up, down)  knob, pair on the face  field of the BCD words           range, wrapping
+//   0x10070, 0x10082   ADF hundreds, left      0x12 bits 8 up, 0x10 bits 8-11   1 to 17 (x 100 kHz)
+//   0x10071, 0x10083   ADF kHz, middle         0x10 bits 0-7 (tens, units)      00 to 99
+//   0x10072, 0x10084   ADF tenths, right       0x12 bits 0-3                    0 to 9
+//   0x10065, 0x10064   COM megahertz, left     0x17 bits 8 up (less the 1)      118 to 136 MHz
+//   0x10067, 0x10066   COM channel, right      0x17 bits 0-7 (25 kHz steps)     .000 to .975
+//
+// A field outside its range steps to the range's first value upwards and its last downwards.
+// A COM channel's hundredths digit is 0, 2, 5 or 7 (.x00, .x25, .x50, .x75); a fraction between
+// channels steps to the next channel in the direction of the turn. Bits of the words outside
+// these fields are kept.
 
 #include <array>
 #include <atomic>

@@ -1,9 +1,10 @@
 #include "tools/gaugeart/art_catalog.h"
 
+#include "tools/gaugeart/coursetx_art.h"
 #include "tools/gaugeart/flying_boat_art.h"
 #include "tools/gaugeart/icon_file.h"
-#include "tools/gaugeart/coursetx_art.h"
 #include "tools/gaugeart/lamp_art.h"
+#include "tools/gaugeart/radio_art.h"
 #include "tools/gaugeart/tankwise_art.h"
 #include "tools/gaugeart/throttle_art.h"
 
@@ -33,6 +34,14 @@ std::vector<ArtPiece> AllArt() {
       {"coursetx/5000.bmp", [] { return Quantize(DrawCourseCard()); }},
       {"coursetx/6000.bmp", [] { return Quantize(DrawCourseKnob()); }},
       {"coursetx/7000.bmp", [] { return Quantize(DrawCourseIndex()); }},
+      {"adf/1000.bmp", [] { return Quantize(DrawRadioFace(kAdfFaceSize, kAdfDecimalPoint)); }},
+      {"adf/2010.bmp", [] { return Quantize(DrawDigitStrip(kDigitStripDigits)); }},
+      {"adf/2013.bmp", [] { return Quantize(DrawDrumWindow()); }},
+      {"comradio/1000.bmp", [] { return Quantize(DrawRadioFace(kComFaceSize, kComDecimalPoint)); }},
+      {"comradio/2010.bmp", [] { return Quantize(DrawDigitStrip(kDigitStripDigits)); }},
+      {"comradio/2013.bmp", [] { return Quantize(DrawDrumWindow()); }},
+      {"comradio/2030.bmp", [] { return Quantize(DrawDigitStrip(kHundredthsStripDigits)); }},
+      {"comradio/2033.bmp", [] { return Quantize(DrawDrumWindow()); }},
   };
 }
 

@@ -1,0 +1,122 @@
+#include "gauges/instruments/adf/adf_radio.h"
+
+#include "gauges/framework/gauge_glue.h"
+#include "gauges/instruments/drums/radio_records.h"
+
+namespace merrow::adf {
+
+using gauge::ElementHeader;
+using gauge::FailureAction;
+using gauge::FailureKey;
+using gauge::FailureRecord;
+using gauge::FLOAT64;
+using gauge::MODULE_VAR;
+using gauge::MouseCursor;
+using gauge::ResourceModule;
+
+namespace {
+
+constexpr std::uint32_t kHelpId = 0xa424;
+constexpr std::uint32_t kClickRepeated = gauge::kMouseLeftClick | gauge::kMouseRepeat;
+
+const FailureRecord kThousandsFailures[] = {
+    {FailureKey::kElectrical, FailureAction::kDoNotDraw, 0},
+    {FailureKey::kAdf, FailureAction::kNone, 0},
+    {},
+};
+
+template <std::size_t Drum>
+FLOAT64 MERROW_GAUGE_CALL DrumStanding(MODULE_VAR*) {
+  return adfDrums.display[Drum];
+}
+
+ElementHeader* const kDrumList[] = {
+    &drumElements[0].header, &drumElements[1].header, &drumElements[2].header,
+    &drumElements[3].header, &drumElements[4].header, nullptr,
+};
+
+ElementHeader* elementList[] = {&face.header};
+
+gauge::StandardGauge standardGauge{&face.header, keyAreas, &adfHeader};
+
+void MERROW_GAUGE_CALL Query() {
+  gauge::StandardQuery(standardGauge);
+}
+
+void MERROW_GAUGE_CALL Install(ResourceModule resources) {
+  gauge::StandardInstall(standardGauge, resources);
+  gauge::initialize_var(&hundredsToUnitsVar);
+  gauge::initialize_var(&thousandsAndTenthsVar);
+}
+
+void MERROW_GAUGE_CALL Initialize() {
+  gauge::StandardInitialize(standardGauge);
+}
+
+void MERROW_GAUGE_CALL Update() {
+  gauge::lookup_var(&hundredsToUnitsVar);
+  gauge::lookup_var(&thousandsAndTenthsVar);
+  UpdateAdfDrums(adfDrums, gauge::VarBcd(hundredsToUnitsVar), gauge::VarBcd(thousandsAndTenthsVar));
+  gauge::StandardUpdate(standardGauge);
+}
+
+void MERROW_GAUGE_CALL Generate(std::uint32_t phase) {
+  gauge::StandardGenerate(standardGauge, phase);
+}
+void MERROW_GAUGE_CALL Draw() {
+  gauge::StandardDraw(standardGauge);
+}
+void MERROW_GAUGE_CALL Kill() {
+  gauge::StandardKill(standardGauge);
+}
+
+}  // namespace
+
+AdfDrums adfDrums{};
+
+gauge::StaticElement face = drums::Face(kFaceBitmap, kDrumList);
+
+gauge::MovingImageElement drumElements[kDrumCount] = {
+    drums::Drum(kDigitStripBitmap, {1, 5}, DrumStanding<0>, kThousandsFailures),
+    drums::Drum(kDigitStripBitmap, {31, 5}, DrumStanding<1>),
+    drums::Drum(kDigitStripBitmap, {61, 5}, DrumStanding<2>),
+    drums::Drum(kDigitStripBitmap, {91, 5}, DrumStanding<3>),
+    drums::Drum(kDigitStripBitmap, {131, 5}, DrumStanding<4>),
+};
+
+MODULE_VAR hundredsToUnitsVar{.id = kHundredsToUnitsToken};
+MODULE_VAR thousandsAndTenthsVar{.id = kThousandsAndTenthsToken};
+
+gauge::MOUSERECT keyAreas[kMouseRecordCount] = {
+    drums::OuterArea(kHelpId),
+    drums::KeyArea({26, 0, 24, 46}, MouseCursor::kUpArrow, kClickRepeated, 0x10070),
+    drums::KeyArea({0, 0, 24, 46}, MouseCursor::kDownArrow, kClickRepeated, 0x10082),
+    drums::KeyArea({82, 0, 24, 46}, MouseCursor::kUpArrow, kClickRepeated, 0x10071),
+    drums::KeyArea({55, 0, 24, 46}, MouseCursor::kDownArrow, kClickRepeated, 0x10083),
+    drums::KeyArea({138, 0, 24, 46}, MouseCursor::kUpArrow, kClickRepeated, 0x10072),
+    drums::KeyArea({110, 0, 24, 46}, MouseCursor::kDownArrow, kClickRepeated, 0x10084),
+    drums::EndOfOuterArea(),
+    drums::EndOfAreas(),
+};
+
+gauge::GaugeHeader adfHeader{
+    .version = gauge::kGaugeHeaderVersion,
+    .name = "Zedra_adf",
+    .elementList = elementList,
+    .query = Query,
+    .install = Install,
+    .initialize = Initialize,
+    .update = Update,
+    .generate = Generate,
+    .draw = Draw,
+    .kill = Kill,
+    .sizeXmm = 83,
+};
+
+}  // namespace merrow::adf
+
+namespace merrow::gauge {
+
+GaugeLinkage Linkage = OneGaugeLinkage(adf::adfHeader);
+
+}  // namespace merrow::gauge

@@ -1,0 +1,117 @@
+#include "gauges/instruments/comradio/com_radio.h"
+
+#include "gauges/framework/gauge_glue.h"
+#include "gauges/instruments/drums/radio_records.h"
+
+namespace merrow::comradio {
+
+using gauge::ElementHeader;
+using gauge::FailureAction;
+using gauge::FailureKey;
+using gauge::FailureRecord;
+using gauge::FLOAT64;
+using gauge::MODULE_VAR;
+using gauge::MouseCursor;
+using gauge::ResourceModule;
+
+namespace {
+
+constexpr std::uint32_t kHelpId = 0xa421;
+constexpr std::uint32_t kClickOnce = gauge::kMouseLeftClick;
+
+const FailureRecord kLeadingOneFailures[] = {
+    {FailureKey::kElectrical, FailureAction::kDoNotDraw, 0},
+    {FailureKey::kCommunicationsRadio, FailureAction::kNone, 0},
+    {},
+};
+
+template <std::size_t Drum>
+FLOAT64 MERROW_GAUGE_CALL DrumStanding(MODULE_VAR*) {
+  return comDrums.display[Drum];
+}
+
+ElementHeader* const kDrumList[] = {
+    &drumElements[0].header, &drumElements[1].header, &drumElements[2].header,
+    &drumElements[3].header, &drumElements[4].header, nullptr,
+};
+
+ElementHeader* elementList[] = {&face.header};
+
+gauge::StandardGauge standardGauge{&face.header, keyAreas, &comRadioHeader};
+
+void MERROW_GAUGE_CALL Query() {
+  gauge::StandardQuery(standardGauge);
+}
+
+void MERROW_GAUGE_CALL Install(ResourceModule resources) {
+  gauge::StandardInstall(standardGauge, resources);
+  gauge::initialize_var(&frequencyVar);
+}
+
+void MERROW_GAUGE_CALL Initialize() {
+  gauge::StandardInitialize(standardGauge);
+}
+
+void MERROW_GAUGE_CALL Update() {
+  gauge::lookup_var(&frequencyVar);
+  UpdateComDrums(comDrums, gauge::VarBcd(frequencyVar));
+  gauge::StandardUpdate(standardGauge);
+}
+
+void MERROW_GAUGE_CALL Generate(std::uint32_t phase) {
+  gauge::StandardGenerate(standardGauge, phase);
+}
+void MERROW_GAUGE_CALL Draw() {
+  gauge::StandardDraw(standardGauge);
+}
+void MERROW_GAUGE_CALL Kill() {
+  gauge::StandardKill(standardGauge);
+}
+
+}  // namespace
+
+ComDrums comDrums{};
+
+gauge::StaticElement face = drums::Face(kFaceBitmap, kDrumList);
+
+gauge::MovingImageElement drumElements[kDrumCount] = {
+    drums::Drum(kDigitStripBitmap, {1, 5}, DrumStanding<0>, kLeadingOneFailures),
+    drums::Drum(kDigitStripBitmap, {31, 5}, DrumStanding<1>),
+    drums::Drum(kDigitStripBitmap, {61, 5}, DrumStanding<2>),
+    drums::Drum(kDigitStripBitmap, {101, 5}, DrumStanding<3>),
+    drums::Drum(kHundredthsStripBitmap, {131, 5}, DrumStanding<4>),
+};
+
+MODULE_VAR frequencyVar{.id = kFrequencyToken};
+
+gauge::MOUSERECT keyAreas[kMouseRecordCount] = {
+    drums::OuterArea(kHelpId),
+    drums::KeyArea({0, 0, 36, 46}, MouseCursor::kDownArrow, kClickOnce, 0x10064),
+    drums::KeyArea({50, 0, 36, 46}, MouseCursor::kUpArrow, kClickOnce, 0x10065),
+    drums::KeyArea({96, 0, 29, 46}, MouseCursor::kDownArrow, kClickOnce, 0x10066),
+    drums::KeyArea({126, 0, 29, 36}, MouseCursor::kUpArrow, kClickOnce, 0x10067),
+    drums::EndOfOuterArea(),
+    drums::EndOfAreas(),
+};
+
+gauge::GaugeHeader comRadioHeader{
+    .version = gauge::kGaugeHeaderVersion,
+    .name = "ZedraQen_COM_RADIO",
+    .elementList = elementList,
+    .query = Query,
+    .install = Install,
+    .initialize = Initialize,
+    .update = Update,
+    .generate = Generate,
+    .draw = Draw,
+    .kill = Kill,
+    .sizeXmm = 83,
+};
+
+}  // namespace merrow::comradio
+
+namespace merrow::gauge {
+
+GaugeLinkage Linkage = OneGaugeLinkage(comradio::comRadioHeader);
+
+}  // namespace merrow::gauge
