@@ -19,10 +19,10 @@ class DemoError(Exception):
 
 
 class Target:
-    def __init__(self, windows):
+    def __init__(self, windows, build_dir=None):
         self.windows = windows
         self.name = "windows" if windows else "native"
-        self.build_dir = os.path.join(TOP, "build", self.name)
+        self.build_dir = os.path.abspath(build_dir or os.path.join(TOP, "build", self.name))
         self.bin_dir = os.path.join(self.build_dir, "bin")
         self.gauge_dir = os.path.join(self.build_dir, "gauges")
         self.wine_home = os.environ.get("MERROW_WINE_HOME", os.path.join(TOP, "build", "wine-home"))

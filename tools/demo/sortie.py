@@ -609,9 +609,13 @@ def main(argv):
                         help="the output folder (out/demo)")
     parser.add_argument("--no-build", action="store_true",
                         help="neither set up nor build: use the builds as they are")
+    parser.add_argument("--build-dir", help="with --no-build: the build folder to fly "
+                        "(build/native, or build/windows with --windows)")
     args = parser.parse_args(argv)
     out = os.path.abspath(args.out)
-    target = Target(args.windows)
+    if args.build_dir and not args.no_build:
+        parser.error("--build-dir goes with --no-build")
+    target = Target(args.windows, args.build_dir)
     if os.path.isdir(out):
         shutil.rmtree(out)
     os.makedirs(out)
