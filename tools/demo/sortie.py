@@ -294,7 +294,8 @@ def step_reports(s):
     if not s.target.windows:
         decoded = decode_morse(tape, os.path.join(s.out, "morse.raw"))
         shutil.copy(tape, os.path.join(s.out, "morse.wav"))
-        if " ".join(decoded.split()) != expected:
+        # One report follows the other without a word gap, so the blanks are not compared.
+        if "".join(decoded.split()) != "".join(expected.split()):
             return {"report-text": evidence_text, "report-morse": NotSeen(
                 "multimon-ng heard %r, not %r" % (" ".join(decoded.split()), expected))}
         s.event("multimon-ng decoded the Morse tape: %r" % " ".join(decoded.split()))
@@ -350,14 +351,14 @@ def step_fuel_pages(s):
         pages = ["flow", "quantity", "navigation"]
     shown = [readout(s)]
     s.event("fuel computer: %r" % shown[0])
-    for page in pages:
+    for index, page in enumerate(pages):
         x, y = TANKWISE_BUTTONS[page]
         if not s.run(b"click " + name + b" %d %d" % (x, y))["hit"]:
             raise NotSeen("the %s button was not hit" % page)
         s.run("update 9")
         shown.append(readout(s))
         s.event("fuel computer, %s button: %r" % (page, shown[-1]))
-        if page == pages[-2]:
+        if index == len(pages) - 2:
             s.render("fuel-computer")
     if len(set(shown)) < len(pages) - 1:
         raise NotSeen("the readout hardly changed: %s" % shown)
