@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "platform/module_loader.h"
 #include "platform/resources.h"
 #include "sim/control_commands.h"
+#include "sim/flight_model.h"
 #include "sim/fuel_system.h"
 #include "sim/ipc_service.h"
 #include "sim/line_reader.h"
@@ -34,6 +36,12 @@
 namespace {
 
 std::atomic<bool> stopRequested{false};
+
+// The model's speed over the water is also the airspeed the panel's Mach number shows, at sea
+// level.
+constexpr std::uint32_t kMachToken = 0x40;
+constexpr double kMachOne = 20480.0;
+constexpr double kSpeedOfSoundMps = 340.29;
 static_assert(std::atomic<bool>::is_always_lock_free);
 
 void OnStopSignal(int) {
@@ -115,15 +123,27 @@ int main(int argc, char** argv) {
   service.SetServedObserver([&fuel](const std::string& className) { fuel.ClassServed(className); });
   sim::AddServeCommand(script, service);
   sim::AddTanksCommand(script, fuel);
+  sim::FlightModel model(state, fuel);
+  model.SetSpeedObserver([&panel](double metresPerSecond) {
+    panel.variables().SetNumber(kMachToken, metresPerSecond / kSpeedOfSoundMps * kMachOne);
+  });
+  sim::AddModelCommand(script, model);
   const auto files = platform::MakeSystemFiles();
   sim::panel::AddPanelCommands(script, panel, *files);
   sim::sound::AddSoundCommands(script, *sound);
 
+  const auto startedAt = std::chrono::steady_clock::now();
+  const auto runModel = [&model, startedAt] {
+    const std::chrono::duration<double> since = std::chrono::steady_clock::now() - startedAt;
+    model.RunUntil(since.count());
+  };
   std::string line;
   while (!stopRequested.load() && !script.quitRequested()) {
+    runModel();
     const auto result = reader->Next(std::chrono::milliseconds(50), line);
     if (result == sim::LineReader::Result::kEnd) break;
     if (result == sim::LineReader::Result::kTimeout) continue;
+    runModel();
     const std::string answer = script.RunLine(line);
     if (answer.empty()) continue;
     std::cout << answer << '\n' << std::flush;

@@ -167,15 +167,22 @@ void Keys(PanelHost& host, const Command& command, JsonWriter& json) {
   json.EndArray();
 }
 
+// render FILE.png [SCALE]: a last word that is a whole number is the scale.
 void Render(PanelHost& host, platform::Files& files, const Command& command, JsonWriter& json) {
-  const std::string path = WithoutLastWords(command.rest, 0);
-  if (path.empty()) throw CommandError("takes the path of the PNG file");
+  std::string path = WithoutLastWords(command.rest, 0);
+  int scale = 1;
+  if (command.args.size() >= 2 && IsInteger(command.args.back())) {
+    scale = static_cast<int>(ParseInteger(command.args.back(), 1, render::kLargestScale));
+    path = WithoutLastWords(path, 1);
+  }
+  if (path.empty()) throw CommandError("takes the path of the PNG file and an optional scale");
   const render::Canvas canvas = Rethrown([&] {
-    render::Canvas drawn = host.Render();
+    render::Canvas drawn = render::Scaled(host.Render(), scale);
     render::WritePngFile(files, path, drawn);
     return drawn;
   });
   json.String(path).Key("width").Int(canvas.width()).Key("height").Int(canvas.height());
+  if (scale != 1) json.Key("scale").Int(scale);
 }
 
 void State(PanelHost& host, const Command& command, const Script::AnswerWriter& answer) {

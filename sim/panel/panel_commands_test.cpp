@@ -156,5 +156,22 @@ TEST_F(PanelCommandsTest, RenderWritesThePanel) {
             std::string::npos);
 }
 
+TEST_F(PanelCommandsTest, RenderTakesAWholeNumberScale) {
+  const test_support::TempFolder folder("merrow-panel-commands");
+  const std::string path = folder.File("panel big.png");
+  script.RunLine("update");
+  EXPECT_EQ(script.RunLine("render " + path + " 3"),
+            R"({"render": ")" + path + R"(", "width": 6, "height": 6, "scale": 3})");
+  const render::Canvas canvas = render::ReadPngFile(path);
+  for (const int y : {3, 5}) {
+    for (const int x : {0, 2}) EXPECT_EQ(canvas.At(x, y), (render::Pixel{128, 0, 0, 255}));
+  }
+  for (const char* scale : {"0", "17", "-2"}) {
+    SCOPED_TRACE(scale);
+    EXPECT_NE(script.RunLine("render " + path + " " + scale).find("out of range"),
+              std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace merrow::sim::panel

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 namespace merrow::sim::render {
 
@@ -49,6 +50,18 @@ void Canvas::FillRect(int x, int y, int width, int height, Pixel pixel) {
   for (int row = top; row < bottom; ++row) {
     for (int column = left; column < right; ++column) Set(column, row, pixel);
   }
+}
+
+Canvas Scaled(const Canvas& canvas, int scale) {
+  if (scale < 1 || scale > kLargestScale) {
+    throw std::invalid_argument("the scale must be a whole number from 1 to " +
+                                std::to_string(kLargestScale));
+  }
+  Canvas scaled(canvas.width() * scale, canvas.height() * scale);
+  for (int y = 0; y < scaled.height(); ++y) {
+    for (int x = 0; x < scaled.width(); ++x) scaled.Set(x, y, canvas.At(x / scale, y / scale));
+  }
+  return scaled;
 }
 
 }  // namespace merrow::sim::render

@@ -45,4 +45,10 @@ class Canvas {
   std::vector<Pixel> pixels_;
 };
 
+inline constexpr int kLargestScale = 16;
+
+// The canvas drawn scale times as wide and high, each pixel a square of scale x scale
+// (nearest neighbour). Throws std::invalid_argument for a scale outside 1 to kLargestScale.
+Canvas Scaled(const Canvas& canvas, int scale);
+
 }  // namespace merrow::sim::render
