@@ -4,7 +4,9 @@
 // every variable the module or the host looks up taking its value from the input, then kill
 // and the module deinit. Linked with one module's code (fuzz/CMakeLists.txt lists them).
 //
-// Every string element's text must stay closed by a 0 inside its buffer.
+// Every string element's text must stay closed by a 0 inside its buffer. The program offers
+// the modules a sound device as fsim does, one that keeps what it is given, so that their
+// sounds are made from their resources and played.
 
 #include <fuzzer/FuzzedDataProvider.h>
 #include <stdlib.h>
@@ -19,6 +21,7 @@
 
 #include "gauges/framework/gauge_module.h"
 #include "gauges/framework/recording_services.h"
+#include "platform/fake/fake_sound_device.h"
 
 namespace {
 
@@ -130,12 +133,21 @@ void MouseEvent(const std::vector<const MOUSERECT*>& children) {
   child.function(&point, flags != 0 ? flags : child.mouseFlags);
 }
 
+merrow::platform::FakeSoundSystem& HostSoundSystem() {
+  static merrow::platform::FakeSoundSystem system;
+  return system;
+}
+
 RecordingServices& Services() {
   static RecordingServices services;
   return services;
 }
 
 }  // namespace
+
+extern "C" merrow::platform::SoundSystem* merrow_host_sound_system() {
+  return &HostSoundSystem();
+}
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // A module that looks for the simulator finds none, in a folder of its own.
@@ -153,6 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   input = &provider;
   RecordingServices& services = Services();
   services.Clear();
+  HostSoundSystem().ClearCalls();
   const PixelPoint imageSize{provider.ConsumeIntegralInRange(0, kMostImageSide),
                              provider.ConsumeIntegralInRange(0, kMostImageSide)};
   services.onElementListInstall = [imageSize](ElementHeader* root) { root->imageSize = imageSize; };
