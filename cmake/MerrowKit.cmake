@@ -81,9 +81,10 @@ function(_merrow_kit)
   set(CPACK_MERROW_SOURCE_DIR ${PROJECT_SOURCE_DIR})
   set(CPACK_OUTPUT_CONFIG_FILE ${kitDir}/CPackConfig.cmake)
   set(CPACK_SOURCE_OUTPUT_CONFIG_FILE ${kitDir}/CPackSourceConfig.cmake)
+  set(packageName ${CPACK_PACKAGE_FILE_NAME})
+  set(zip ${kitDir}/${packageName}.zip)
   include(CPack)
 
-  set(zip ${kitDir}/${CPACK_PACKAGE_FILE_NAME}.zip)
   add_custom_command(OUTPUT ${zip}
     COMMAND ${CMAKE_COMMAND} -E rm -f ${zip}
     COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${CMAKE_CPACK_COMMAND} --config ${kitDir}/CPackConfig.cmake
@@ -92,9 +93,14 @@ function(_merrow_kit)
             ${PROJECT_SOURCE_DIR}/companion/MerrowZevFT.ini ${morseSounds}
             ${packagingDir}/normalize_kit.cmake
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    COMMENT "Packing ${CPACK_PACKAGE_FILE_NAME}.zip"
+    COMMENT "Packing ${packageName}.zip"
     VERBATIM)
   add_custom_target(kit ALL DEPENDS ${zip})
+
+  find_program(MERROW_PYTHON NAMES python3 REQUIRED)
+  add_test(NAME kit_zip_check
+    COMMAND ${MERROW_PYTHON} ${PROJECT_SOURCE_DIR}/tests/checks/check_kit.py ${zip}
+            ${kitDir}/kit_gauges.txt ${PROJECT_SOURCE_DIR}/resources/morse)
   set(MERROW_KIT_ZIP ${zip} PARENT_SCOPE)
 endfunction()
 
