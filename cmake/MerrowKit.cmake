@@ -9,7 +9,7 @@
 #
 # The texts are written as Windows-1252 with CR LF line ends. The entries are sorted, carry
 # fixed permissions and one time: SOURCE_DATE_EPOCH when set, else the time of the source's
-# last commit (packaging/normalize_kit.cmake). <build>/kit/kit_gauges.txt lists the modules
+# last commit (packaging/normalize_kit.cmake, packaging/zip_entry_times.py). <build>/kit/kit_gauges.txt lists the modules
 # with what their checks expect (NAME|FILE|EXPORT_DIRECTORY_NAME|TYPE:ID,...).
 
 set(MERROW_KIT_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
@@ -81,6 +81,7 @@ function(_merrow_kit)
   set(CPACK_MERROW_SOURCE_DIR ${PROJECT_SOURCE_DIR})
   set(CPACK_OUTPUT_CONFIG_FILE ${kitDir}/CPackConfig.cmake)
   set(CPACK_SOURCE_OUTPUT_CONFIG_FILE ${kitDir}/CPackSourceConfig.cmake)
+  find_program(MERROW_PYTHON NAMES python3 REQUIRED)
   set(packageName ${CPACK_PACKAGE_FILE_NAME})
   set(zip ${kitDir}/${packageName}.zip)
   include(CPack)
@@ -89,15 +90,15 @@ function(_merrow_kit)
     COMMAND ${CMAKE_COMMAND} -E rm -f ${zip}
     COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${CMAKE_CPACK_COMMAND} --config ${kitDir}/CPackConfig.cmake
             > ${kitDir}/cpack.log
+    COMMAND ${MERROW_PYTHON} ${packagingDir}/zip_entry_times.py ${zip}
     DEPENDS MerrowZevFT $<TARGET_FILE:MerrowZevFT> ${gaugeTargets} ${gaugeBuilt} ${textFiles}
             ${PROJECT_SOURCE_DIR}/companion/MerrowZevFT.ini ${morseSounds}
-            ${packagingDir}/normalize_kit.cmake
+            ${packagingDir}/normalize_kit.cmake ${packagingDir}/zip_entry_times.py
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     COMMENT "Packing ${packageName}.zip"
     VERBATIM)
   add_custom_target(kit ALL DEPENDS ${zip})
 
-  find_program(MERROW_PYTHON NAMES python3 REQUIRED)
   add_test(NAME kit_zip_check
     COMMAND ${MERROW_PYTHON} ${PROJECT_SOURCE_DIR}/tests/checks/check_kit.py ${zip}
             ${kitDir}/kit_gauges.txt ${PROJECT_SOURCE_DIR}/resources/morse)
