@@ -102,6 +102,10 @@ function(_merrow_kit)
   add_test(NAME kit_zip_check
     COMMAND ${MERROW_PYTHON} ${PROJECT_SOURCE_DIR}/tests/checks/check_kit.py ${zip}
             ${kitDir}/kit_gauges.txt ${PROJECT_SOURCE_DIR}/resources/morse)
+  # The check itself, on copies of the ZIP with one planted fault each.
+  add_test(NAME kit_zip_check_finds_faults
+    COMMAND ${MERROW_PYTHON} ${PROJECT_SOURCE_DIR}/tests/checks/check_kit_test.py ${zip}
+            ${kitDir}/kit_gauges.txt ${PROJECT_SOURCE_DIR}/resources/morse)
   set(MERROW_KIT_ZIP ${zip} PARENT_SCOPE)
 endfunction()
 

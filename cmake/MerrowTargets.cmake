@@ -136,9 +136,10 @@ endfunction()
 # merrow_e2e_test(NAME SOURCES... [DEPS targets...]): a process test run twice, against the
 # native build and, with the label "wine", against the Windows build under Wine
 # (ctest --preset windows). The one variable MERROW_E2E_TARGET tells the harness which (a list
-# would not survive the discovery). The test links merrow_e2e_harness.
+# would not survive the discovery). The test links merrow_e2e_harness. WINE_ONLY: a test that
+# runs both builds itself, registered once, with the label "wine".
 function(merrow_e2e_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "WINE_ONLY" "" "SOURCES;DEPS" ${ARGN})
   _merrow_check_arguments(merrow_e2e_test ${name})
   merrow_current_layer(layer)
   _merrow_test_support_folder(support)
@@ -146,8 +147,10 @@ function(merrow_e2e_test name)
   target_include_directories(${name} PRIVATE ${layer} ${support})
   target_link_libraries(${name} PRIVATE merrow_e2e_harness ${ARG_DEPS} GTest::gtest
                         GTest::gtest_main merrow_warnings)
-  gtest_discover_tests(${name} TEST_PREFIX "${name}.native." DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT MERROW_E2E_TARGET=native TIMEOUT 300)
+  if(NOT ARG_WINE_ONLY)
+    gtest_discover_tests(${name} TEST_PREFIX "${name}.native." DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT MERROW_E2E_TARGET=native TIMEOUT 300)
+  endif()
   gtest_discover_tests(${name} TEST_PREFIX "${name}.wine." DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT MERROW_E2E_TARGET=windows LABELS wine RESOURCE_LOCK wine TIMEOUT 600)
 endfunction()
