@@ -11,8 +11,9 @@
 # std::thread and std::mutex, fsim and the unit tests, into that folder. Without
 # MERROW_WINDOWS_TOOLS_OUTPUT a posix-flavour build builds everything, as a native one does.
 #
-# Both sides write no time stamps and no build paths into what they link (SOURCE_DATE_EPOCH
-# dates the kit's ZIP, cmake/MerrowKit.cmake), and mark their programs for Windows XP (5.01).
+# Both sides write no time stamps into what they link and mark their programs for Windows XP
+# (5.01); the deliverables also carry no build paths (SOURCE_DATE_EPOCH dates the kit's ZIP,
+# cmake/MerrowKit.cmake).
 
 set(MERROW_WINDOWS_SIDE "")
 if(MERROW_WINDOWS)
@@ -26,9 +27,13 @@ endif()
 # The programs whose code runs threads: the tools side builds them.
 set(MERROW_THREADED_PROGRAMS fsim)
 
-if(MERROW_WINDOWS)
+# The deliverables name no folder of the machine that built them; the tools side keeps the
+# real paths for the messages of its tests.
+if(MERROW_WINDOWS_SIDE STREQUAL "deliverables")
   add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=/merrow
                       -ffile-prefix-map=${CMAKE_BINARY_DIR}=/merrow-build)
+endif()
+if(MERROW_WINDOWS)
   add_link_options(-Wl,--no-insert-timestamp
                    -Wl,--major-os-version,5 -Wl,--minor-os-version,1
                    -Wl,--major-subsystem-version,5 -Wl,--minor-subsystem-version,1)
