@@ -21,8 +21,15 @@
 # table, on Windows the compiled resource object. The target is the deliverable name when that
 # is a valid target name, else a C identifier. The test <target>_exports checks what the built
 # module exports and carries (tests/check_gau_exports.sh).
+#
+# A module built into the build's own gauges folder is a deliverable: it is listed in the
+# global property MERROW_KIT_GAUGES as NAME|FILE|EXPORT_DIRECTORY_NAME|TYPE:ID,... records,
+# which the kit's ZIP and its checks take (cmake/MerrowKit.cmake). On the tools side of the
+# Windows build (cmake/MerrowWindowsSides.cmake) only the module's code is built, for its
+# tests.
 
 set(MERROW_GAUGE_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+set(MERROW_KIT_GAUGE_DIR ${MERROW_GAUGE_DIR})
 
 function(merrow_gauge)
   cmake_parse_arguments(ARG "" "NAME;MODULE_NAME" "SOURCES;RESOURCES;DEPS" ${ARGN})
@@ -162,9 +169,29 @@ function(merrow_gauge)
       set(checkedDirectoryName "${ARG_NAME}.gau")
     endif()
   endif()
+  if(MERROW_WINDOWS_SIDE STREQUAL "tools")
+    set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
+    return()
+  endif()
   add_test(NAME ${target}_exports
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/check_gau_exports.sh
             "${MERROW_GAUGE_DIR}/${ARG_NAME}.gau" "${checkedDirectoryName}" ${bitmapIds})
+  if(MERROW_GAUGE_DIR STREQUAL MERROW_KIT_GAUGE_DIR)
+    set(kitResources)
+    if(resourceWords GREATER 0)
+      foreach(i RANGE 0 ${lastTriple})
+        math(EXPR typeAt "${i} * 3")
+        math(EXPR idAt "${i} * 3 + 1")
+        list(GET ARG_RESOURCES ${typeAt} type)
+        list(GET ARG_RESOURCES ${idAt} id)
+        list(APPEND kitResources "${type}:${id}")
+      endforeach()
+    endif()
+    list(JOIN kitResources "," kitResources)
+    set_property(GLOBAL APPEND PROPERTY MERROW_KIT_GAUGES
+      "${ARG_NAME}|${MERROW_GAUGE_DIR}/${ARG_NAME}.gau|${checkedDirectoryName}|${kitResources}")
+    set_property(GLOBAL APPEND PROPERTY MERROW_KIT_GAUGE_TARGETS ${target})
+  endif()
 
   if(NOT asciiName)
     add_custom_command(TARGET ${target} POST_BUILD
@@ -173,3 +200,5 @@ function(merrow_gauge)
       VERBATIM)
   endif()
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/MerrowKit.cmake)

@@ -7,6 +7,8 @@
 # includes are written from the source root ("platform/files.h"). A library publishes its layer;
 # a program or a test keeps its own to itself. Tests also see tests/support/.
 
+include(${CMAKE_CURRENT_LIST_DIR}/MerrowWindowsSides.cmake)
+
 # _merrow_check_arguments(HELPER TARGET): fails on the words cmake_parse_arguments did not take,
 # and on upper-case words among sources and dependencies, which are misspelt keywords.
 macro(_merrow_check_arguments helper target)
@@ -71,6 +73,7 @@ function(merrow_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${layer})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE merrow_warnings)
+  _merrow_side_target(${name} library)
 endfunction()
 
 # merrow_interface_library(NAME [DEPS targets...]): headers of our own code, without sources.
@@ -91,14 +94,22 @@ function(merrow_program name)
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${layer})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} merrow_warnings)
+  _merrow_side_target(${name} program)
 endfunction()
 
 # merrow_test(NAME [WINDOWS] SOURCES... [DEPS targets...]): a GoogleTest program run by ctest.
 # WINDOWS marks a test that is portable: the Windows build runs it too, as one test under Wine.
+# The deliverables side of the Windows build registers it; the tools side builds its program.
 function(merrow_test name)
   cmake_parse_arguments(ARG "WINDOWS" "" "SOURCES;DEPS" ${ARGN})
   _merrow_check_arguments(merrow_test ${name})
   if(MERROW_WINDOWS AND NOT (ARG_WINDOWS AND MERROW_WINDOWS_TESTS))
+    return()
+  endif()
+  if(MERROW_WINDOWS_SIDE STREQUAL "deliverables")
+    if(MERROW_WINDOWS_TOOLS)
+      _merrow_wine_test(${name} ${CMAKE_BINARY_DIR}/bin/${name}.exe)
+    endif()
     return()
   endif()
   merrow_current_layer(layer)
@@ -106,22 +117,29 @@ function(merrow_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${layer} ${support})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock merrow_warnings)
+  _merrow_side_target(${name} test)
   if(MERROW_WINDOWS)
-    add_test(NAME ${name} COMMAND wine $<TARGET_FILE:${name}>)
-    set_tests_properties(${name} PROPERTIES
-      ENVIRONMENT "HOME=${MERROW_WINE_HOME};WINEPREFIX=${MERROW_WINE_HOME}/prefix;WINEARCH=win32;WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml="
-      TIMEOUT 600)
+    _merrow_wine_test(${name} $<TARGET_FILE:${name}>)
   else()
     gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()
 
+# _merrow_wine_test(NAME PROGRAM): a test running a Windows program under Wine.
+function(_merrow_wine_test name program)
+  add_test(NAME ${name} COMMAND wine ${program})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "HOME=${MERROW_WINE_HOME};WINEPREFIX=${MERROW_WINE_HOME}/prefix;WINEARCH=win32;WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml="
+    TIMEOUT 600)
+endfunction()
+
 # merrow_e2e_test(NAME SOURCES... [DEPS targets...]): a process test run twice, against the
 # native build and, with the label "wine", against the Windows build under Wine
 # (ctest --preset windows). The one variable MERROW_E2E_TARGET tells the harness which (a list
-# would not survive the discovery). The test links merrow_e2e_harness.
+# would not survive the discovery). The test links merrow_e2e_harness. WINE_ONLY: a test that
+# runs both builds itself, registered once, with the label "wine".
 function(merrow_e2e_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "WINE_ONLY" "" "SOURCES;DEPS" ${ARGN})
   _merrow_check_arguments(merrow_e2e_test ${name})
   merrow_current_layer(layer)
   _merrow_test_support_folder(support)
@@ -129,8 +147,10 @@ function(merrow_e2e_test name)
   target_include_directories(${name} PRIVATE ${layer} ${support})
   target_link_libraries(${name} PRIVATE merrow_e2e_harness ${ARG_DEPS} GTest::gtest
                         GTest::gtest_main merrow_warnings)
-  gtest_discover_tests(${name} TEST_PREFIX "${name}.native." DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT MERROW_E2E_TARGET=native TIMEOUT 300)
+  if(NOT ARG_WINE_ONLY)
+    gtest_discover_tests(${name} TEST_PREFIX "${name}.native." DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT MERROW_E2E_TARGET=native TIMEOUT 300)
+  endif()
   gtest_discover_tests(${name} TEST_PREFIX "${name}.wine." DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT MERROW_E2E_TARGET=windows LABELS wine RESOURCE_LOCK wine TIMEOUT 600)
 endfunction()

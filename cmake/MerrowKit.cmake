@@ -1,0 +1,114 @@
+# The kit as users install it: the ZIP <build>/kit/MerrowZevFT-<version>-win32.zip of the
+# Windows build's deliverables side (cmake/MerrowWindowsSides.cmake), made by CPack from the
+# install component "kit":
+#
+#   README.txt            what is in the ZIP and where it goes (packaging/README.txt)
+#   MerrowZevFT/          the program, its sample settings, the Morse sound files and the
+#                         install guides in English and German (packaging/)
+#   Gauges/               every gauge module merrow_gauge() builds into the gauges folder
+#
+# The texts are written as Windows-1252 with CR LF line ends. The entries are sorted, carry
+# fixed permissions and one time: SOURCE_DATE_EPOCH when set, else the time of the source's
+# last commit (packaging/normalize_kit.cmake, packaging/zip_entry_times.py). <build>/kit/kit_gauges.txt lists the modules
+# with what their checks expect (NAME|FILE|EXPORT_DIRECTORY_NAME|TYPE:ID,...).
+
+set(MERROW_KIT_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+function(_merrow_kit)
+  set(kitDir ${CMAKE_BINARY_DIR}/kit)
+  set(textDir ${kitDir}/texts)
+  set(packagingDir ${PROJECT_SOURCE_DIR}/packaging)
+  file(MAKE_DIRECTORY ${textDir})
+
+  get_property(gauges GLOBAL PROPERTY MERROW_KIT_GAUGES)
+  get_property(gaugeTargets GLOBAL PROPERTY MERROW_KIT_GAUGE_TARGETS)
+  list(SORT gauges)
+  list(JOIN gauges "\n" gaugeLines)
+  file(CONFIGURE OUTPUT ${kitDir}/kit_gauges.txt CONTENT "${gaugeLines}\n" @ONLY)
+
+  set(gaugeFiles)
+  set(gaugeBuilt)
+  foreach(record IN LISTS gauges)
+    string(REPLACE "|" ";" fields "${record}")
+    list(GET fields 1 file)
+    list(APPEND gaugeFiles ${file})
+  endforeach()
+  foreach(target IN LISTS gaugeTargets)
+    list(APPEND gaugeBuilt $<TARGET_FILE:${target}>)
+  endforeach()
+
+  # The texts: UTF-8 with LF in the source, Windows-1252 with CR LF in the kit.
+  set(texts README.txt:README.txt INSTALL-en.txt:MerrowZevFT/INSTALL-en.txt
+            INSTALL-de.txt:MerrowZevFT/INSTALL-de.txt)
+  set(textFiles)
+  foreach(text IN LISTS texts)
+    string(REPLACE ":" ";" parts ${text})
+    list(GET parts 0 source)
+    list(GET parts 1 destination)
+    configure_file(${packagingDir}/${source} ${textDir}/${source}.utf8 @ONLY)
+    add_custom_command(OUTPUT ${textDir}/${source}
+      COMMAND sh -c "iconv -f UTF-8 -t CP1252 \"$1\" | sed 's/$/\\r/' > \"$2\""
+              sh ${textDir}/${source}.utf8 ${textDir}/${source}
+      DEPENDS ${textDir}/${source}.utf8
+      COMMENT "Writing ${source} of the kit"
+      VERBATIM)
+    list(APPEND textFiles ${textDir}/${source})
+    get_filename_component(destinationDir ${destination} DIRECTORY)
+    if(NOT destinationDir)
+      set(destinationDir .)
+    endif()
+    install(FILES ${textDir}/${source} DESTINATION ${destinationDir}
+            COMPONENT kit EXCLUDE_FROM_ALL)
+  endforeach()
+
+  file(GLOB morseSounds CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/morse/*.wav)
+  install(TARGETS MerrowZevFT RUNTIME DESTINATION MerrowZevFT COMPONENT kit EXCLUDE_FROM_ALL)
+  install(FILES ${PROJECT_SOURCE_DIR}/companion/MerrowZevFT.ini ${morseSounds}
+          DESTINATION MerrowZevFT COMPONENT kit EXCLUDE_FROM_ALL)
+  install(FILES ${gaugeFiles} DESTINATION Gauges COMPONENT kit EXCLUDE_FROM_ALL)
+
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_NAME MerrowZevFT)
+  set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+  set(CPACK_PACKAGE_FILE_NAME MerrowZevFT-${PROJECT_VERSION}-win32)
+  set(CPACK_PACKAGE_DIRECTORY ${kitDir})
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+  set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
+  set(CPACK_COMPONENTS_ALL kit)
+  set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+  set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+  set(CPACK_PRE_BUILD_SCRIPTS ${packagingDir}/normalize_kit.cmake)
+  set(CPACK_MERROW_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+  set(CPACK_OUTPUT_CONFIG_FILE ${kitDir}/CPackConfig.cmake)
+  set(CPACK_SOURCE_OUTPUT_CONFIG_FILE ${kitDir}/CPackSourceConfig.cmake)
+  find_program(MERROW_PYTHON NAMES python3 REQUIRED)
+  set(packageName ${CPACK_PACKAGE_FILE_NAME})
+  set(zip ${kitDir}/${packageName}.zip)
+  include(CPack)
+
+  add_custom_command(OUTPUT ${zip}
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${zip}
+    COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${CMAKE_CPACK_COMMAND} --config ${kitDir}/CPackConfig.cmake
+            > ${kitDir}/cpack.log
+    COMMAND ${MERROW_PYTHON} ${packagingDir}/zip_entry_times.py ${zip}
+    DEPENDS MerrowZevFT $<TARGET_FILE:MerrowZevFT> ${gaugeTargets} ${gaugeBuilt} ${textFiles}
+            ${PROJECT_SOURCE_DIR}/companion/MerrowZevFT.ini ${morseSounds}
+            ${packagingDir}/normalize_kit.cmake ${packagingDir}/zip_entry_times.py
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    COMMENT "Packing ${packageName}.zip"
+    VERBATIM)
+  add_custom_target(kit ALL DEPENDS ${zip})
+
+  add_test(NAME kit_zip_check
+    COMMAND ${MERROW_PYTHON} ${PROJECT_SOURCE_DIR}/tests/checks/check_kit.py ${zip}
+            ${kitDir}/kit_gauges.txt ${PROJECT_SOURCE_DIR}/resources/morse)
+  # The check itself, on copies of the ZIP with one planted fault each.
+  add_test(NAME kit_zip_check_finds_faults
+    COMMAND ${MERROW_PYTHON} ${PROJECT_SOURCE_DIR}/tests/checks/check_kit_test.py ${zip}
+            ${kitDir}/kit_gauges.txt ${PROJECT_SOURCE_DIR}/resources/morse)
+  set(MERROW_KIT_ZIP ${zip} PARENT_SCOPE)
+endfunction()
+
+if(MERROW_WINDOWS_SIDE STREQUAL "deliverables")
+  cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _merrow_kit)
+endif()

@@ -1,0 +1,200 @@
+#!/usr/bin/env python3
+"""check_kit.py ZIP GAUGES_LIST MORSE_FOLDER
+
+Checks the kit's ZIP as users unpack it:
+- its layout: README.txt, MerrowZevFT/ with the program, its settings, the install guides and
+  every Morse sound file of MORSE_FOLDER, Gauges/ with exactly the modules of GAUGES_LIST
+  (the build's list: NAME|FILE|EXPORT_DIRECTORY_NAME|TYPE:ID,... lines);
+- the texts: Windows-1252 (or ASCII), every line ended by CR LF;
+- every PE file: 32-bit, no time stamps, Windows XP (5.01) allowed by its version fields,
+  imports from system DLLs only, each imported name in xp_imports.txt;
+- every module: exports exactly Linkage and ImportTable, undecorated; its export directory's
+  name and its gauge names (read through Linkage from the gauge headers) as kit_modules.txt
+  says, in Windows-1252; the resources of its resource list.
+Prints each fault and exits 1 when there is one."""
+
+import os
+import re
+import sys
+import zipfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import pe_file  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+RESOURCE_TYPES = {"BITMAP": 2}
+# The runtimes a static build must not need beside it.
+FORBIDDEN_DLL = re.compile(r"^(libgcc|libstdc\+\+|libwinpthread|libssp|libatomic|libgomp)",
+                           re.IGNORECASE)
+# The linkage record: module id, two routines, three reserved words, then the gauge headers.
+LINKAGE_GAUGES_OFFSET = 24
+HEADER_NAME_OFFSET = 4
+MAX_GAUGES = 16
+
+
+def read_table(path, columns):
+    rows = []
+    with open(path, encoding="utf-8") as table:
+        for number, line in enumerate(table, 1):
+            line = line.rstrip("\n")
+            if not line.strip() or line.lstrip().startswith("#"):
+                continue
+            fields = re.split(r"\t+| {2,}", line.strip())
+            if len(fields) != columns:
+                raise SystemExit("%s:%d: %d fields, not %d" % (path, number, len(fields), columns))
+            rows.append(fields)
+    return rows
+
+
+class Checker:
+    def __init__(self):
+        self.faults = []
+
+    def fault(self, where, text):
+        self.faults.append("%s: %s" % (where, text))
+
+    def check_text(self, where, data):
+        try:
+            data.decode("ascii")
+        except UnicodeDecodeError:
+            try:
+                data.decode("utf-8")
+                self.fault(where, "is UTF-8, not Windows-1252")
+            except UnicodeDecodeError:
+                pass
+            try:
+                data.decode("cp1252")
+            except UnicodeDecodeError as error:
+                self.fault(where, "is not Windows-1252: %s" % error)
+        lines = data.split(b"\n")
+        if lines[-1] != b"":
+            self.fault(where, "does not end with a line end")
+        if any(not line.endswith(b"\r") for line in lines[:-1]) or b"\r" in data.replace(b"\r\n", b""):
+            self.fault(where, "has line ends other than CR LF")
+
+    def check_pe(self, where, data, allowed, module=None):
+        try:
+            pe = pe_file.PeFile(data)
+            self._check_pe(where, pe, allowed, module)
+        except pe_file.PeError as error:
+            self.fault(where, "unreadable PE file: %s" % error)
+
+    def _check_pe(self, where, pe, allowed, module):
+        if pe.machine != pe_file.MACHINE_I386 or not pe.characteristics & pe_file.CHARACTERISTIC_32BIT:
+            self.fault(where, "is not a 32-bit x86 file (machine 0x%x)" % pe.machine)
+        if pe.timestamp != 0:
+            self.fault(where, "carries the time stamp 0x%x" % pe.timestamp)
+        for field, version in (("operating system", pe.os_version),
+                               ("subsystem", pe.subsystem_version)):
+            if version != (5, 1):
+                self.fault(where, "asks for %s version %d.%02d, not 5.01 (Windows XP)"
+                           % ((field,) + version))
+        for dll, names in sorted(pe.imports().items()):
+            if FORBIDDEN_DLL.match(dll):
+                self.fault(where, "needs the runtime DLL %s" % dll)
+                continue
+            for name in names:
+                if (dll.lower(), name) not in allowed:
+                    self.fault(where, "imports %s!%s, which xp_imports.txt does not list"
+                               % (dll, name))
+        exports = pe.exports()
+        if module is None:
+            return
+        if exports is None:
+            self.fault(where, "exports nothing")
+            return
+        directory_name, exported, stamp = exports
+        if sorted(exported) != ["ImportTable", "Linkage"]:
+            self.fault(where, "exports %s, not exactly Linkage and ImportTable" % sorted(exported))
+        if stamp != 0:
+            self.fault(where, "export directory carries the time stamp 0x%x" % stamp)
+        expected_directory = module["directory"]
+        if expected_directory != "-" and directory_name != expected_directory.encode("cp1252"):
+            self.fault(where, "export directory names %r, not %r"
+                       % (directory_name.decode("cp1252", "replace"), expected_directory))
+        if "Linkage" in exported:
+            names = self.gauge_names(pe, exported["Linkage"])
+            expected = [name.encode("cp1252") for name in module["gauges"]]
+            if names != expected:
+                self.fault(where, "gauge headers name %r, not %r (Windows-1252)"
+                           % (names, expected))
+        resources, stamps = pe.resources()
+        if any(stamps):
+            self.fault(where, "resource directory carries a time stamp")
+        for kind, number in module["resources"]:
+            if (RESOURCE_TYPES.get(kind, kind), number) not in resources:
+                self.fault(where, "holds no %s resource %d" % (kind, number))
+
+    def gauge_names(self, pe, linkage):
+        names = []
+        for i in range(MAX_GAUGES):
+            header = pe.u32_at(linkage + LINKAGE_GAUGES_OFFSET + 4 * i)
+            if header == 0:
+                return names
+            name = pe.u32_at(pe.rva_of_address(header) + HEADER_NAME_OFFSET)
+            names.append(pe.string_at(pe.rva_of_address(name)) if name else b"")
+        self.fault("Linkage", "lists more than %d gauges" % MAX_GAUGES)
+        return names
+
+
+def main(argv):
+    if len(argv) != 4:
+        raise SystemExit(__doc__)
+    zip_path, gauges_path, morse_folder = argv[1:]
+    allowed = {}
+    for entry, version in read_table(os.path.join(HERE, "xp_imports.txt"), 2):
+        dll, _, name = entry.partition("!")
+        allowed[(dll.lower(), name)] = version
+    expected_modules = {}
+    for deliverable, directory, gauges in read_table(os.path.join(HERE, "kit_modules.txt"), 3):
+        expected_modules[deliverable] = {"directory": directory, "gauges": gauges.split("|")}
+
+    built = {}
+    with open(gauges_path, encoding="utf-8") as listing:
+        for line in listing:
+            if not line.strip():
+                continue
+            name, _, _, resources = line.rstrip("\n").split("|")
+            built[name] = [(kind, int(number)) for kind, number in
+                           (item.split(":") for item in resources.split(",") if item)]
+
+    checker = Checker()
+    with zipfile.ZipFile(zip_path) as kit:
+        entries = {info.filename: info for info in kit.infolist() if not info.is_dir()}
+        wanted = {"README.txt", "MerrowZevFT/MerrowZevFT.exe", "MerrowZevFT/MerrowZevFT.ini",
+                  "MerrowZevFT/INSTALL-en.txt", "MerrowZevFT/INSTALL-de.txt"}
+        wanted |= {"MerrowZevFT/" + sound for sound in os.listdir(morse_folder)
+                   if sound.lower().endswith(".wav")}
+        wanted |= {"Gauges/%s.gau" % name for name in built}
+        for missing in sorted(wanted - set(entries)):
+            checker.fault(missing, "is missing from the ZIP")
+        for extra in sorted(set(entries) - wanted):
+            checker.fault(extra, "is in the ZIP but no part of the kit")
+        names = [info.filename for info in kit.infolist()]
+        if names != sorted(names):
+            checker.fault(zip_path, "entries are not sorted")
+        for name in sorted(wanted & set(entries)):
+            data = kit.read(name)
+            if name.endswith(".txt") or name.endswith(".ini"):
+                checker.check_text(name, data)
+            elif name.endswith(".exe"):
+                checker.check_pe(name, data, allowed)
+            elif name.endswith(".gau"):
+                deliverable = name[len("Gauges/"):-len(".gau")]
+                if deliverable not in expected_modules:
+                    checker.fault(name, "has no line in kit_modules.txt")
+                    continue
+                module = dict(expected_modules[deliverable], resources=built[deliverable])
+                checker.check_pe(name, data, allowed, module)
+    for deliverable in sorted(set(expected_modules) - set(built)):
+        print("check_kit: %s is not built yet" % deliverable)
+    for fault in checker.faults:
+        print("check_kit: " + fault)
+    if checker.faults:
+        return 1
+    print("check_kit: %s: ok (%d modules)" % (os.path.basename(zip_path), len(built)))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

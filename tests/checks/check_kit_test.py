@@ -1,0 +1,99 @@
+#!/usr/bin/env python3
+"""check_kit_test.py ZIP GAUGES_LIST MORSE_FOLDER: proves check_kit.py on the built kit and
+on copies of it with one planted fault each, which it must name."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import zipfile
+
+CHECK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "check_kit.py")
+
+
+def replace_once(data, old, new):
+    assert len(old) == len(new)
+    at = data.find(old)
+    if at < 0 or data.find(old, at + 1) >= 0:
+        raise SystemExit("check_kit_test: %r is not in the file exactly once" % old)
+    return data[:at] + new + data[at + len(old):]
+
+
+def stamp_the_program(data):
+    pe = int.from_bytes(data[0x3C:0x40], "little")
+    return data[:pe + 8] + b"\x01\x00\x00\x00" + data[pe + 12:]
+
+
+# The build's list of modules instead of an entry: the fault is in what the check expects.
+GAUGE_LIST = "(list of modules)"
+
+# (name, entry changed or None to drop it, change, expected fault text)
+CASES = [
+    ("time stamp", "MerrowZevFT/MerrowZevFT.exe", stamp_the_program, "carries the time stamp 0x1"),
+    ("import outside the list", "MerrowZevFT/MerrowZevFT.exe",
+     lambda data: replace_once(data, b"SetTimer\0", b"SetTimes\0"),
+     "imports USER32.dll!SetTimes, which xp_imports.txt does not list"),
+    ("gauge name", "Gauges/kwo_smokelamp.gau",
+     lambda data: replace_once(data, b"KWO Aerobatics smoke", b"KWO Aerobatics smokf"),
+     "gauge headers name [b'KWO Aerobatics smokf indicator']"),
+    ("runtime DLL", "Gauges/kwo_smokelamp.gau",
+     lambda data: replace_once(data, b"msvcrt.dll\0", b"libgcc.dll\0"),
+     "needs the runtime DLL libgcc.dll"),
+    ("missing bitmap", GAUGE_LIST,
+     lambda data: replace_once(data, b"BITMAP:8192", b"BITMAP:8193"),
+     "holds no BITMAP resource 8193"),
+    ("line ends", "README.txt", lambda data: data.replace(b"\r\n", b"\n"),
+     "README.txt: has line ends other than CR LF"),
+    ("missing sound", "MerrowZevFT/EndOfMessage.wav", None,
+     "MerrowZevFT/EndOfMessage.wav: is missing from the ZIP"),
+]
+
+
+def run_check(zip_path, gauges, morse):
+    done = subprocess.run([sys.executable, CHECK, zip_path, gauges, morse],
+                          capture_output=True, text=True)
+    return done.returncode, done.stdout + done.stderr
+
+
+def planted(source, target, entry, change):
+    with zipfile.ZipFile(source) as original, zipfile.ZipFile(target, "w") as copy:
+        for info in original.infolist():
+            if info.filename == entry and change is None:
+                continue
+            data = original.read(info)
+            if info.filename == entry:
+                data = change(data)
+            copy.writestr(info, data)
+
+
+def main(argv):
+    if len(argv) != 4:
+        raise SystemExit(__doc__)
+    zip_path, gauges, morse = argv[1:]
+    failures = []
+    code, output = run_check(zip_path, gauges, morse)
+    if code != 0:
+        failures.append("the built kit fails the check:\n" + output)
+    with tempfile.TemporaryDirectory() as folder:
+        for name, entry, change, expected in CASES:
+            copy = os.path.join(folder, "planted.zip")
+            listing = gauges
+            if entry == GAUGE_LIST:
+                listing = os.path.join(folder, "kit_gauges.txt")
+                with open(gauges, "rb") as original, open(listing, "wb") as changed:
+                    changed.write(change(original.read()))
+                copy = zip_path
+            else:
+                planted(zip_path, copy, entry, change)
+            code, output = run_check(copy, listing, morse)
+            if code == 0 or expected not in output:
+                failures.append("%s: the check did not report '%s':\n%s" % (name, expected, output))
+    for failure in failures:
+        print("check_kit_test: " + failure)
+    if not failures:
+        print("check_kit_test: %d planted faults found" % len(CASES))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
