@@ -67,6 +67,7 @@ std::uintptr_t FakeLinkServer::Answer(const platform::IpcRequest& request) {
     }
   }
   exchanges_.push_back(std::move(exchange));
+  if (afterServe) afterServe(mapping);
   return checked.wellFormed ? replyValue : 0;
 }
 
