@@ -2,7 +2,7 @@
 
 #include <exception>
 #include <iostream>
-#include <span>
+#include <mutex>
 
 #include "link/protocol.h"
 #include "sim/record_server.h"
@@ -10,7 +10,12 @@
 namespace merrow::sim {
 
 IpcService::IpcService(SimState& state, platform::Ipc& ipc, platform::IpcServer& server)
-    : state_(state), ipc_(ipc), server_(server) {}
+    : state_(state), ipc_(ipc), server_(server) {
+  server_.SetRefusalLog([this](const std::string& why) {
+    std::lock_guard lock(logMutex_);
+    std::cerr << "fsim: refused " << why << '\n';
+  });
+}
 
 void IpcService::Serve(const std::string& className) {
   if (className.empty()) throw CommandError("a window class is needed");
@@ -31,7 +36,7 @@ std::uintptr_t IpcService::Answer(const platform::IpcRequest& request) {
   try {
     const auto region = server_.OpenMapping(request.atomName);
     if (region == nullptr) return 0;
-    return ServeRequest(std::span<std::uint8_t>(region->data(), region->size()), state_);
+    return ServeMappedRequest(*region, state_);
   } catch (const std::exception& error) {
     std::cerr << "fsim: request from " << request.atomName << " failed: " << error.what() << '\n';
     return 0;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <utility>
 
@@ -16,13 +17,15 @@ namespace merrow::sim {
 
 class IpcService {
  public:
+  // Every peer, mapping or folder the server refuses is told on standard error with the reason.
   IpcService(SimState& state, platform::Ipc& ipc, platform::IpcServer& server);
 
   // Serves the window class on a thread of its own; throws CommandError saying why it cannot.
   void Serve(const std::string& className);
-  // Answers one request: opens the mapping named by the request's atom, serves it and lets
-  // it go again (a client may re-create its mapping under the same name between messages).
-  // 0 when the name is empty, the mapping cannot be opened or the request is malformed.
+  // Answers one request: opens the mapping named by the request's atom, serves a copy of it
+  // (ServeMappedRequest) and lets it go again (a client may re-create its mapping under the
+  // same name between messages). 0 when the name is empty, the mapping cannot be opened or is
+  // refused, or the request is malformed.
   std::uintptr_t Answer(const platform::IpcRequest& request);
   void StopAll();
   // Told the class each time Serve starts serving one (null: nobody).
@@ -36,6 +39,7 @@ class IpcService {
   platform::IpcServer& server_;
   std::uint32_t message_ = 0;
   std::function<void(const std::string&)> servedObserver_;
+  std::mutex logMutex_;
 };
 
 // serve CLASS...: serves each class, all from the same state.

@@ -47,15 +47,12 @@ class FakeServer : public platform::IpcServer {
   bool stopped = false;
 
  private:
-  class Region : public platform::MappedRegion {
+  class Region : public platform::MemoryRegion {
    public:
-    Region(Bytes& bytes, int& live) : bytes_(bytes), live_(live) { ++live_; }
+    Region(Bytes& bytes, int& live) : MemoryRegion(bytes), live_(live) { ++live_; }
     ~Region() override { --live_; }
-    std::uint8_t* data() override { return bytes_.data(); }
-    std::size_t size() const override { return bytes_.size(); }
 
    private:
-    Bytes& bytes_;
     int& live_;
   };
   std::string error_;

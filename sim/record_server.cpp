@@ -6,10 +6,9 @@
 #include "link/request_check.h"
 
 namespace merrow::sim {
+namespace {
 
-std::uint32_t ServeRequest(std::span<std::uint8_t> mapping, SimState& state) {
-  const link::CheckedRequest request = link::CheckRequest(mapping, kOffsetSpaceBytes);
-  if (!request.wellFormed) return 0;
+void Serve(const link::CheckedRequest& request, std::span<std::uint8_t> mapping, SimState& state) {
   // Everything is allocated before the first record is served, so that a request that runs
   // out of memory changes nothing.
   std::vector<StagedWrite> writes;
@@ -32,7 +31,36 @@ std::uint32_t ServeRequest(std::span<std::uint8_t> mapping, SimState& state) {
       }
     }
   });
+}
+
+}  // namespace
+
+std::uint32_t ServeRequest(std::span<std::uint8_t> mapping, SimState& state) {
+  const link::CheckedRequest request = link::CheckRequest(mapping, kOffsetSpaceBytes);
+  if (!request.wellFormed) return 0;
+  Serve(request, mapping, state);
   return 1;
+}
+
+std::uint32_t ServeMappedRequest(platform::MappedRegion& region, SimState& state) {
+  if (region.size() > link::kMaxRequestBytes) return 0;
+  std::vector<std::uint8_t> copy(region.size());
+  if (!region.CopyOut(0, copy)) return 0;
+  const link::CheckedRequest request = link::CheckRequest(copy, kOffsetSpaceBytes);
+  if (!request.wellFormed) return 0;
+  Serve(request, copy, state);
+  // One copy back, from the first read's room to the end of the last one's.
+  std::size_t answersBegin = copy.size();
+  std::size_t answersEnd = 0;
+  for (const link::Record& record : request.records) {
+    if (record.kind != link::kReadKind || record.sizeBytes == 0) continue;
+    answersBegin = std::min(answersBegin, record.dataPosition);
+    answersEnd = std::max(answersEnd, record.dataPosition + record.sizeBytes);
+  }
+  if (answersBegin >= answersEnd) return 1;
+  const auto answers =
+      std::span<const std::uint8_t>(copy).subspan(answersBegin, answersEnd - answersBegin);
+  return region.CopyIn(answersBegin, answers) ? 1 : 0;
 }
 
 }  // namespace merrow::sim
