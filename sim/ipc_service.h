@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <iostream>
+#include <map>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -17,8 +19,11 @@ namespace merrow::sim {
 
 class IpcService {
  public:
-  // Every peer, mapping or folder the server refuses is told on standard error with the reason.
-  IpcService(SimState& state, platform::Ipc& ipc, platform::IpcServer& server);
+  // Every peer, mapping or folder the server refuses is told on the log with the reason; the
+  // same refusal again only at its 2nd, 4th, 8th... time, so that a peer that repeats itself
+  // cannot flood the log (or block fsim on a log nobody reads).
+  IpcService(SimState& state, platform::Ipc& ipc, platform::IpcServer& server,
+             std::ostream& log = std::cerr);
 
   // Serves the window class on a thread of its own; throws CommandError saying why it cannot.
   void Serve(const std::string& className);
@@ -38,8 +43,12 @@ class IpcService {
   platform::Ipc& ipc_;
   platform::IpcServer& server_;
   std::uint32_t message_ = 0;
+  void LogRefusal(const std::string& why);
+
   std::function<void(const std::string&)> servedObserver_;
+  std::ostream& log_;
   std::mutex logMutex_;
+  std::map<std::string, std::uint64_t> refusalCounts_;
 };
 
 // serve CLASS...: serves each class, all from the same state.
