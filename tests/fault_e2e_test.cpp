@@ -70,6 +70,16 @@ class FaultE2eTest : public ::testing::Test {
     ASSERT_TRUE(WaitUntil([&] { return LightSwitches() == kEngine1Light; }, 60s)) << ErrorOutput();
   }
 
+  // Natively SIGTERM closes the form and the program ends cleanly; under Wine it kills it.
+  void StopProgram() {
+    program->Signal(SIGTERM);
+    const std::optional<int> status = program->Wait(30s);
+    ASSERT_TRUE(status.has_value());
+    if (!target.windows) {
+      EXPECT_EQ(status, 0) << ErrorOutput();
+    }
+  }
+
   bool ProgramEnded(std::chrono::milliseconds within) { return program->Wait(within).has_value(); }
   std::string ErrorOutput() { return program ? program->errorOutput() : std::string(); }
   std::string Log() { return ReadFile(stage.File("MerrowZevFT.log")); }
@@ -88,8 +98,7 @@ TEST_F(FaultE2eTest, FsimKilledDuringTicksLeavesTheProgramRunningWithDebugOff) {
   // Every tick now fails its exchange; nothing may end the program.
   EXPECT_FALSE(ProgramEnded(8s)) << ErrorOutput();
   EXPECT_FALSE(FileExists(stage.File("MerrowZevFT.log")));
-  program->Signal(SIGTERM);
-  EXPECT_EQ(program->Wait(30s), 0) << ErrorOutput();
+  StopProgram();
 }
 
 TEST_F(FaultE2eTest, FsimKilledDuringTicksIsLoggedWithDebugOnAndOnlyATimeOutEndsTheProgram) {
@@ -139,8 +148,7 @@ TEST_F(FaultE2eTest, ASquattedMappingNameGivesCode5UntilItIsGone) {
   close(squatter);
   shm_unlink(shmName.c_str());
   EXPECT_TRUE(WaitUntil([&] { return LightSwitches() == kEngine1Light; }, 30s)) << Log();
-  program->Signal(SIGTERM);
-  EXPECT_EQ(program->Wait(30s), 0) << ErrorOutput();
+  StopProgram();
   EXPECT_FALSE(ShmExists(shmName));
 }
 
@@ -157,8 +165,7 @@ TEST_F(FaultE2eTest, ANameLeftByADeadProcessOfTheSamePidIsTakenOver) {
   StartFsim();
   EXPECT_TRUE(WaitUntil([&] { return LightSwitches() == kEngine1Light; }, 30s)) << Log();
   EXPECT_FALSE(stage.LogHas(kMappingFailed)) << Log();
-  program->Signal(SIGTERM);
-  EXPECT_EQ(program->Wait(30s), 0) << ErrorOutput();
+  StopProgram();
   EXPECT_FALSE(ShmExists(shmName));
 }
 
@@ -175,13 +182,11 @@ TEST_F(FaultE2eTest, AProgramFolderThatCannotBeWrittenGetsNoLogAndTheProgramRuns
   EXPECT_TRUE(WaitUntil([&] { return LightSwitches() == kEngine1Light; }, 60s)) << ErrorOutput();
   EXPECT_FALSE(ProgramEnded(2s)) << ErrorOutput();
   EXPECT_FALSE(std::filesystem::is_regular_file(stage.File("MerrowZevFT.log")));
-  program->Signal(SIGTERM);
-  EXPECT_EQ(program->Wait(30s), 0) << ErrorOutput();
+  StopProgram();
   if (!privileged) std::filesystem::permissions(stage.folder(), std::filesystem::perms::owner_all);
 }
 
 TEST_F(FaultE2eTest, MissingMorseFilesLeaveTheTransmissionGoingOn) {
-  if (target.windows) GTEST_SKIP() << "the Windows sound control's missing file is its own case";
   TempDir flights;
   std::filesystem::remove(stage.File("S.wav"));
   std::filesystem::remove(stage.File("O.wav"));
@@ -204,8 +209,7 @@ TEST_F(FaultE2eTest, MissingMorseFilesLeaveTheTransmissionGoingOn) {
   EXPECT_TRUE(WaitUntil(endSounded, 120s)) << Log() << ErrorOutput();
   EXPECT_TRUE(stage.LogHas("Play Pos: 2 - S")) << Log();
   EXPECT_FALSE(ProgramEnded(0ms)) << ErrorOutput();
-  program->Signal(SIGTERM);
-  EXPECT_EQ(program->Wait(30s), 0) << ErrorOutput();
+  StopProgram();
 }
 
 }  // namespace
