@@ -52,7 +52,8 @@ TEST(CopyAnswersTest, ASizeThatRunsPastTheViewStopsTheWalkBeforeCopying) {
   std::vector<std::uint8_t> noTerminator(16 + 4, 0);
   destinations.Clear();
   PutReadHeader(noTerminator.data(), 0, 4, *destinations.Add(nullptr, 4));
-  EXPECT_EQ(CopyAnswers(noTerminator.data(), noTerminator.size(), destinations), AnswerEnd::kOverrun);
+  EXPECT_EQ(CopyAnswers(noTerminator.data(), noTerminator.size(), destinations),
+            AnswerEnd::kOverrun);
 }
 
 TEST(CopyAnswersTest, AReadTheClientNeverQueuedSoCopiesNothing) {
