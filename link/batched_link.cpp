@@ -50,8 +50,9 @@ bool BatchedLink::HasRoomFor(std::uint32_t headerBytes, std::uint32_t sizeBytes)
 bool BatchedLink::LinkRead(std::uint32_t offset, std::uint32_t sizeBytes, void* destination) {
   if (link_.view == nullptr) return false;
   if (!HasRoomFor(kReadHeaderBytes, sizeBytes)) return false;
-  link_.next =
-      PutReadHeader(link_.next, offset, sizeBytes, destinations_.Encode(destination)) + sizeBytes;
+  const std::optional<std::uint32_t> field = destinations_.Add(destination, sizeBytes);
+  if (!field) return false;
+  link_.next = PutReadHeader(link_.next, offset, sizeBytes, *field) + sizeBytes;
   return true;
 }
 
@@ -73,10 +74,10 @@ bool BatchedLink::LinkProcess() {
     return false;
   }
   // The answers are copied before the reply is looked at.
-  const WalkEnd end = CopyAnswers(link_.view, mappingBytes_, destinations_);
+  const AnswerEnd end = CopyAnswers(link_.view, mappingBytes_, destinations_);
   link_.next = link_.view;
   destinations_.Clear();
-  return end == WalkEnd::kTerminator && reply == 1;
+  return end == AnswerEnd::kComplete && reply == 1;
 }
 
 void BatchedLink::LinkClose() {

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <span>
 #include <vector>
 
 #include "link/fake/fake_link_server.h"
+#include "platform/little_endian.h"
 
 namespace merrow::link {
 namespace {
@@ -147,6 +150,31 @@ TEST_F(BatchedLinkTest, ARecordThatWouldRunPastTheViewIsRefused) {
   EXPECT_TRUE(link.LinkRead(0, 64 - 16 - 4, buffer.data()));
   EXPECT_FALSE(link.LinkWrite(0, 1, buffer.data()));
   EXPECT_TRUE(link.LinkProcess());
+}
+
+TEST_F(BatchedLinkTest, AnAnswerLargerThanARecordAskedForFailsTheBatchAndCopiesNothing) {
+  ASSERT_TRUE(link.LinkOpen(window, 0x10000, 2000));
+  server.PokeValue<std::uint32_t>(0x0B7C, 4242);
+  server.PokeValue<std::uint32_t>(0x0B94, 4343);
+  // The second read's size grows into the room behind it, which the server fills.
+  server.afterServe = [](std::span<std::uint8_t> mapping) {
+    platform::StoreU32(4 + 20, mapping.data() + 20 + 8);
+    std::memset(mapping.data() + 20 + 16, 0x77, 24);
+    platform::StoreU32(0, mapping.data() + 20 + 16 + 24);
+  };
+  std::uint32_t left = 1;
+  struct {
+    std::uint32_t value = 2;
+    std::uint8_t guard[64] = {};
+  } right;
+  link.LinkBegin();
+  link.LinkRead(0x0B7C, 4, &left);
+  link.LinkRead(0x0B94, 4, &right.value);
+  link.LinkWrite(0x0B7C, 4, &left);
+  EXPECT_FALSE(link.LinkProcess());
+  EXPECT_EQ(left, 1u);
+  EXPECT_EQ(right.value, 2u);
+  EXPECT_EQ(right.guard[0], 0);
 }
 
 }  // namespace

@@ -3,29 +3,28 @@
 #include <cstring>
 
 namespace merrow::link {
+namespace {
 
-std::uint32_t DestinationTable::Encode(void* destination) {
-  if (destination == nullptr) return 0;
-  if constexpr (kAddressFits) {
-    std::uint32_t field = 0;
-    std::memcpy(&field, &destination, sizeof(destination));
-    return field;
-  } else {
-    if (used_ >= kCapacity) return 0;
-    entries_[used_] = destination;
-    return ++used_;
+constexpr bool kAddressFits = sizeof(void*) <= sizeof(std::uint32_t);
+
+}  // namespace
+
+std::optional<std::uint32_t> DestinationTable::Add(void* destination, std::uint32_t sizeBytes) {
+  if (used_ >= kCapacity) return std::nullopt;
+  std::uint32_t field = 0;
+  if (destination != nullptr) {
+    if constexpr (kAddressFits) {
+      std::memcpy(&field, &destination, sizeof(destination));
+    } else {
+      field = used_ + 1;
+    }
   }
+  entries_[used_++] = {field, destination, sizeBytes};
+  return field;
 }
 
-void* DestinationTable::Decode(std::uint32_t field) const {
-  if (field == 0) return nullptr;
-  if constexpr (kAddressFits) {
-    void* destination = nullptr;
-    std::memcpy(&destination, &field, sizeof(destination));
-    return destination;
-  } else {
-    return field <= used_ ? entries_[field - 1] : nullptr;
-  }
+const DestinationTable::QueuedRead* DestinationTable::Queued(std::size_t index) const {
+  return index < used_ ? &entries_[index] : nullptr;
 }
 
 }  // namespace merrow::link

@@ -106,7 +106,9 @@ bool modFSUIPC::Exchange(std::uint32_t kind, std::uint32_t offset, std::uint32_t
   }
   if (link_.next == link_.view) destinations_.Clear();
   if (kind == kReadKind) {
-    link_.next = PutReadHeader(link_.next, offset, sizeBytes, destinations_.Encode(destination));
+    // One record per exchange: the table always has room.
+    const std::uint32_t field = destinations_.Add(destination, sizeBytes).value_or(0);
+    link_.next = PutReadHeader(link_.next, offset, sizeBytes, field);
     if (sizeBytes != 0) std::memset(link_.next, 0, sizeBytes);
   } else {
     link_.next = PutWriteHeader(link_.next, offset, sizeBytes);
@@ -160,9 +162,14 @@ bool modFSUIPC::LinkProcess(LinkResult& code) {
     code = LinkResult::kBadData;
     return false;
   }
-  const WalkEnd end = CopyAnswers(link_.view, kMappingBytes, destinations_);
+  const AnswerEnd end = CopyAnswers(link_.view, kMappingBytes, destinations_);
   link_.next = link_.view;
-  if (end != WalkEnd::kTerminator) return false;
+  if (end == AnswerEnd::kNotAsked || end == AnswerEnd::kOverrun) {
+    // The server answered what was never asked: no data came back.
+    code = LinkResult::kBadData;
+    return false;
+  }
+  if (end != AnswerEnd::kComplete) return false;
   code = LinkResult::kOk;
   return true;
 }

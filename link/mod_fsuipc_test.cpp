@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "link/fake/fake_link_server.h"
+#include "platform/little_endian.h"
 #include "tests/support/named_case.h"
 
 namespace merrow::link {
@@ -310,6 +312,45 @@ TEST_F(ModFsuipcTest, AReplyOtherThan1GivesCode13AndLeavesTheDestinationUntouche
   EXPECT_FALSE(link.LinkRead(0x0BDC, 4, &value, code));
   EXPECT_EQ(code, LinkResult::kBadData);
   EXPECT_EQ(value, 9u);
+}
+
+// A server that answers with sizes of its own choosing must not reach past what was asked.
+struct GuardedValue {
+  std::uint32_t value = 9;
+  std::uint8_t guard[64] = {};
+};
+
+void SetFirstRecordSize(std::span<std::uint8_t> mapping, std::uint32_t sizeBytes) {
+  platform::StoreU32(sizeBytes, mapping.data() + 8);
+}
+
+TEST_F(ModFsuipcTest, AnAnswerLargerThanTheReadIsABadExchangeAndCopiesNothing) {
+  server.AddWindow("FS98MAIN");
+  ASSERT_TRUE(link.LinkOpen(code));
+  server.PokeValue<std::uint32_t>(0x0BDC, 42);
+  for (const std::uint32_t answered : {5u, 64u, 0x7000u}) {
+    server.afterServe = [answered](std::span<std::uint8_t> mapping) {
+      std::memset(mapping.data() + 16, 0x77, 0x7100);
+      SetFirstRecordSize(mapping, answered);
+      platform::StoreU32(0, mapping.data() + 16 + answered);
+    };
+    GuardedValue read;
+    EXPECT_FALSE(link.LinkRead(0x0BDC, 4, &read.value, code)) << answered;
+    EXPECT_EQ(code, LinkResult::kBadData) << answered;
+    EXPECT_EQ(read.value, 9u) << answered;
+    EXPECT_EQ(read.guard[0], 0) << answered;
+  }
+  // A smaller answer copies what it holds, and the link goes on.
+  server.afterServe = [](std::span<std::uint8_t> mapping) {
+    SetFirstRecordSize(mapping, 2);
+    platform::StoreU32(0, mapping.data() + 18);
+  };
+  GuardedValue read;
+  EXPECT_TRUE(link.LinkRead(0x0BDC, 4, &read.value, code));
+  EXPECT_EQ(read.value, 42u);
+  server.afterServe = nullptr;
+  EXPECT_TRUE(link.LinkRead(0x3304, 4, &read.value, code));
+  EXPECT_EQ(read.value, 0x19980005u);
 }
 
 TEST_F(ModFsuipcTest, CapacityGuardRefusesARecordPast0x7F00AndQueuesNothing) {

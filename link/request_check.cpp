@@ -4,8 +4,10 @@ namespace merrow::link {
 
 CheckedRequest CheckRequest(std::span<const std::uint8_t> mapping, std::uint32_t offsetSpaceBytes) {
   CheckedRequest checked;
+  if (mapping.size() > kMaxRequestBytes) return checked;
   RecordWalker walker(mapping, KindField::kWhole);
   while (const std::optional<Record> record = walker.Next()) {
+    if (checked.records.size() == kMaxRequestRecords) return checked;
     const bool inOffsetSpace =
         record->offset < offsetSpaceBytes && record->sizeBytes <= offsetSpaceBytes - record->offset;
     if (!inOffsetSpace) return checked;

@@ -2,15 +2,32 @@
 
 #include <exception>
 #include <iostream>
-#include <span>
+#include <mutex>
 
 #include "link/protocol.h"
 #include "sim/record_server.h"
 
 namespace merrow::sim {
 
-IpcService::IpcService(SimState& state, platform::Ipc& ipc, platform::IpcServer& server)
-    : state_(state), ipc_(ipc), server_(server) {}
+IpcService::IpcService(SimState& state, platform::Ipc& ipc, platform::IpcServer& server,
+                       std::ostream& log)
+    : state_(state), ipc_(ipc), server_(server), log_(log) {
+  server_.SetRefusalLog([this](const std::string& why) { LogRefusal(why); });
+}
+
+void IpcService::LogRefusal(const std::string& why) {
+  // Bounded too against a peer that makes up a new name for every request.
+  constexpr std::size_t kMostRefusalTexts = 1000;
+  std::lock_guard lock(logMutex_);
+  if (refusalCounts_.size() >= kMostRefusalTexts && refusalCounts_.count(why) == 0) {
+    refusalCounts_.clear();
+  }
+  const std::uint64_t count = ++refusalCounts_[why];
+  if ((count & (count - 1)) != 0) return;
+  log_ << "fsim: refused " << why;
+  if (count > 1) log_ << " (" << count << " times)";
+  log_ << std::endl;
+}
 
 void IpcService::Serve(const std::string& className) {
   if (className.empty()) throw CommandError("a window class is needed");
@@ -31,9 +48,10 @@ std::uintptr_t IpcService::Answer(const platform::IpcRequest& request) {
   try {
     const auto region = server_.OpenMapping(request.atomName);
     if (region == nullptr) return 0;
-    return ServeRequest(std::span<std::uint8_t>(region->data(), region->size()), state_);
+    return ServeMappedRequest(*region, state_);
   } catch (const std::exception& error) {
-    std::cerr << "fsim: request from " << request.atomName << " failed: " << error.what() << '\n';
+    std::lock_guard lock(logMutex_);
+    log_ << "fsim: request from " << request.atomName << " failed: " << error.what() << '\n';
     return 0;
   }
 }

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,7 @@ class FakeServer : public platform::IpcServer {
     return std::make_unique<Region>(found->second, liveRegions);
   }
   void StopAll() override { stopped = true; }
+  void RefuseForTest(const std::string& why) { Refuse(why); }
 
   std::map<std::string, Served> served;
   std::map<std::string, Bytes> mappings;
@@ -47,15 +49,12 @@ class FakeServer : public platform::IpcServer {
   bool stopped = false;
 
  private:
-  class Region : public platform::MappedRegion {
+  class Region : public platform::MemoryRegion {
    public:
-    Region(Bytes& bytes, int& live) : bytes_(bytes), live_(live) { ++live_; }
+    Region(Bytes& bytes, int& live) : MemoryRegion(bytes), live_(live) { ++live_; }
     ~Region() override { --live_; }
-    std::uint8_t* data() override { return bytes_.data(); }
-    std::size_t size() const override { return bytes_.size(); }
 
    private:
-    Bytes& bytes_;
     int& live_;
   };
   std::string error_;
@@ -139,6 +138,22 @@ TEST_F(IpcServiceTest, AnswersZeroWithoutAUsableMapping) {
 TEST_F(IpcServiceTest, StopAllStopsTheServer) {
   service.StopAll();
   EXPECT_TRUE(server.stopped);
+}
+
+TEST(IpcServiceLogTest, ARefusalIsLoggedAgainOnlyAtEachDoubledCount) {
+  SimState state;
+  platform::FakeIpc ipc;
+  FakeServer server;
+  std::ostringstream log;
+  IpcService service(state, ipc, server, log);
+  for (int i = 0; i < 9; ++i) server.RefuseForTest("a client: it runs as uid 1");
+  server.RefuseForTest("the mapping M: it is open to others (mode 0644)");
+  EXPECT_EQ(log.str(),
+            "fsim: refused a client: it runs as uid 1\n"
+            "fsim: refused a client: it runs as uid 1 (2 times)\n"
+            "fsim: refused a client: it runs as uid 1 (4 times)\n"
+            "fsim: refused a client: it runs as uid 1 (8 times)\n"
+            "fsim: refused the mapping M: it is open to others (mode 0644)\n");
 }
 
 }  // namespace

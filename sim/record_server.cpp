@@ -1,23 +1,66 @@
 #include "sim/record_server.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "link/request_check.h"
 
 namespace merrow::sim {
+namespace {
+
+void Serve(const link::CheckedRequest& request, std::span<std::uint8_t> mapping, SimState& state) {
+  // Everything is allocated before the first record is served, so that a request that runs
+  // out of memory changes nothing.
+  std::vector<StagedWrite> writes;
+  writes.reserve(static_cast<std::size_t>(
+      std::count_if(request.records.begin(), request.records.end(),
+                    [](const link::Record& record) { return record.kind == link::kWriteKind; })));
+  for (const link::Record& record : request.records) {
+    if (record.kind == link::kWriteKind) {
+      writes.emplace_back(record.offset, mapping.subspan(record.dataPosition, record.sizeBytes));
+    }
+  }
+  state.Transact([&](SimState::Access& access) {
+    access.ReserveWrites(writes.size());
+    auto write = writes.begin();
+    for (const link::Record& record : request.records) {
+      if (record.kind == link::kReadKind) {
+        access.Read(record.offset, mapping.subspan(record.dataPosition, record.sizeBytes));
+      } else {
+        access.ClientWrite(std::move(*write++));
+      }
+    }
+  });
+}
+
+}  // namespace
 
 std::uint32_t ServeRequest(std::span<std::uint8_t> mapping, SimState& state) {
   const link::CheckedRequest request = link::CheckRequest(mapping, kOffsetSpaceBytes);
   if (!request.wellFormed) return 0;
-  state.Transact([&](SimState::Access& access) {
-    for (const link::Record& record : request.records) {
-      const auto data = mapping.subspan(record.dataPosition, record.sizeBytes);
-      if (record.kind == link::kReadKind) {
-        access.Read(record.offset, data);
-      } else {
-        access.ClientWrite(record.offset, data);
-      }
-    }
-  });
+  Serve(request, mapping, state);
   return 1;
+}
+
+std::uint32_t ServeMappedRequest(platform::MappedRegion& region, SimState& state) {
+  if (region.size() > link::kMaxRequestBytes) return 0;
+  std::vector<std::uint8_t> copy(region.size());
+  if (!region.CopyOut(0, copy)) return 0;
+  const link::CheckedRequest request = link::CheckRequest(copy, kOffsetSpaceBytes);
+  if (!request.wellFormed) return 0;
+  Serve(request, copy, state);
+  // One copy back, from the first read's room to the end of the last one's.
+  std::size_t answersBegin = copy.size();
+  std::size_t answersEnd = 0;
+  for (const link::Record& record : request.records) {
+    if (record.kind != link::kReadKind || record.sizeBytes == 0) continue;
+    answersBegin = std::min(answersBegin, record.dataPosition);
+    answersEnd = std::max(answersEnd, record.dataPosition + record.sizeBytes);
+  }
+  if (answersBegin >= answersEnd) return 1;
+  const auto answers =
+      std::span<const std::uint8_t>(copy).subspan(answersBegin, answersEnd - answersBegin);
+  return region.CopyIn(answersBegin, answers) ? 1 : 0;
 }
 
 }  // namespace merrow::sim

@@ -139,6 +139,30 @@ TEST(RecordServer, AnEmptyReadTakesOnlyItsHeader) {
   EXPECT_EQ(platform::LoadU32(mapping.data() + 16 + 16), 0xFADE0001u);
 }
 
+TEST(RecordServer, CapsTheMappingAndTheRecordsOfOneRequest) {
+  struct Case {
+    std::string what;
+    std::size_t mappingBytes;
+    std::size_t records;
+    std::uint32_t reply;
+  };
+  const std::vector<Case> cases = {
+      {"a mapping of 1 MiB", 0x100000, 1, 1},
+      {"a mapping past 1 MiB", 0x100001, 1, 0},
+      {"0x10000 records", 0x100000, 0x10000, 1},
+      {"one record more", 0x100000, 0x10001, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SimState state;
+    Request request;
+    for (std::size_t i = 0; i < c.records; ++i) request.Write(0x0100, {});
+    Bytes mapping = request.End().Mapping(c.mappingBytes);
+    EXPECT_EQ(ServeRequest(mapping, state), c.reply);
+    EXPECT_EQ(state.TakeWrites().size(), c.reply == 1 ? c.records : 0u);
+  }
+}
+
 TEST(RecordServer, AnEmptyRequestIsServed) {
   SimState state;
   Bytes mapping = Request().End().Mapping(4);

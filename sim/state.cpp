@@ -36,6 +36,24 @@ void SimState::Access::Read(std::uint32_t offset, std::span<std::uint8_t> out) c
 
 void SimState::Access::ClientWrite(std::uint32_t offset, std::span<const std::uint8_t> bytes) {
   CheckRange(offset, bytes.size());
+  StagedWrite write(offset, bytes);
+  ReserveWrites(1);
+  ClientWrite(std::move(write));
+}
+
+void SimState::Access::ReserveWrites(std::size_t writeCount) {
+  // Grown by doubling, so that reserving for each request keeps the log's growth linear.
+  std::vector<LoggedWrite>& log = state_.log_;
+  if (log.capacity() - log.size() < writeCount) {
+    log.reserve(std::max(log.size() + writeCount, 2 * log.capacity()));
+  }
+  if (made_.capacity() - made_.size() < writeCount) made_.reserve(made_.size() + writeCount);
+}
+
+void SimState::Access::ClientWrite(StagedWrite&& write) {
+  const std::span<const std::uint8_t> bytes = write.forLog.bytes;
+  const std::uint32_t offset = write.forLog.offset;
+  CheckRange(offset, bytes.size());
   // The interface module's version words are its own: a client's write there (the library
   // version the handshake writes at 0x330A) is logged but changes nothing clients read.
   for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -44,9 +62,8 @@ void SimState::Access::ClientWrite(std::uint32_t offset, std::span<const std::ui
       state_.bytes_[at] = bytes[i];
     }
   }
-  LoggedWrite write{offset, std::vector<std::uint8_t>(bytes.begin(), bytes.end())};
-  state_.log_.push_back(write);
-  made_.push_back(std::move(write));
+  state_.log_.push_back(std::move(write.forLog));
+  made_.push_back(std::move(write.forObservers));
 }
 
 SimState::SimState() {

@@ -92,6 +92,15 @@ struct LoggedWrite {
   std::vector<std::uint8_t> bytes;  // its size is the write's size
 };
 
+// A client write copied before its request is applied, so that applying it allocates nothing:
+// one copy for the log of writes, one for the observers.
+struct StagedWrite {
+  StagedWrite(std::uint32_t offset, std::span<const std::uint8_t> bytes)
+      : forLog{offset, {bytes.begin(), bytes.end()}}, forObservers(forLog) {}
+  LoggedWrite forLog;
+  LoggedWrite forObservers;
+};
+
 class SimState {
  public:
   // Reads and client writes inside Transact, made while the state's lock is held. Both throw
@@ -100,6 +109,10 @@ class SimState {
    public:
     void Read(std::uint32_t offset, std::span<std::uint8_t> out) const;
     void ClientWrite(std::uint32_t offset, std::span<const std::uint8_t> bytes);
+    // Makes room for writeCount more writes in the log and for the observers; after it, that
+    // many ClientWrite calls of staged writes allocate nothing and so cannot fail halfway.
+    void ReserveWrites(std::size_t writeCount);
+    void ClientWrite(StagedWrite&& write);
 
    private:
     friend class SimState;

@@ -42,7 +42,9 @@ std::uintptr_t FakeLinkServer::Answer(const platform::IpcRequest& request) {
   }
   if (beforeServe) beforeServe(exchange);
 
-  const std::span<std::uint8_t> mapping(region->data(), region->size());
+  std::vector<std::uint8_t> copy(region->size());
+  region->CopyOut(0, copy);
+  const std::span<std::uint8_t> mapping(copy);
   const CheckedRequest checked = CheckRequest(mapping, kOffsetSpaceBytes);
   for (const Record& record : checked.records) {
     FakeRecord& logged = exchange.records.emplace_back();
@@ -67,6 +69,8 @@ std::uintptr_t FakeLinkServer::Answer(const platform::IpcRequest& request) {
     }
   }
   exchanges_.push_back(std::move(exchange));
+  if (afterServe) afterServe(mapping);
+  region->CopyIn(0, copy);
   return checked.wellFormed ? replyValue : 0;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,9 @@ class FakeLinkServer : public platform::FakeIpc {
   // exchange about to be served; lets a test change the server state in the middle of a
   // sequence.
   std::function<void(FakeExchange&)> beforeServe;
+  // Called after serving a request, with the client's mapping: lets a test play a server that
+  // changes the records it answers.
+  std::function<void(std::span<std::uint8_t>)> afterServe;
 
   const std::vector<FakeExchange>& exchanges() const { return exchanges_; }
   void ClearExchanges() { exchanges_.clear(); }

@@ -9,16 +9,6 @@ namespace {
 
 constexpr std::uint32_t kFirstMessageId = 0xC000;
 
-class FakeRegion : public MappedRegion {
- public:
-  explicit FakeRegion(std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
-  std::uint8_t* data() override { return bytes_.data(); }
-  std::size_t size() const override { return bytes_.size(); }
-
- private:
-  std::vector<std::uint8_t>& bytes_;
-};
-
 }  // namespace
 
 FakeIpc::FakeIpc() = default;
@@ -48,7 +38,7 @@ std::unique_ptr<MappedRegion> FakeIpc::OpenMapping(const std::string& name) {
     if (entry.second->name == name) newest = entry.second.get();
   }
   if (newest == nullptr) return nullptr;
-  return std::make_unique<FakeRegion>(newest->bytes);
+  return std::make_unique<MemoryRegion>(newest->bytes);
 }
 
 WindowHandle FakeIpc::FindWindowByClass(const char* className) {

@@ -198,11 +198,30 @@ struct Reached {
   std::uint64_t instanceId = 0;
 };
 
+// True when the server on the connection runs as our own user: another user's process could
+// feed us any answer it likes.
+bool PeerIsOurs(int fd) {
+#ifdef SO_PEERCRED
+  ucred peer{};
+  socklen_t length = sizeof peer;
+  return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && peer.uid == geteuid();
+#else
+  uid_t uid = 0;
+  gid_t gid = 0;
+  return getpeereid(fd, &uid, &gid) == 0 && uid == geteuid();
+#endif
+}
+
 Reached ConnectToInstance(const std::string& path, std::uint32_t timeoutMs, int& error) {
   const Deadline deadline = posix::DeadlineAfterMs(timeoutMs);
   Reached reached;
   const int fd = posix::ConnectUnixSocket(path, timeoutMs, error);
   if (fd < 0) return reached;
+  if (!PeerIsOurs(fd)) {
+    close(fd);
+    error = EACCES;
+    return reached;
+  }
   std::uint8_t greeting[posix::kGreetingBytes] = {};
   reached.io = WaitFor(fd, POLLIN, deadline, error);
   if (reached.io == Io::kDone) {
@@ -237,7 +256,13 @@ class PosixIpc final : public Ipc {
       lastError_ = EINVAL;
       return 0;
     }
-    const std::string path = posix::SocketPathForClass(posix::RuntimeDirPath(), className);
+    const std::string folder = posix::RuntimeDirPath();
+    std::string folderError;
+    if (posix::CheckRuntimeDir(folder, folderError) == posix::RuntimeDirCheck::kRefused) {
+      lastError_ = AsLastError(EACCES);
+      return 0;
+    }
+    const std::string path = posix::SocketPathForClass(folder, className);
     WindowHandle handle = 0;
     for (auto& [known, window] : windows_) {
       if (window.socketPath == path && !window.gone) handle = known;

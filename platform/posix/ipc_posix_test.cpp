@@ -226,9 +226,10 @@ TEST_F(PosixIpcTest, MappingIsSharedWithTheServerByName) {
   ServeRecording("FS98MAIN", [this](const IpcRequest& request) -> std::uintptr_t {
     std::unique_ptr<MappedRegion> region = server->OpenMapping(request.atomName);
     if (region == nullptr || region->size() != kSizeBytes) return 0;
-    if (region->data()[0] != 0xAB || region->data()[kSizeBytes - 1] != 0xCD) return 0;
-    region->data()[1] = 0x42;
-    return 1;
+    std::vector<std::uint8_t> copy(kSizeBytes);
+    if (!region->CopyOut(0, copy) || copy[0] != 0xAB || copy[kSizeBytes - 1] != 0xCD) return 0;
+    const std::uint8_t answer = 0x42;
+    return region->CopyIn(1, {&answer, 1}) ? 1 : 0;
   });
   const WindowHandle window = client->FindWindowByClass("FS98MAIN");
   ASSERT_NE(window, 0u);

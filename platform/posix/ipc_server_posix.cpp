@@ -9,11 +9,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
-#include <list>
 #include <memory>
-#include <mutex>
 #include <random>
+#include <span>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -39,38 +39,83 @@ std::string ErrnoText(int error) {
   return std::strerror(error);
 }
 
-// A client's mapping as this process has mapped it. Kept for later requests while it is
-// provably the same object: the name must still lead to the same file (device and inode),
-// and an inode cannot be reused while our mapping holds the old file alive.
-struct SharedMapping {
-  SharedMapping(std::uint8_t* mappedData, std::size_t mappedBytes, dev_t fileDevice,
-                ino_t fileInode)
-      : data(mappedData), sizeBytes(mappedBytes), device(fileDevice), inode(fileInode) {}
-  SharedMapping(const SharedMapping&) = delete;
-  SharedMapping& operator=(const SharedMapping&) = delete;
-  ~SharedMapping() { munmap(data, sizeBytes); }
-  std::uint8_t* data;
-  std::size_t sizeBytes;
-  dev_t device;
-  ino_t inode;
-};
+std::string ModeText(mode_t mode) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
+  return text;
+}
 
+// A client's object, read and written through its descriptor: a client that shrinks it makes
+// a copy fail, never the server fault as on a mapped page that is gone.
 class PosixMappedRegion final : public MappedRegion {
  public:
-  explicit PosixMappedRegion(std::shared_ptr<SharedMapping> mapping)
-      : mapping_(std::move(mapping)) {}
-  std::uint8_t* data() override { return mapping_->data; }
-  std::size_t size() const override { return mapping_->sizeBytes; }
+  PosixMappedRegion(int fd, std::size_t sizeBytes) : fd_(fd), sizeBytes_(sizeBytes) {}
+  PosixMappedRegion(const PosixMappedRegion&) = delete;
+  PosixMappedRegion& operator=(const PosixMappedRegion&) = delete;
+  ~PosixMappedRegion() override { close(fd_); }
+
+  std::size_t size() const override { return sizeBytes_; }
+
+  bool CopyOut(std::size_t offset, std::span<std::uint8_t> into) override {
+    std::size_t done = 0;
+    while (done < into.size()) {
+      const ssize_t count =
+          pread(fd_, into.data() + done, into.size() - done, static_cast<off_t>(offset + done));
+      if (count < 0 && errno == EINTR) continue;
+      if (count <= 0) return false;
+      done += static_cast<std::size_t>(count);
+    }
+    return true;
+  }
+
+  bool CopyIn(std::size_t offset, std::span<const std::uint8_t> from) override {
+    // A write past the object's end would grow it: answers go only where the object still is.
+    struct stat info {};
+    if (fstat(fd_, &info) != 0 || info.st_size < 0 ||
+        static_cast<std::size_t>(info.st_size) < offset + from.size()) {
+      return false;
+    }
+    std::size_t done = 0;
+    while (done < from.size()) {
+      const ssize_t count =
+          pwrite(fd_, from.data() + done, from.size() - done, static_cast<off_t>(offset + done));
+      if (count < 0 && errno == EINTR) continue;
+      if (count <= 0) return false;
+      done += static_cast<std::size_t>(count);
+    }
+    return true;
+  }
 
  private:
-  std::shared_ptr<SharedMapping> mapping_;
+  int fd_;
+  std::size_t sizeBytes_;
 };
+
+// Why the peer on an accepted connection is refused: empty when it runs as our own user.
+std::string PeerRefusal(int fd) {
+#ifdef SO_PEERCRED
+  ucred peer{};
+  socklen_t length = sizeof peer;
+  if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0) {
+    return "its credentials cannot be read: " + ErrnoText(errno);
+  }
+  if (peer.uid != geteuid()) return "it runs as uid " + std::to_string(peer.uid);
+  return "";
+#else
+  uid_t uid = 0;
+  gid_t gid = 0;
+  if (getpeereid(fd, &uid, &gid) != 0) return "its credentials cannot be read: " + ErrnoText(errno);
+  if (uid != geteuid()) return "it runs as uid " + std::to_string(uid);
+  return "";
+#endif
+}
 
 // One served window class: its listening socket and the thread that answers on it.
 class ClassServer {
  public:
   ClassServer(std::string className, std::string socketPath, int listenFd, int wakeReadFd,
-              int wakeWriteFd, std::uint32_t message, IpcHandler handler, std::uint64_t instanceId)
+              int wakeWriteFd, std::uint32_t message, IpcHandler handler, std::uint64_t instanceId,
+              IpcServer::RefusalLog refusalLog)
       : className_(std::move(className)),
         socketPath_(std::move(socketPath)),
         listenFd_(listenFd),
@@ -78,7 +123,8 @@ class ClassServer {
         wakeWriteFd_(wakeWriteFd),
         message_(message),
         handler_(std::move(handler)),
-        greeting_(posix::EncodeGreeting(instanceId)) {}
+        greeting_(posix::EncodeGreeting(instanceId)),
+        refusalLog_(std::move(refusalLog)) {}
   ClassServer(const ClassServer&) = delete;
   ClassServer& operator=(const ClassServer&) = delete;
 
@@ -157,7 +203,13 @@ class ClassServer {
     for (;;) {
       const int fd = accept(listenFd_, nullptr, nullptr);
       if (fd >= 0) {
-        if (posix::PrepareSocket(fd)) {
+        // Only our own user's processes are served: another user's could read and change
+        // the simulator as if it were ours.
+        const std::string refusal = PeerRefusal(fd);
+        if (!refusal.empty() && refusalLog_) {
+          refusalLog_("a client of window class \"" + className_ + "\": " + refusal);
+        }
+        if (refusal.empty() && posix::PrepareSocket(fd)) {
           connections.push_back({fd, {}, greeting_});
         } else {
           close(fd);
@@ -232,6 +284,7 @@ class ClassServer {
   const std::uint32_t message_;
   const IpcHandler handler_;
   const std::vector<std::uint8_t> greeting_;
+  const IpcServer::RefusalLog refusalLog_;
   std::thread thread_;
 };
 
@@ -299,7 +352,7 @@ class PosixIpcServer final : public IpcServer {
     fcntl(wakeFds[1], F_SETFD, FD_CLOEXEC);
     auto server =
         std::make_unique<ClassServer>(className, socketPath, listenFd, wakeFds[0], wakeFds[1],
-                                      message, std::move(handler), DrawInstanceId());
+                                      message, std::move(handler), DrawInstanceId(), refusalLog());
     try {
       server->Start();
     } catch (const std::system_error& failure) {
@@ -314,52 +367,40 @@ class PosixIpcServer final : public IpcServer {
 
   std::unique_ptr<MappedRegion> OpenMapping(const std::string& name) override {
     if (!posix::IsUsableName(name)) return nullptr;
-    std::lock_guard lock(mappingsMutex_);
-    auto kept = std::find_if(mappings_.begin(), mappings_.end(),
-                             [&](const auto& entry) { return entry.first == name; });
-    if (kept != mappings_.end()) {
-      // Where the system keeps its shared memory as files, one stat proves the name still
-      // leads to the mapping we hold.
-      struct stat named {};
-      const std::shared_ptr<SharedMapping> mapping = kept->second;
-      mappings_.erase(kept);
-      if (stat(posix::ShmFilePath(name).c_str(), &named) == 0 && mapping->device == named.st_dev &&
-          mapping->inode == named.st_ino &&
-          mapping->sizeBytes == static_cast<std::size_t>(named.st_size)) {
-        mappings_.emplace_front(name, mapping);
-        return std::make_unique<PosixMappedRegion>(mapping);
-      }
+    const int fd = shm_open(posix::ShmNameForMapping(name).c_str(), O_RDWR | O_NOFOLLOW, 0);
+    if (fd < 0) {
+      if (errno != ENOENT)
+        Refuse("the mapping " + name + ": it cannot be opened: " + ErrnoText(errno));
+      return nullptr;
     }
-    const int fd = shm_open(posix::ShmNameForMapping(name).c_str(), O_RDWR, 0);
-    if (fd < 0) return nullptr;
+    fcntl(fd, F_SETFD, FD_CLOEXEC);
+    // Checked on the descriptor we then read, so the name cannot be swapped in between.
     struct stat info {};
-    if (fstat(fd, &info) != 0 || info.st_size <= 0) {
+    std::string refusal;
+    if (fstat(fd, &info) != 0) {
+      refusal = "it cannot be examined: " + ErrnoText(errno);
+    } else if (!S_ISREG(info.st_mode)) {
+      refusal = "it is no shared memory object";
+    } else if (info.st_uid != geteuid()) {
+      refusal = "it belongs to uid " + std::to_string(info.st_uid);
+    } else if ((info.st_mode & 077) != 0) {
+      refusal = "it is open to others (mode " + ModeText(info.st_mode) + ")";
+    }
+    if (!refusal.empty()) {
+      Refuse("the mapping " + name + ": " + refusal);
       close(fd);
       return nullptr;
     }
-    const auto sizeBytes = static_cast<std::size_t>(info.st_size);
-    void* data = mmap(nullptr, sizeBytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    close(fd);
-    if (data == MAP_FAILED) return nullptr;
-    auto mapping = std::make_shared<SharedMapping>(static_cast<std::uint8_t*>(data), sizeBytes,
-                                                   info.st_dev, info.st_ino);
-    mappings_.emplace_front(name, mapping);
-    if (mappings_.size() > kKeptMappings) mappings_.pop_back();
-    return std::make_unique<PosixMappedRegion>(std::move(mapping));
+    if (info.st_size <= 0) {
+      close(fd);
+      return nullptr;
+    }
+    return std::make_unique<PosixMappedRegion>(fd, static_cast<std::size_t>(info.st_size));
   }
 
-  void StopAll() override {
-    served_.clear();
-    std::lock_guard lock(mappingsMutex_);
-    mappings_.clear();
-  }
+  void StopAll() override { served_.clear(); }
 
  private:
-  // Mapping anew for every message would cost as much again as the message itself.
-  static constexpr std::size_t kKeptMappings = 8;
-  std::mutex mappingsMutex_;
-  std::list<std::pair<std::string, std::shared_ptr<SharedMapping>>> mappings_;
-
   // Random, so that no later start of the class, in this process or another, repeats it.
   std::uint64_t DrawInstanceId() {
     const std::uint64_t high = instanceIds_();

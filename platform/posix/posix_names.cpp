@@ -27,10 +27,6 @@ std::string SocketPathForClass(const std::string& folder, std::string_view class
   return folder + "/" + ToUpperCp1252(className) + ".sock";
 }
 
-std::string ShmFilePath(std::string_view mappingName) {
-  return "/dev/shm/" + std::string(mappingName);
-}
-
 std::string ShmNameForMapping(std::string_view mappingName) {
   return "/" + std::string(mappingName);
 }

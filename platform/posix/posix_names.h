@@ -25,8 +25,5 @@ std::string SocketPathForClass(const std::string& folder, std::string_view class
 
 // "/" + the mapping name.
 std::string ShmNameForMapping(std::string_view mappingName);
-// Where the system shows that shared memory object as a file (Linux: /dev/shm/<name>); a
-// stat of it fails where there is no such folder, and callers then open the object instead.
-std::string ShmFilePath(std::string_view mappingName);
 
 }  // namespace merrow::platform::posix

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -56,17 +57,33 @@ bool EnsureRuntimeDir(const std::string& path, std::string& error) {
   }
   if (path.back() != '/' && !MakeOneDir(path, error)) return false;
 
+  return CheckRuntimeDir(path, error) == RuntimeDirCheck::kTrusted;
+}
+
+RuntimeDirCheck CheckRuntimeDir(const std::string& path, std::string& error) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) {
     error = "cannot examine folder " + path + ": " + std::strerror(errno);
-    return false;
+    return errno == ENOENT ? RuntimeDirCheck::kMissing : RuntimeDirCheck::kRefused;
   }
-  // Another user's folder (say a planted /tmp/merrow-sim-<uid>) could spoof our servers.
-  if (info.st_uid != getuid()) {
-    error = "the runtime folder " + path + " belongs to another user";
-    return false;
+  if (!S_ISDIR(info.st_mode)) {
+    error = "the runtime folder " + path + " is no folder";
+    return RuntimeDirCheck::kRefused;
   }
-  return true;
+  // Another user's folder (say a planted /tmp/merrow-sim-<uid>), or one others may write to,
+  // could hold a socket that spoofs our servers.
+  if (info.st_uid != geteuid()) {
+    error = "the runtime folder " + path + " belongs to another user (uid " +
+            std::to_string(info.st_uid) + ")";
+    return RuntimeDirCheck::kRefused;
+  }
+  if ((info.st_mode & 077) != 0) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+    error = "the runtime folder " + path + " is open to others (mode " + mode + ")";
+    return RuntimeDirCheck::kRefused;
+  }
+  return RuntimeDirCheck::kTrusted;
 }
 
 }  // namespace merrow::platform::posix

@@ -10,7 +10,16 @@ namespace merrow::platform::posix {
 std::string RuntimeDirPath();
 
 // Creates the folder and any missing parents with mode 0700. An existing folder must be a
-// directory owned by the current user. False with error set when that fails.
+// directory of the current user that nobody else may use (no group or other permissions).
+// False with error set when that fails.
 bool EnsureRuntimeDir(const std::string& path, std::string& error);
+
+// How a client finds the folder before it connects into it.
+enum class RuntimeDirCheck {
+  kTrusted,  // ours and closed to others
+  kMissing,  // there is no such folder (so no server either)
+  kRefused,  // another user's, open to others, or no folder: error says which
+};
+RuntimeDirCheck CheckRuntimeDir(const std::string& path, std::string& error);
 
 }  // namespace merrow::platform::posix

@@ -103,10 +103,14 @@ void RunWindow(ServedClass* served, std::promise<std::string> ready) {
   UnregisterClassA(className, instance);
 }
 
-class Win32MappedRegion final : public MappedRegion {
+// A view whose pages were found committed and writable. A section's committed pages stay
+// committed while any view of it lives, so they cannot be taken away under the server.
+class Win32MappedRegion final : public MemoryRegion {
  public:
   Win32MappedRegion(HANDLE mapping, void* view, std::size_t sizeBytes)
-      : mapping_(mapping), view_(view), sizeBytes_(sizeBytes) {}
+      : MemoryRegion({static_cast<std::uint8_t*>(view), sizeBytes}),
+        mapping_(mapping),
+        view_(view) {}
   Win32MappedRegion(const Win32MappedRegion&) = delete;
   Win32MappedRegion& operator=(const Win32MappedRegion&) = delete;
   ~Win32MappedRegion() override {
@@ -114,14 +118,22 @@ class Win32MappedRegion final : public MappedRegion {
     CloseHandle(mapping_);
   }
 
-  std::uint8_t* data() override { return static_cast<std::uint8_t*>(view_); }
-  std::size_t size() const override { return sizeBytes_; }
-
  private:
   HANDLE mapping_;
   void* view_;
-  std::size_t sizeBytes_;
 };
+
+// Why the view's first region cannot be served: empty when its pages are committed, readable
+// and writable, and none of them a guard page.
+std::string RegionRefusal(const MEMORY_BASIC_INFORMATION& info) {
+  if (info.State != MEM_COMMIT) return "its pages are not committed";
+  const DWORD writable =
+      PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+  if ((info.Protect & writable) == 0 || (info.Protect & (PAGE_GUARD | PAGE_NOACCESS)) != 0) {
+    return "its pages are not readable and writable";
+  }
+  return "";
+}
 
 class Win32IpcServer final : public IpcServer {
  public:
@@ -170,9 +182,14 @@ class Win32IpcServer final : public IpcServer {
       CloseHandle(mapping);
       return nullptr;
     }
-    // The view's region is the mapping's size rounded up to whole pages, all of it accessible.
+    // The region from the view's start is the run of pages that share its state and
+    // protection: a client's mapping that is only reserved beyond some page ends it there.
     MEMORY_BASIC_INFORMATION info{};
-    if (VirtualQuery(view, &info, sizeof info) == 0) {
+    const std::string refusal = VirtualQuery(view, &info, sizeof info) == 0
+                                    ? WithSystemError("it cannot be queried", GetLastError())
+                                    : RegionRefusal(info);
+    if (!refusal.empty()) {
+      Refuse("the mapping " + name + ": " + refusal);
       UnmapViewOfFile(view);
       CloseHandle(mapping);
       return nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 // A folder of its own under the system's temporary folder for one test, removed with what it
 // holds when the test is done. Parallel test processes never share one: the folder is created
-// under a random name, and a name that exists already is not taken.
+// under a random name, and a name that exists already is not taken. Only its owner may use it.
 
 #include <filesystem>
 #include <random>
@@ -19,6 +19,9 @@ class TempFolder {
       std::filesystem::path candidate =
           std::filesystem::temp_directory_path() / (prefix + "-" + std::to_string(random()));
       if (std::filesystem::create_directory(candidate)) {
+        // Ours alone, as a runtime folder of the IPC stand-in must be.
+        std::filesystem::permissions(candidate, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace);
         path_ = std::move(candidate);
         return;
       }
