@@ -25,7 +25,7 @@ if(MERROW_WINDOWS)
 endif()
 
 # The programs whose code runs threads: the tools side builds them.
-set(MERROW_THREADED_PROGRAMS fsim)
+set(MERROW_THREADED_PROGRAMS fsim hostile_server)
 
 # The deliverables name no folder of the machine that built them; the tools side keeps the
 # real paths for the messages of its tests.

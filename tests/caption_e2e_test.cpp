@@ -17,10 +17,6 @@ constexpr const char* kWaiting = "MerrowZevFT - waiting for the simulator";
 
 class CaptionE2eTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (!target.windows) GTEST_SKIP() << "natively the caption has no window to be read from";
-  }
-
   // The captions of the program's windows, one a line, or "" when it has none.
   std::string Caption() {
     const Finished probe = RunProgram(target, target.Program("captionprobe"), {}, simDir.path());
