@@ -130,10 +130,13 @@ function(merrow_gauge)
     if(dllName)
       find_program(MERROW_DLLTOOL NAMES i686-w64-mingw32-dlltool REQUIRED)
       find_program(MERROW_ICONV NAMES iconv REQUIRED)
+      find_program(MERROW_OBJDUMP NAMES i686-w64-mingw32-objdump REQUIRED)
       set(expObject ${work}/${target}_exports.o)
+      # dlltool stamps the export directory with the time of the build: the stamp (the
+      # directory's second word) is zeroed so that the module is the same from build to build.
       add_custom_command(OUTPUT ${expObject}
-        COMMAND sh -c "exec \"$1\" --dllname \"$(printf %s \"$2\" | \"$3\" -f UTF-8 -t CP1252)\" -d \"$4\" -e \"$5\""
-                sh ${MERROW_DLLTOOL} ${dllName} ${MERROW_ICONV} ${defFile} ${expObject}
+        COMMAND sh -c "\"$1\" --dllname \"$(printf %s \"$2\" | \"$3\" -f UTF-8 -t CP1252)\" -d \"$4\" -e \"$5\" && off=$(\"$6\" -h \"$5\" | awk '$2 == \".edata\" { print $6 }') && [ -n \"$off\" ] && printf '\\0\\0\\0\\0' | dd of=\"$5\" bs=1 seek=$((0x$off + 4)) conv=notrunc status=none"
+                sh ${MERROW_DLLTOOL} ${dllName} ${MERROW_ICONV} ${defFile} ${expObject} ${MERROW_OBJDUMP}
         DEPENDS ${defFile}
         COMMENT "Making the export table of ${target} for module ${dllName}"
         VERBATIM)

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/cp1252_utf8.h"
 #include "tests/harness/e2e.h"
 #include "tests/support/named_case.h"
 
@@ -130,7 +131,8 @@ class KitE2eTest : public testing::TestWithParam<Scenario> {
       for (const std::string& name : KitModules()) {
         const std::string file =
             windows ? kit_->File("Gauges/" + name) : target.buildDir + "/gauges/" + name;
-        answers.push_back(fsim.Run("load " + target.SeenPath(file)));
+        // fsim reads its script as Windows-1252, as the simulator names files.
+        answers.push_back(fsim.Run("load " + platform::Utf8ToCp1252(target.SeenPath(file))));
         ++modules;
       }
     }

@@ -53,10 +53,10 @@ std::string Target::SeenPath(const std::string& path) const {
 }
 
 std::vector<std::pair<std::string, std::string>> Target::Environment(
-    const std::string& simDir) const {
+    const std::string& simDir, const std::string& home) const {
   std::vector<std::pair<std::string, std::string>> environment = {{"MERROW_SIM_DIR", simDir}};
   if (windows) {
-    environment.insert(environment.end(), {{"HOME", wineHome},
+    environment.insert(environment.end(), {{"HOME", home.empty() ? wineHome : home},
                                            {"WINEPREFIX", wineHome + "/prefix"},
                                            {"WINEARCH", "win32"},
                                            {"WINEDEBUG", "-all"},
@@ -75,10 +75,10 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
   }
 }
 
-Fsim::Fsim(const Target& target, const std::string& simDir) {
+Fsim::Fsim(const Target& target, const std::string& simDir, const std::string& home) {
   platform::posix::ChildProcess::Options options;
   options.argv = target.Command(target.Program("fsim"), {});
-  options.environment = target.Environment(simDir);
+  options.environment = target.Environment(simDir, home);
   process_ = std::make_unique<platform::posix::ChildProcess>(options);
 }
 
@@ -115,10 +115,11 @@ nlohmann::json Fsim::Answer(const std::string& line, std::chrono::milliseconds t
 std::unique_ptr<platform::posix::ChildProcess> StartProgram(const Target& target,
                                                             const std::string& programPath,
                                                             const std::vector<std::string>& args,
-                                                            const std::string& simDir) {
+                                                            const std::string& simDir,
+                                                            const std::string& home) {
   platform::posix::ChildProcess::Options options;
   options.argv = target.Command(programPath, args);
-  options.environment = target.Environment(simDir);
+  options.environment = target.Environment(simDir, home);
   return std::make_unique<platform::posix::ChildProcess>(options);
 }
 
@@ -160,8 +161,8 @@ void StagedCompanion::WriteSettings(const std::string& text) const {
 }
 
 std::unique_ptr<platform::posix::ChildProcess> StagedCompanion::Start(
-    const std::string& simDir) const {
-  return StartProgram(target_, ProgramPath(), {}, simDir);
+    const std::string& simDir, const std::string& home) const {
+  return StartProgram(target_, ProgramPath(), {}, simDir, home);
 }
 
 std::vector<std::string> StagedCompanion::LogLines() const {

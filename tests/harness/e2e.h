@@ -33,8 +33,10 @@ struct Target {
                                    const std::vector<std::string>& args) const;
   // A path as the programs of this build name it: under Wine through drive Z:.
   std::string SeenPath(const std::string& path) const;
-  // The environment for a program of this build: the simulator folder, and Wine's settings.
-  std::vector<std::pair<std::string, std::string>> Environment(const std::string& simDir) const;
+  // The environment for a program of this build: the simulator folder, and Wine's settings
+  // (with HOME moved to home when it is given, where Wine's sound library reads its settings).
+  std::vector<std::pair<std::string, std::string>> Environment(const std::string& simDir,
+                                                               const std::string& home = {}) const;
 };
 
 class TempDir {
@@ -54,7 +56,8 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 // fsim of the build under test, driven command by command through its standard input.
 class Fsim {
  public:
-  Fsim(const Target& target, const std::string& simDir);
+  // home: as for Target::Environment.
+  Fsim(const Target& target, const std::string& simDir, const std::string& home = {});
   ~Fsim();  // quits fsim and waits for it
   // Sends one script line and returns fsim's answer line; fails the test (and returns "")
   // when no answer comes within the time-out.
@@ -82,7 +85,8 @@ Finished RunProgram(const Target& target, const std::string& programPath,
 std::unique_ptr<platform::posix::ChildProcess> StartProgram(const Target& target,
                                                             const std::string& programPath,
                                                             const std::vector<std::string>& args,
-                                                            const std::string& simDir);
+                                                            const std::string& simDir,
+                                                            const std::string& home = {});
 
 // Installs the build under test into the folder (cmake --install), the runnable program folder.
 void StageInstall(const Target& target, const std::string& folder);
@@ -95,7 +99,8 @@ class StagedCompanion {
   const std::string& folder() const { return folder_.path(); }
   std::string ProgramPath() const;
   void WriteSettings(const std::string& text) const;
-  std::unique_ptr<platform::posix::ChildProcess> Start(const std::string& simDir) const;
+  std::unique_ptr<platform::posix::ChildProcess> Start(const std::string& simDir,
+                                                       const std::string& home = {}) const;
   // The log's lines, each ended by CR LF; an unfinished last line is left out.
   std::vector<std::string> LogLines() const;
   std::size_t LogCount(const std::string& line) const;

@@ -1,0 +1,179 @@
+// The Windows build's sounds as Wine plays them: the companion program's Morse through MCI,
+// captured from Wine's sound output and decoded by an independent decoder.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "companion/morse_sender.h"
+#include "platform/cp1252_utf8.h"
+#include "platform/posix/child_process.h"
+#include "tests/harness/e2e.h"
+#include "tests/harness/wine_sound_capture.h"
+
+namespace merrow::e2e {
+namespace {
+
+constexpr std::size_t kWaveHeaderBytes = 44;
+constexpr std::size_t kDotSamples = 1323;  // 60 ms at 22050 Hz
+constexpr std::size_t kWordSpaceSamples = 7 * kDotSamples;
+
+// What multimon-ng hears in the samples, with silence after them so that it prints the
+// last sign.
+std::string Decoded(std::vector<std::int16_t> samples, const std::string& rawFile) {
+  samples.resize(samples.size() + 2 * kWordSpaceSamples, 0);
+  WriteFile(rawFile, std::string(reinterpret_cast<const char*>(samples.data()),
+                                 samples.size() * sizeof(std::int16_t)));
+  platform::posix::ChildProcess::Options options;
+  options.argv = {"multimon-ng", "-q", "-c", "-a", "MORSE_CW", "-d",   "60",
+                  "-g",          "60", "-y", "-t", "raw",      rawFile};
+  platform::posix::ChildProcess multimon(options);
+  std::string output;
+  while (auto line = multimon.ReadLine(60s)) output += *line + "\n";
+  EXPECT_EQ(multimon.Wait(30s), 0) << multimon.errorOutput();
+  return output;
+}
+
+// A report as multimon-ng prints it: upper case (the program sends the upper-cased text),
+// the end of message as "+", "-" as the line "=", "(" as ")", Roger "$" as "R", runs of blanks
+// as one blank, the umlauts in UTF-8.
+std::string AsDecoded(const std::string& report) {
+  std::string decoded;
+  for (const char c : report) {
+    switch (static_cast<unsigned char>(c)) {
+      case ' ':
+        if (!decoded.ends_with(' ')) decoded += ' ';
+        break;
+      case '#':
+        decoded += '+';
+        break;
+      case '-':
+        decoded += '=';
+        break;
+      case '(':
+        decoded += ')';
+        break;
+      case '$':
+        decoded += 'R';
+        break;
+      case 0xC4:
+        decoded += "\u00C4";
+        break;
+      case 0xD6:
+        decoded += "\u00D6";
+        break;
+      case 0xDC:
+        decoded += "\u00DC";
+        break;
+      default:
+        decoded += c;
+    }
+  }
+  return decoded;
+}
+
+class WineSoundE2eTest : public ::testing::Test {
+ protected:
+  void Poke(const std::string& what) {
+    EXPECT_EQ(fsim.Answer("poke " + what).value("ok", false), true) << what;
+  }
+
+  const Target& target = Target::FromEnvironment();
+  WineSoundCapture capture;
+  StagedCompanion stage{target};
+  TempDir simDir;
+  TempDir flights;
+  TempDir work;
+  Fsim fsim{target, simDir.path()};
+};
+
+// Three reports, due one minute after the other, hold every sign of the Morse table but the
+// sharp s (which multimon-ng knows no letter for).
+TEST_F(WineSoundE2eTest, TheCompanionsMorseIsHeardAsItsReports) {
+  ASSERT_TRUE(target.windows) << "runs against the Windows build under Wine";
+  struct Report {
+    const char* minute;
+    const char* text;  // Windows-1252, as the companion file holds it
+    std::string sent;  // as the program sends it: upper case, between the empty texts, " #"
+  };
+  // Each text is the second of the row's three, so that each report begins with a word space:
+  // nothing of the time between two reports is captured, and without it one report's closing
+  // sign would run into the next one's first.
+  const std::vector<Report> reports = {
+      {"10", "cq de dl1abc", " CQ DE DL1ABC  #"},
+      {"11", "the quick brown fox jumps over a lazy dog, 0123456789.",
+       " THE QUICK BROWN FOX JUMPS OVER A LAZY DOG, 0123456789.  #"},
+      {"12", "\xE4\xF6\xFC ach 3/10 =-: ?'() $", " \xC4\xD6\xDC ACH 3/10 =-: ?'() $  #"},
+  };
+  std::string route = "Nr;Zeit;Ort;Text 2;Text 1;Text 3\r\n";
+  for (std::size_t i = 0; i < reports.size(); ++i) {
+    route +=
+        std::to_string(i + 1) + ";09:" + reports[i].minute + ";Kiel;" + reports[i].text + ";;\r\n";
+  }
+  WriteFile(flights.File("Ostsee.csv"), route);
+  stage.WriteSettings("[Flying boat A]\r\nMORSESOUND=1\r\nDEBUG=1\r\n");
+  ASSERT_EQ(fsim.Run("serve FS98MAIN"), "{\"serve\": \"FS98MAIN\", \"ok\": true}");
+  Poke("0x3E00 str " + target.SeenPath(flights.path()) + "\\");
+  Poke("0x3F04 str Ostsee.flt");
+  Poke("0x023B u8 9");
+  Poke("0x023C u8 10");
+  Poke("0x3D00 str Flying boat A");
+  auto program = stage.Start(simDir.path(), capture.home());
+
+  for (std::size_t i = 0; i < reports.size(); ++i) {
+    Poke(std::string("0x023C u8 ") + reports[i].minute);
+    // Logged as the closing sign starts; the player stops when it has played.
+    const std::string lastSign = "Play Pos: " + std::to_string(reports[i].sent.size() + 1) + " - #";
+    ASSERT_TRUE(WaitUntil([&] { return stage.LogHas(lastSign); }, 240s))
+        << ReadFile(stage.File("MerrowZevFT.log")) << program->errorOutput();
+  }
+  // The signs in the order the program plays them: the first as a report starts, the next
+  // each time the player has stopped while a sign is due.
+  std::size_t signs = 0;
+  std::size_t signSamples = 0;
+  std::string sent;
+  for (const Report& report : reports) {
+    companion::MorseSender sender;
+    sender.Start(report.sent);
+    for (auto sign = sender.NextSign(); sign;
+         sign = sender.SignDueLine() ? sender.NextSign() : std::nullopt) {
+      const std::string file = ReadFile(stage.File(platform::Cp1252ToUtf8(sign->fileName)));
+      ASSERT_GT(file.size(), kWaveHeaderBytes) << sign->fileName;
+      signSamples += (file.size() - kWaveHeaderBytes) / sizeof(std::int16_t);
+      ++signs;
+    }
+    sent += report.sent;
+  }
+
+  // What a listener hears: the reports' texts, one after the other.
+  std::string expected = AsDecoded(sent);
+  expected.erase(0, expected.find_first_not_of(' '));
+  std::string decoded;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        decoded = Decoded(capture.Samples(), work.File("capture.raw"));
+        decoded.erase(0, decoded.find_first_not_of(' '));
+        return decoded == expected + " \n";
+      },
+      60s, 1s))
+      << decoded;
+
+  // Wine's MCI on the null device reports each sign ended a little before its last samples
+  // have passed through, and the next sign's close drops them: here the capture holds about
+  // 116 samples (5 ms) less per sign than the files. That is a few milliseconds of the silence
+  // after each sign, much less than a dot (1323 samples), so a listener hears the same signs
+  // and gaps.
+  const std::size_t captured = capture.Samples().size();
+  ASSERT_LE(captured, signSamples);
+  EXPECT_LT(signSamples - captured, signs * kDotSamples / 4)
+      << captured << " of " << signSamples << " samples of " << signs << " signs";
+  program->Signal(9);
+  program->Wait(30s);
+}
+
+}  // namespace
+}  // namespace merrow::e2e
