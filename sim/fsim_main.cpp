@@ -1,6 +1,7 @@
 // fsim, the stand-in simulator: runs a script from a file or standard input and answers
 // each command with one JSON line on standard output.
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -16,6 +18,9 @@
 #include "platform/ipc_server.h"
 #include "platform/module_loader.h"
 #include "platform/resources.h"
+#ifdef MERROW_FSIM_COCKPIT
+#include "sim/cockpit/cockpit_server.h"
+#endif
 #include "sim/control_commands.h"
 #include "sim/flight_model.h"
 #include "sim/fuel_system.h"
@@ -48,8 +53,12 @@ void OnStopSignal(int) {
   stopRequested.store(true);
 }
 
+// With the cockpit page, fsim runs the update cycles itself, as the simulator does.
+constexpr auto kCycleInterval = std::chrono::microseconds(1000000 / 18);
+
 int Usage() {
-  std::cerr << "usage: fsim [--script FILE | --script -] [--tape FILE.wav]\n";
+  std::cerr << "usage: fsim [--script FILE | --script -] [--tape FILE.wav]"
+               " [--http 127.0.0.1:PORT [--http-readonly]]\n";
   return 2;
 }
 
@@ -60,11 +69,20 @@ int main(int argc, char** argv) {
 
   std::string scriptPath = "-";
   std::optional<std::string> tapePath;
+  std::optional<std::string> httpAddress;
+  bool httpReadOnly = false;
   bool scriptGiven = false;
   for (int i = 1; i < argc; i += 2) {
     const std::string option = argv[i];
+    if (option == "--http-readonly" && !httpReadOnly) {
+      httpReadOnly = true;
+      --i;
+      continue;
+    }
     if (i + 1 == argc) return Usage();
-    if (option == "--script" && !scriptGiven) {
+    if (option == "--http" && !httpAddress) {
+      httpAddress = argv[i + 1];
+    } else if (option == "--script" && !scriptGiven) {
       scriptPath = argv[i + 1];
       scriptGiven = true;
     } else if (option == "--tape" && !tapePath) {
@@ -73,6 +91,24 @@ int main(int argc, char** argv) {
       return Usage();
     }
   }
+
+  if (httpReadOnly && !httpAddress) return Usage();
+#ifdef MERROW_FSIM_COCKPIT
+  std::optional<sim::cockpit::LoopbackAddress> cockpitAddress;
+  if (httpAddress) {
+    try {
+      cockpitAddress = sim::cockpit::ParseLoopbackAddress(*httpAddress);
+    } catch (const std::invalid_argument& error) {
+      std::cerr << "fsim: --http: " << error.what() << '\n';
+      return 2;
+    }
+  }
+#else
+  if (httpAddress) {
+    std::cerr << "fsim: --http: this build of fsim has no cockpit page\n";
+    return 2;
+  }
+#endif
 
   std::unique_ptr<sim::LineReader> reader;
   if (scriptPath == "-") {
@@ -110,7 +146,15 @@ int main(int argc, char** argv) {
   const auto fonts = sim::render::MakeSystemTextRasterizer();
   sim::panel::PanelHost panel(state, platform::SystemResources(), *fonts,
                               platform::SystemModuleLoader());
-  panel.SetCycleObserver([&sound] { sound->RunCycle(); });
+#ifdef MERROW_FSIM_COCKPIT
+  std::unique_ptr<sim::cockpit::CockpitServer> cockpit;
+#endif
+  panel.SetCycleObserver([&] {
+    sound->RunCycle();
+#ifdef MERROW_FSIM_COCKPIT
+    if (cockpit) cockpit->NoteCycle();
+#endif
+  });
   // The instruments' key events change the state as the simulator's controls would.
   sim::panel::AddThrottleKeyEffects(panel.keyEvents(), panel.variables());
   sim::panel::AddRadioKeys(panel.keyEvents(), panel.variables());
@@ -132,6 +176,53 @@ int main(int argc, char** argv) {
   sim::panel::AddPanelCommands(script, panel, *files);
   sim::sound::AddSoundCommands(script, *sound);
 
+  // The script's loop holds it while it runs a line or a cycle; the cockpit page's requests
+  // take it too.
+  std::mutex fsimLock;
+  bool cycling = false;
+#ifdef MERROW_FSIM_COCKPIT
+  if (cockpitAddress) {
+    cockpit = std::make_unique<sim::cockpit::CockpitServer>(script, panel, state, fsimLock,
+                                                            httpReadOnly);
+    panel.keyEvents().SetObserver([&cockpit](const sim::panel::KeyEvent& event) {
+      cockpit->NoteKeyEvent(event.eventId, event.value);
+    });
+    try {
+      const std::uint16_t port = cockpit->Start(*cockpitAddress);
+      const bool ipv6 = cockpitAddress->host.find(':') != std::string::npos;
+      std::cerr << "fsim: cockpit at http://" << (ipv6 ? "[" : "") << cockpitAddress->host
+                << (ipv6 ? "]" : "") << ':' << port << "/\n"
+                << std::flush;
+    } catch (const std::runtime_error& error) {
+      std::cerr << "fsim: --http: " << error.what() << '\n';
+      return 2;
+    }
+    cycling = true;
+  }
+#endif
+  auto nextCycle = std::chrono::steady_clock::now();
+  std::string lastCycleError;
+  const auto runCycles = [&] {
+    if (!cycling) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < nextCycle) return;
+    // A loop held up (a long script command) does not catch up in a burst.
+    nextCycle = std::max(nextCycle + kCycleInterval, now);
+    try {
+      panel.Update(1);
+      lastCycleError.clear();
+    } catch (const std::exception& error) {
+      if (error.what() != lastCycleError) std::cerr << "fsim: update: " << error.what() << '\n';
+      lastCycleError = error.what();
+    }
+  };
+  const auto untilNextCycle = [&] {
+    if (!cycling) return std::chrono::milliseconds(50);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        nextCycle - std::chrono::steady_clock::now());
+    return std::clamp(left, std::chrono::milliseconds(1), std::chrono::milliseconds(50));
+  };
+
   const auto startedAt = std::chrono::steady_clock::now();
   const auto runModel = [&model, startedAt] {
     const std::chrono::duration<double> since = std::chrono::steady_clock::now() - startedAt;
@@ -139,12 +230,20 @@ int main(int argc, char** argv) {
   };
   std::string line;
   while (!stopRequested.load() && !script.quitRequested()) {
-    runModel();
-    const auto result = reader->Next(std::chrono::milliseconds(50), line);
+    {
+      const std::lock_guard lock(fsimLock);
+      runModel();
+      runCycles();
+    }
+    const auto result = reader->Next(untilNextCycle(), line);
     if (result == sim::LineReader::Result::kEnd) break;
     if (result == sim::LineReader::Result::kTimeout) continue;
-    runModel();
-    const std::string answer = script.RunLine(line);
+    std::string answer;
+    {
+      const std::lock_guard lock(fsimLock);
+      runModel();
+      answer = script.RunLine(line);
+    }
     if (answer.empty()) continue;
     std::cout << answer << '\n' << std::flush;
     if (!std::cout) {
@@ -153,6 +252,9 @@ int main(int argc, char** argv) {
     }
   }
 
+#ifdef MERROW_FSIM_COCKPIT
+  cockpit.reset();  // before the panel it reads
+#endif
   service.StopAll();
   return 0;
 }
