@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "platform/files.h"
 #include "platform/ipc.h"
@@ -200,48 +201,51 @@ int main(int argc, char** argv) {
     cycling = true;
   }
 #endif
-  auto nextCycle = std::chrono::steady_clock::now();
-  std::string lastCycleError;
-  const auto runCycles = [&] {
-    if (!cycling) return;
-    const auto now = std::chrono::steady_clock::now();
-    if (now < nextCycle) return;
-    // A loop held up (a long script command) does not catch up in a burst.
-    nextCycle = std::max(nextCycle + kCycleInterval, now);
-    try {
-      panel.Update(1);
-      lastCycleError.clear();
-    } catch (const std::exception& error) {
-      if (error.what() != lastCycleError) std::cerr << "fsim: update: " << error.what() << '\n';
-      lastCycleError = error.what();
-    }
-  };
-  const auto untilNextCycle = [&] {
-    if (!cycling) return std::chrono::milliseconds(50);
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        nextCycle - std::chrono::steady_clock::now());
-    return std::clamp(left, std::chrono::milliseconds(1), std::chrono::milliseconds(50));
-  };
-
   const auto startedAt = std::chrono::steady_clock::now();
   const auto runModel = [&model, startedAt] {
     const std::chrono::duration<double> since = std::chrono::steady_clock::now() - startedAt;
     model.RunUntil(since.count());
   };
+  // With the page, the update cycles run on a thread of their own, under the script's lock.
+  std::thread cycles;
+  std::atomic<bool> cyclesStop{false};
+  if (cycling) {
+    cycles = std::thread([&] {
+      std::string lastError;
+      auto next = std::chrono::steady_clock::now();
+      while (!cyclesStop.load()) {
+        next += kCycleInterval;
+        std::this_thread::sleep_until(next);
+        const std::lock_guard lock(fsimLock);
+        runModel();
+        try {
+          panel.Update(1);
+          lastError.clear();
+        } catch (const std::exception& error) {
+          if (error.what() != lastError) std::cerr << "fsim: update: " << error.what() << '\n';
+          lastError = error.what();
+        }
+        // A loop held up by a long command does not catch up in a burst.
+        next = std::max(next, std::chrono::steady_clock::now() - kCycleInterval);
+      }
+    });
+  }
   std::string line;
   while (!stopRequested.load() && !script.quitRequested()) {
     {
       const std::lock_guard lock(fsimLock);
       runModel();
-      runCycles();
     }
-    const auto result = reader->Next(untilNextCycle(), line);
+    const auto result = reader->Next(std::chrono::milliseconds(50), line);
     if (result == sim::LineReader::Result::kEnd) break;
     if (result == sim::LineReader::Result::kTimeout) continue;
     std::string answer;
     {
-      const std::lock_guard lock(fsimLock);
+      std::unique_lock lock(fsimLock);
       runModel();
+      // The waiting commands touch only the thread-safe state: the page goes on meanwhile.
+      const std::string name = sim::ParseCommand(line).name;
+      if (name == "sleep" || name == "wait-write") lock.unlock();
       answer = script.RunLine(line);
     }
     if (answer.empty()) continue;
@@ -252,6 +256,8 @@ int main(int argc, char** argv) {
     }
   }
 
+  cyclesStop.store(true);
+  if (cycles.joinable()) cycles.join();
 #ifdef MERROW_FSIM_COCKPIT
   cockpit.reset();  // before the panel it reads
 #endif
