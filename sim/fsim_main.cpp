@@ -183,8 +183,8 @@ int main(int argc, char** argv) {
   bool cycling = false;
 #ifdef MERROW_FSIM_COCKPIT
   if (cockpitAddress) {
-    cockpit = std::make_unique<sim::cockpit::CockpitServer>(script, panel, state, fsimLock,
-                                                            httpReadOnly);
+    cockpit =
+        std::make_unique<sim::cockpit::CockpitServer>(script, panel, state, fsimLock, httpReadOnly);
     panel.keyEvents().SetObserver([&cockpit](const sim::panel::KeyEvent& event) {
       cockpit->NoteKeyEvent(event.eventId, event.value);
     });

@@ -129,7 +129,12 @@ struct CockpitServer::Impl {
     }
     json.EndArray().Key("failures").BeginArray();
     for (const std::int32_t key : kFailureKeys) {
-      json.BeginObject().Key("key").Int(key).Key("on").Bool(host.failures().Failed(key)).EndObject();
+      json.BeginObject()
+          .Key("key")
+          .Int(key)
+          .Key("on")
+          .Bool(host.failures().Failed(key))
+          .EndObject();
     }
     json.EndArray().Key("message").String(MessageText()).EndObject();
   }
@@ -285,10 +290,10 @@ CockpitServer::~CockpitServer() {
 }
 
 std::uint16_t CockpitServer::Start(const LoopbackAddress& address) {
-  const int port = address.port == 0 ? impl_->server.bind_to_any_port(address.host)
-                                     : (impl_->server.bind_to_port(address.host, address.port)
-                                            ? address.port
-                                            : -1);
+  const int port =
+      address.port == 0
+          ? impl_->server.bind_to_any_port(address.host)
+          : (impl_->server.bind_to_port(address.host, address.port) ? address.port : -1);
   if (port <= 0) {
     throw std::runtime_error("cannot listen on " + address.host + " port " +
                              std::to_string(address.port));

@@ -8,8 +8,8 @@
 namespace merrow::sim::cockpit {
 
 struct LoopbackAddress {
-  std::string host;         // as the server binds it: "127.x.y.z" or "::1"
-  std::uint16_t port = 0;   // 0: the system picks one
+  std::string host;        // as the server binds it: "127.x.y.z" or "::1"
+  std::uint16_t port = 0;  // 0: the system picks one
 };
 
 // Takes "127.x.y.z:PORT" or "[::1]:PORT". Throws std::invalid_argument saying what is wrong,

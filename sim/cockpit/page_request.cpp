@@ -25,8 +25,7 @@ void ExpectFields(const RequestFields& fields, std::initializer_list<const char*
 // field stays one word of the line.
 const std::string& Checked(const RequestFields& fields, const char* name, const char* allowed) {
   const std::string& value = fields.at(name);
-  if (value.empty() || value.size() > 32 ||
-      value.find_first_not_of(allowed) != std::string::npos) {
+  if (value.empty() || value.size() > 32 || value.find_first_not_of(allowed) != std::string::npos) {
     throw RequestError(std::string("the field \"") + name + "\" is malformed");
   }
   return value;

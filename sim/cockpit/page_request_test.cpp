@@ -9,9 +9,12 @@ namespace {
 
 using test_support::PrintTo;
 
-const std::vector<panel::PlacedModule> kModules = {
-    {"kwo_smokelamp", "smoke", {0, 0}, {64, 64}},
-    {"BELDRA.Fernkompa\xDF" "2.Kursgeber", "course", {64, 0}, {100, 100}}};
+const std::vector<panel::PlacedModule> kModules = {{"kwo_smokelamp", "smoke", {0, 0}, {64, 64}},
+                                                   {"BELDRA.Fernkompa\xDF"
+                                                    "2.Kursgeber",
+                                                    "course",
+                                                    {64, 0},
+                                                    {100, 100}}};
 
 enum class Kind { kMouse, kVar, kFail };
 
@@ -54,10 +57,13 @@ INSTANTIATE_TEST_SUITE_P(
         RequestCase{"module name in utf8 and other case",
                     Kind::kMouse,
                     {{"action", "drag"},
-                     {"module", "beldra.fernkompa\xC3\x9F" "2.kursgeber"},
+                     {"module",
+                      "beldra.fernkompa\xC3\x9F"
+                      "2.kursgeber"},
                      {"x", "1"},
                      {"y", "2"}},
-                    "drag BELDRA.Fernkompa\xDF" "2.Kursgeber 1 2"},
+                    "drag BELDRA.Fernkompa\xDF"
+                    "2.Kursgeber 1 2"},
         RequestCase{"hold",
                     Kind::kMouse,
                     {{"action", "hold"},
@@ -78,29 +84,29 @@ INSTANTIATE_TEST_SUITE_P(
                     Kind::kMouse,
                     {{"action", "click"}, {"module", "other"}, {"x", "1"}, {"y", "2"}},
                     nullptr},
-        RequestCase{"a second command in a field",
-                    Kind::kMouse,
-                    {{"action", "click"}, {"module", "kwo_smokelamp"}, {"x", "1\nquit"}, {"y", "2"}},
-                    nullptr},
+        RequestCase{
+            "a second command in a field",
+            Kind::kMouse,
+            {{"action", "click"}, {"module", "kwo_smokelamp"}, {"x", "1\nquit"}, {"y", "2"}},
+            nullptr},
         RequestCase{"coordinate not a number",
                     Kind::kMouse,
                     {{"action", "click"}, {"module", "kwo_smokelamp"}, {"x", "1 2"}, {"y", "2"}},
                     nullptr},
-        RequestCase{"extra field",
-                    Kind::kMouse,
-                    {{"action", "click"},
-                     {"module", "kwo_smokelamp"},
-                     {"x", "1"},
-                     {"y", "2"},
-                     {"z", "3"}},
-                    nullptr},
+        RequestCase{
+            "extra field",
+            Kind::kMouse,
+            {{"action", "click"}, {"module", "kwo_smokelamp"}, {"x", "1"}, {"y", "2"}, {"z", "3"}},
+            nullptr},
         RequestCase{"var", Kind::kVar, {{"token", "0x0f"}, {"value", "1"}}, "var 0x0f 1"},
-        RequestCase{"var bcd", Kind::kVar, {{"token", "0x17"}, {"value", "0x1830"}}, "var 0x17 0x1830"},
+        RequestCase{
+            "var bcd", Kind::kVar, {{"token", "0x17"}, {"value", "0x1830"}}, "var 0x17 0x1830"},
         RequestCase{"var empty value", Kind::kVar, {{"token", "0x0f"}, {"value", ""}}, nullptr},
         RequestCase{"var blank", Kind::kVar, {{"token", "0x0f"}, {"value", "1 2"}}, nullptr},
         RequestCase{"var without value", Kind::kVar, {{"token", "0x0f"}}, nullptr},
         RequestCase{"fail", Kind::kFail, {{"key", "5"}, {"on", "on"}}, "fail 5 on"},
-        RequestCase{"fail neither on nor off", Kind::kFail, {{"key", "5"}, {"on", "yes"}}, nullptr}),
+        RequestCase{
+            "fail neither on nor off", Kind::kFail, {{"key", "5"}, {"on", "yes"}}, nullptr}),
     test_support::CaseName());
 
 }  // namespace
