@@ -12,6 +12,7 @@ void KeyEvents::AddEffect(std::uint32_t eventId, Effect effect) {
 
 void KeyEvents::Trigger(std::uint32_t eventId, std::uint32_t value) {
   triggered_.push_back({eventId, value});
+  if (observer_) observer_(triggered_.back());
   const auto effect = effects_.find(eventId);
   if (effect != effects_.end()) effect->second(value);
 }

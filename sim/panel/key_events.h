@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace merrow::sim::panel {
@@ -26,10 +27,15 @@ class KeyEvents {
   void Trigger(std::uint32_t eventId, std::uint32_t value);
   // Every event since the last take, in order.
   std::vector<KeyEvent> Take();
+  // Sees every event as it is triggered, before its effect (null: nothing). Must not throw.
+  void SetObserver(std::function<void(const KeyEvent&)> observer) {
+    observer_ = std::move(observer);
+  }
 
  private:
   std::map<std::uint32_t, Effect> effects_;
   std::vector<KeyEvent> triggered_;
+  std::function<void(const KeyEvent&)> observer_;
 };
 
 // The failures `fail KEY on|off` sets: 1 electrical system, 5 ADF, 9 communications radio,

@@ -158,6 +158,34 @@ MouseResult PanelHost::Mouse(std::string_view moduleName, MouseAction action, Pi
   return result;
 }
 
+gauge::MouseCursor PanelHost::CursorAt(std::string_view moduleName, PixelPoint point) const {
+  const HostedModule* module = Find(moduleName);
+  if (module == nullptr) {
+    throw PanelError("no module named " + std::string(moduleName) + " is loaded");
+  }
+  for (const HostedGauge& gauge : module->gauges) {
+    if (!gauge.mouseRegistered || gauge.mouseRects == nullptr) continue;
+    const MouseHit hit = HitTest(gauge.mouseRects, point, SizeOf(gauge));
+    if (hit.cursor != gauge::MouseCursor::kNone) return hit.cursor;
+  }
+  return gauge::MouseCursor::kNone;
+}
+
+std::vector<PlacedModule> PanelHost::Placed() const {
+  std::vector<PlacedModule> placed;
+  for (const auto& module : modules_) {
+    if (module->gauges.empty()) continue;
+    const gauge::GaugeHeader& first = *module->gauges.front().header;
+    PlacedModule entry{module->name, first.name != nullptr ? first.name : "", module->place, {}};
+    for (const HostedGauge& gauge : module->gauges) {
+      const PixelPoint size = SizeOf(gauge);
+      entry.size = {std::max(entry.size.x, size.x), std::max(entry.size.y, size.y)};
+    }
+    placed.push_back(std::move(entry));
+  }
+  return placed;
+}
+
 render::Canvas PanelHost::Render() {
   std::int32_t width = 1;
   std::int32_t height = 1;

@@ -72,6 +72,12 @@ class PanelHost final : private PanelServiceHandler {
   MouseResult Mouse(std::string_view moduleName, MouseAction action, gauge::PixelPoint point,
                     int repeats = 0);
 
+  // The cursor the module shows at the point, without pressing anything. Throws PanelError
+  // for an unknown module.
+  gauge::MouseCursor CursorAt(std::string_view moduleName, gauge::PixelPoint point) const;
+  // Every loaded module with its place and size (as Load answered), in load order.
+  std::vector<PlacedModule> Placed() const;
+
   render::Canvas Render();
   std::vector<ModuleReport> Report() const;
   // Throws PanelError for an unknown module.

@@ -111,6 +111,7 @@ TokenValue PanelVariables::Get(std::uint32_t token) const {
 }
 
 gauge::ModuleVarValue PanelVariables::Lookup(std::uint32_t token) const {
+  lookedUp_.insert(token);
   const TokenValue value = Get(token);
   gauge::ModuleVarValue carried{};
   if (value.encoding == TokenEncoding::kBcd) {

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "gauges/framework/panel_contract.h"
@@ -69,10 +70,14 @@ class PanelVariables {
   // The tank capacities, fuel quantities and engine fuel flows (see sim/state.h).
   FuelSystem& fuel() { return *fuel_; }
 
+  // Every token a module has looked up so far.
+  const std::set<std::uint32_t>& lookedUpTokens() const { return lookedUp_; }
+
  private:
   SimState& state_;
   std::shared_ptr<FuelSystem> fuel_;
   std::map<std::uint32_t, TokenValue> held_;
+  mutable std::set<std::uint32_t> lookedUp_;
 };
 
 }  // namespace merrow::sim::panel

@@ -53,8 +53,8 @@ def as_ansi(text):
 class Fsim:
     """fsim of the target, one script line at a time, each answered by one JSON line."""
 
-    def __init__(self, target, sim_dir, tape=None, error_path=os.devnull):
-        args = ["--tape", tape] if tape else []
+    def __init__(self, target, sim_dir, tape=None, error_path=os.devnull, options=()):
+        args = (["--tape", tape] if tape else []) + list(options)
         self.error_file = open(error_path, "wb")
         self.process = subprocess.Popen(
             target.command(target.program("fsim"), args), stdin=subprocess.PIPE,

@@ -473,7 +473,8 @@ def prepare(s):
             csv.write(as_ansi(";".join((str(number),) + row) + "\r\n"))
     s.sim_dir = private_folder("merrow-demo-")
     tape = None if s.target.windows else os.path.join(out, "gauges.wav")
-    s.fsim = Fsim(s.target, s.sim_dir, tape, os.path.join(out, "fsim-errors.txt"))
+    s.fsim = Fsim(s.target, s.sim_dir, tape, os.path.join(out, "fsim-errors.txt"),
+                  getattr(s, "fsim_options", ()))
     s.run("serve FS98MAIN")
     for key, pattern, x, y in MODULES:
         path = find_module(s.target, pattern)

@@ -1,0 +1,54 @@
+#pragma once
+// fsim's cockpit: a small web server on a loopback address beside the script. It serves the
+// page's own files and answers the page:
+//   GET  /events       server-sent events, one per update cycle: {"frame", "message", "keys"}
+//   GET  /frame.png    the whole panel as `render` draws it
+//   GET  /api/panel    the modules and their places, the variables they looked up, the
+//                      failures, the message line, whether the page may change anything
+//   GET  /api/cursor   module, x, y: the cursor the module shows there
+//   POST /api/mouse, /api/var, /api/fail: the script's click/drag/hold, var and fail
+// Every request that reads or changes the panel runs under the lock the script's loop holds
+// while it runs a line or an update cycle, so script and page see one fsim. A change the page
+// makes is the script line it stands for; its answer is that line's answer (400 for an error
+// answer or a malformed request, 403 for any change when the page is read-only).
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "sim/cockpit/loopback_address.h"
+#include "sim/panel/panel_host.h"
+#include "sim/script.h"
+#include "sim/state.h"
+
+namespace merrow::sim::cockpit {
+
+class CockpitServer {
+ public:
+  // fsimLock is the lock of the script's loop; the server takes it for each request.
+  CockpitServer(Script& script, panel::PanelHost& host, SimState& state, std::mutex& fsimLock,
+                bool readOnly);
+  ~CockpitServer();  // stops serving
+  CockpitServer(const CockpitServer&) = delete;
+  CockpitServer& operator=(const CockpitServer&) = delete;
+
+  // Binds the address and serves from threads of its own; returns the port bound. Throws
+  // std::runtime_error when the address cannot be bound.
+  std::uint16_t Start(const LoopbackAddress& address);
+
+  // At the end of each update cycle (the lock held).
+  void NoteCycle();
+  // For each key event as it is triggered (the lock held).
+  void NoteKeyEvent(std::uint32_t eventId, std::uint32_t value);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace merrow::sim::cockpit

@@ -1,0 +1,78 @@
+#include "sim/cockpit/page_request.h"
+
+#include <initializer_list>
+
+#include "platform/cp1252.h"
+#include "platform/cp1252_utf8.h"
+
+namespace merrow::sim::cockpit {
+namespace {
+
+void ExpectFields(const RequestFields& fields, std::initializer_list<const char*> names) {
+  for (const auto& [name, value] : fields) {
+    bool known = false;
+    for (const char* expected : names) known = known || name == expected;
+    if (!known) throw RequestError("unknown field \"" + name + "\"");
+  }
+  for (const char* expected : names) {
+    if (fields.find(expected) == fields.end()) {
+      throw RequestError(std::string("the field \"") + expected + "\" is missing");
+    }
+  }
+}
+
+// Characters allowed in a field: enough for its form, never a blank or a line end, so one
+// field stays one word of the line.
+const std::string& Checked(const RequestFields& fields, const char* name, const char* allowed) {
+  const std::string& value = fields.at(name);
+  if (value.empty() || value.size() > 32 || value.find_first_not_of(allowed) != std::string::npos) {
+    throw RequestError(std::string("the field \"") + name + "\" is malformed");
+  }
+  return value;
+}
+
+constexpr const char* kInteger = "-0123456789";
+constexpr const char* kNumber = "-+.0123456789eExXabcdefABCDEF";
+
+}  // namespace
+
+std::string MouseLine(const RequestFields& fields,
+                      const std::vector<panel::PlacedModule>& modules) {
+  const auto action = fields.find("action");
+  if (action == fields.end()) throw RequestError("the field \"action\" is missing");
+  const bool hold = action->second == "hold";
+  if (action->second != "click" && action->second != "drag" && !hold) {
+    throw RequestError("the action \"" + action->second + "\" is not click, drag or hold");
+  }
+  if (hold) {
+    ExpectFields(fields, {"action", "module", "x", "y", "repeats"});
+  } else {
+    ExpectFields(fields, {"action", "module", "x", "y"});
+  }
+  const std::string module = platform::Utf8ToCp1252(fields.at("module"));
+  const panel::PlacedModule* found = nullptr;
+  for (const panel::PlacedModule& placed : modules) {
+    if (platform::EqualsIgnoringCaseCp1252(placed.name, module)) found = &placed;
+  }
+  if (found == nullptr || found->name.find_first_of(" \t\r\n") != std::string::npos) {
+    throw RequestError("no module named \"" + fields.at("module") + "\" is loaded");
+  }
+  std::string line = action->second + " " + found->name + " " + Checked(fields, "x", kInteger) +
+                     " " + Checked(fields, "y", kInteger);
+  if (hold) line += " " + Checked(fields, "repeats", kInteger);
+  return line;
+}
+
+std::string VarLine(const RequestFields& fields) {
+  ExpectFields(fields, {"token", "value"});
+  return "var " + Checked(fields, "token", kNumber) + " " + Checked(fields, "value", kNumber);
+}
+
+std::string FailLine(const RequestFields& fields) {
+  ExpectFields(fields, {"key", "on"});
+  const std::string& on = fields.at("on");
+  if (on != "on" && on != "off") throw RequestError("the field \"on\" is not on or off");
+  return "fail " + Checked(fields, "key", kInteger) + " " + on;
+}
+
+}  // namespace merrow::sim::cockpit

@@ -1,0 +1,113 @@
+#include "sim/cockpit/page_request.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/named_case.h"
+
+namespace merrow::sim::cockpit {
+namespace {
+
+using test_support::PrintTo;
+
+const std::vector<panel::PlacedModule> kModules = {{"kwo_smokelamp", "smoke", {0, 0}, {64, 64}},
+                                                   {"BELDRA.Fernkompa\xDF"
+                                                    "2.Kursgeber",
+                                                    "course",
+                                                    {64, 0},
+                                                    {100, 100}}};
+
+enum class Kind { kMouse, kVar, kFail };
+
+struct RequestCase {
+  const char* name;
+  Kind kind;
+  RequestFields fields;
+  const char* line;  // null: refused
+};
+
+class PageRequestTest : public testing::TestWithParam<RequestCase> {};
+
+TEST_P(PageRequestTest, MakesTheScriptLineOrRefuses) {
+  const RequestCase& c = GetParam();
+  const auto make = [&c] {
+    switch (c.kind) {
+      case Kind::kMouse:
+        return MouseLine(c.fields, kModules);
+      case Kind::kVar:
+        return VarLine(c.fields);
+      case Kind::kFail:
+        return FailLine(c.fields);
+    }
+    return std::string();
+  };
+  if (c.line == nullptr) {
+    EXPECT_THROW(make(), RequestError);
+  } else {
+    EXPECT_EQ(make(), c.line);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PageRequestTest,
+    testing::Values(
+        RequestCase{"click",
+                    Kind::kMouse,
+                    {{"action", "click"}, {"module", "kwo_smokelamp"}, {"x", "10"}, {"y", "-2"}},
+                    "click kwo_smokelamp 10 -2"},
+        RequestCase{"module name in utf8 and other case",
+                    Kind::kMouse,
+                    {{"action", "drag"},
+                     {"module",
+                      "beldra.fernkompa\xC3\x9F"
+                      "2.kursgeber"},
+                     {"x", "1"},
+                     {"y", "2"}},
+                    "drag BELDRA.Fernkompa\xDF"
+                    "2.Kursgeber 1 2"},
+        RequestCase{"hold",
+                    Kind::kMouse,
+                    {{"action", "hold"},
+                     {"module", "kwo_smokelamp"},
+                     {"x", "1"},
+                     {"y", "2"},
+                     {"repeats", "18"}},
+                    "hold kwo_smokelamp 1 2 18"},
+        RequestCase{"hold without repeats",
+                    Kind::kMouse,
+                    {{"action", "hold"}, {"module", "kwo_smokelamp"}, {"x", "1"}, {"y", "2"}},
+                    nullptr},
+        RequestCase{"unknown action",
+                    Kind::kMouse,
+                    {{"action", "quit"}, {"module", "kwo_smokelamp"}, {"x", "1"}, {"y", "2"}},
+                    nullptr},
+        RequestCase{"unknown module",
+                    Kind::kMouse,
+                    {{"action", "click"}, {"module", "other"}, {"x", "1"}, {"y", "2"}},
+                    nullptr},
+        RequestCase{
+            "a second command in a field",
+            Kind::kMouse,
+            {{"action", "click"}, {"module", "kwo_smokelamp"}, {"x", "1\nquit"}, {"y", "2"}},
+            nullptr},
+        RequestCase{"coordinate not a number",
+                    Kind::kMouse,
+                    {{"action", "click"}, {"module", "kwo_smokelamp"}, {"x", "1 2"}, {"y", "2"}},
+                    nullptr},
+        RequestCase{
+            "extra field",
+            Kind::kMouse,
+            {{"action", "click"}, {"module", "kwo_smokelamp"}, {"x", "1"}, {"y", "2"}, {"z", "3"}},
+            nullptr},
+        RequestCase{"var", Kind::kVar, {{"token", "0x0f"}, {"value", "1"}}, "var 0x0f 1"},
+        RequestCase{
+            "var bcd", Kind::kVar, {{"token", "0x17"}, {"value", "0x1830"}}, "var 0x17 0x1830"},
+        RequestCase{"var empty value", Kind::kVar, {{"token", "0x0f"}, {"value", ""}}, nullptr},
+        RequestCase{"var blank", Kind::kVar, {{"token", "0x0f"}, {"value", "1 2"}}, nullptr},
+        RequestCase{"var without value", Kind::kVar, {{"token", "0x0f"}}, nullptr},
+        RequestCase{"fail", Kind::kFail, {{"key", "5"}, {"on", "on"}}, "fail 5 on"},
+        RequestCase{
+            "fail neither on nor off", Kind::kFail, {{"key", "5"}, {"on", "yes"}}, nullptr}),
+    test_support::CaseName());
+
+}  // namespace
+}  // namespace merrow::sim::cockpit

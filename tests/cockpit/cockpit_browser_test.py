@@ -1,0 +1,276 @@
+"""fsim's cockpit page in a headless Chromium, and the refusals of its server.
+
+Run with Debian's /usr/bin/python3 (it sees python3-selenium): cockpit_browser_test.py BUILD_DIR
+"""
+
+import http.client
+import json
+import os
+import queue
+import re
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+import zlib
+
+BUILD = None
+POLL_SECONDS = 15
+
+
+def decode_png(data):
+    """8-bit RGB or RGBA, not interlaced, as fsim and Chromium write them: rows of RGBA."""
+    assert data[:8] == b"\x89PNG\r\n\x1a\n"
+    pos, idat = 8, b""
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            assert depth == 8 and colour in (2, 6) and interlace == 0
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    channels = 4 if colour == 6 else 3
+    raw, stride = zlib.decompress(idat), width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            left = line[i - channels] if i >= channels else 0
+            up, corner = previous[i], previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 255
+            elif kind == 2:
+                line[i] = (line[i] + up) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
+        rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
+        previous = line
+    return width, height, rows
+
+
+def poll(what, condition, seconds=POLL_SECONDS):
+    deadline = time.monotonic() + seconds
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError("not within %d s: %s" % (seconds, what))
+        time.sleep(0.05)
+
+
+class Fsim:
+    def __init__(self, *options):
+        self.sim_dir = tempfile.mkdtemp(prefix="merrow-cockpit-")
+        self.process = subprocess.Popen(
+            [os.path.join(BUILD, "bin", "fsim")] + list(options), stdin=subprocess.PIPE,
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+            env=dict(os.environ, MERROW_SIM_DIR=self.sim_dir))
+        self.lines, self.errors = queue.Queue(), queue.Queue()
+        threading.Thread(target=self._pump, args=(self.process.stdout, self.lines), daemon=True).start()
+        threading.Thread(target=self._pump, args=(self.process.stderr, self.errors), daemon=True).start()
+        self.port = None
+
+    @staticmethod
+    def _pump(stream, into):
+        for raw in stream:
+            into.put(raw.decode("cp1252").rstrip("\r\n"))
+        into.put(None)
+
+    def wait_address(self):
+        line = self.errors.get(timeout=POLL_SECONDS)
+        found = re.search(r"cockpit at http://127\.0\.0\.1:(\d+)/", line or "")
+        assert found, line
+        self.port = int(found.group(1))
+        return "http://127.0.0.1:%d/" % self.port
+
+    def run(self, line):
+        self.process.stdin.write(line.encode("cp1252") + b"\n")
+        self.process.stdin.flush()
+        return json.loads(self.lines.get(timeout=POLL_SECONDS))
+
+    def state(self, module):
+        return self.run("state " + module)["elements"]
+
+    def request(self, method, path, body=None):
+        connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=POLL_SECONDS)
+        headers = {"Content-Type": "application/x-www-form-urlencoded"} if body else {}
+        connection.request(method, path, body, headers)
+        response = connection.getresponse()
+        return response.status, response.read()
+
+    def stop(self):
+        if self.process.poll() is None:
+            try:
+                self.process.stdin.write(b"quit\n")
+                self.process.stdin.close()
+            except OSError:
+                pass
+            try:
+                self.process.wait(POLL_SECONDS)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
+
+def gauge(name):
+    return os.path.join(BUILD, "gauges", name + ".gau")
+
+
+class RefusalTest(unittest.TestCase):
+    def test_non_loopback_addresses_are_refused(self):
+        for address in ("0.0.0.0:0", "192.168.1.1:0", "localhost:0"):
+            fsim = subprocess.run([os.path.join(BUILD, "bin", "fsim"), "--http", address],
+                                  stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
+            self.assertEqual(fsim.returncode, 2, address)
+            self.assertIn(b"is not a loopback address", fsim.stderr, address)
+
+    def test_paths_outside_the_page_and_malformed_events(self):
+        fsim = Fsim("--http", "127.0.0.1:0")
+        try:
+            fsim.wait_address()
+            fsim.run("load " + gauge("kwo_smokelamp"))
+            for path in ("/../../etc/passwd", "/%2e%2e/%2e%2e/etc/passwd", "/page/../CMakeLists.txt",
+                         "/cockpit.js/..", "/api/nothing"):
+                status, _ = fsim.request("GET", path)
+                self.assertEqual(status, 404, path)
+            self.assertEqual(fsim.request("GET", "/")[0], 200)
+            before = fsim.state("kwo_smokelamp"), fsim.run("var 0x0f")
+            for path, body in (
+                    ("/api/mouse", "action=click&module=kwo_smokelamp&x=1%0Aquit&y=2"),
+                    ("/api/mouse", "action=press&module=kwo_smokelamp&x=1&y=2"),
+                    ("/api/mouse", "action=click&module=nothing&x=1&y=2"),
+                    ("/api/mouse", "action=click&module=kwo_smokelamp&x=99999999&y=2"),
+                    ("/api/var", "token=0x0f&value=1&value=2"),
+                    ("/api/var", "token=0x0f&value=one"),
+                    ("/api/fail", "key=5&on=maybe"),
+                    ("/api/fail", "key=3&on=on")):
+                status, answer = fsim.request("POST", path, body)
+                self.assertEqual(status, 400, body)
+                self.assertIn("error", json.loads(answer), body)
+            self.assertEqual((fsim.state("kwo_smokelamp"), fsim.run("var 0x0f")), before)
+            self.assertEqual(fsim.process.poll(), None)
+        finally:
+            fsim.stop()
+
+    def test_read_only_page_changes_nothing(self):
+        fsim = Fsim("--http", "127.0.0.1:0", "--http-readonly")
+        try:
+            fsim.wait_address()
+            fsim.run("load " + gauge("kwo_smokelamp"))
+            status, _ = fsim.request("POST", "/api/var", "token=0x0f&value=1")
+            self.assertEqual(status, 403)
+            self.assertEqual(fsim.run("var 0x0f")["value"], 0)
+        finally:
+            fsim.stop()
+
+
+class BrowserTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        from selenium import webdriver
+        from selenium.webdriver.chrome.service import Service
+        options = webdriver.ChromeOptions()
+        for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1400,900",
+                         "--force-device-scale-factor=1", "--disable-dev-shm-usage"):
+            options.add_argument(argument)
+        options.binary_location = "/usr/bin/chromium"
+        cls.browser = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        cls.fsim = Fsim("--http", "127.0.0.1:0")
+        address = cls.fsim.wait_address()
+        cls.fsim.run("load " + gauge("Tankwise") + " 0 0")
+        cls.fsim.run("load " + gauge("kwo_smokelamp"))
+        cls.browser.get(address)
+        poll("the page's first frame", lambda: cls.browser.execute_script(
+            "const p = document.getElementById('panel'); return p.complete && p.naturalWidth > 0"))
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.quit()
+        cls.fsim.stop()
+
+    def frame_shown(self):
+        return int(self.browser.execute_script(
+            "return document.getElementById('panel').dataset.frame || -1"))
+
+    def click_at(self, x, y):
+        from selenium.webdriver.common.action_chains import ActionChains
+        picture = self.browser.find_element("id", "panel")
+        offset_x = x - picture.size["width"] // 2
+        offset_y = y - picture.size["height"] // 2
+        ActionChains(self.browser).move_to_element_with_offset(picture, offset_x, offset_y) \
+            .click().perform()
+
+    def test_the_page_shows_the_panel_as_render_draws_it(self):
+        picture = self.browser.find_element("id", "panel")
+        shown = self.frame_shown()
+        poll("a newer frame", lambda: self.frame_shown() > shown)
+        path = os.path.join(self.fsim.sim_dir, "panel.png")
+        self.fsim.run("render " + path)
+        with open(path, "rb") as drawn:
+            width, height, expected = decode_png(drawn.read())
+        self.assertEqual((picture.size["width"], picture.size["height"]), (width, height))
+        _, _, seen = decode_png(picture.screenshot_as_png)
+        points = [(x, y) for x in range(0, width, max(1, width // 23))
+                  for y in range(0, height, max(1, height // 17))]
+        differing = [p for p in points if seen[p[1]][p[0]] != expected[p[1]][p[0]]]
+        self.assertLessEqual(len(differing), 0, differing[:10])
+
+    def test_a_click_in_the_page_is_the_scripts_click(self):
+        # The same presses by the script alone, in an fsim without the page.
+        reference = Fsim()
+        try:
+            reference.run("load " + gauge("Tankwise") + " 0 0")
+            reference.run("click Tankwise 65 192")
+            reference.run("update 9")
+            flow = reference.state("Tankwise")[1]["text"]
+            reference.run("click Tankwise 105 192")
+            reference.run("update 9")
+            quantity = reference.state("Tankwise")[1]["text"]
+        finally:
+            reference.stop()
+        self.assertNotEqual(flow, quantity)
+        readout = lambda: self.fsim.state("Tankwise")[1]["text"]
+        self.fsim.run("click Tankwise 65 192")
+        poll("the flow page", lambda: readout() == flow)
+        self.click_at(105, 192)
+        poll("the page's click on the quantity button", lambda: readout() == quantity)
+        answer = json.loads(self.browser.find_element("id", "answer").text)
+        self.assertEqual(answer, {"click": "Tankwise", "hit": True, "cursor": answer["cursor"],
+                                  "events": answer["events"]})
+
+    def test_a_variable_set_in_the_side_panel_moves_the_gauge(self):
+        lamp = lambda: [e["drawn"] for e in self.fsim.state("kwo_smokelamp") if e["kind"] == "icon"]
+        self.fsim.run("var 0x0f 0")
+        poll("the lamp off", lambda: lamp() == [False])
+        from selenium.common.exceptions import StaleElementReferenceException
+
+        def type_one():
+            try:
+                field = self.browser.find_element("css selector", "input[data-token='0x0f']")
+                field.click()
+                field.send_keys("\b" * 8 + "1\n")
+                return True
+            except StaleElementReferenceException:  # the side panel was just drawn anew
+                return False
+        poll("the smoke switch typed in the side panel", type_one)
+        poll("the lamp lit", lambda: lamp() == [True])
+        self.assertEqual(self.fsim.run("var 0x0f")["value"], 1)
+
+    def test_the_message_line_shows_the_message_text(self):
+        self.fsim.run("poke 0x3380 str Kiel QRV")
+        poll("the message line", lambda: self.browser.find_element("id", "message").text == "Kiel QRV")
+
+
+if __name__ == "__main__":
+    BUILD = os.path.abspath(sys.argv.pop(1))
+    unittest.main(verbosity=2)
