@@ -49,6 +49,8 @@ class NotSeen(Exception):
 class Feature:
     def __init__(self, key, title, module):
         self.key, self.title, self.module = key, title, module
+        # The module file as a person reads it (the pattern stands for the sharp s).
+        self.module_name = module and module.replace("Fernkomp*2", "Fernkompa\u00df2")
         self.seen, self.evidence, self.why = False, [], ""
 
 
@@ -626,7 +628,7 @@ def write_summary(s):
         TITLE, s.target.name, "short" if s.short else "full", len(seen), len(FEATURES)), ""]
     for feature in FEATURES:
         lines.append("%-8s %s%s" % ("seen" if feature.seen else "NOT SEEN", feature.title,
-                                    "" if feature.module is None else " [%s]" % feature.module))
+                                    "" if feature.module is None else " [%s]" % feature.module_name))
         for evidence in feature.evidence:
             lines.append("           " + evidence)
         if not feature.seen:
@@ -648,7 +650,7 @@ def write_summary(s):
         summary.write("\n".join(lines) + "\n")
     with open(os.path.join(s.out, "summary.json"), "w", encoding="utf-8") as summary:
         json.dump({"target": s.target.name, "form": "short" if s.short else "full",
-                   "features": [{"key": f.key, "title": f.title, "module": f.module,
+                   "features": [{"key": f.key, "title": f.title, "module": f.module_name,
                                  "seen": f.seen, "evidence": f.evidence, "why": f.why}
                                 for f in FEATURES]}, summary, indent=1)
     print()
