@@ -1,7 +1,6 @@
 #!/usr/bin/env python3
-"""Runs scripts/demo in its short form and checks its summary: every feature seen, except
-those whose module file is not built yet, which must be listed as not seen; and the demo's
-exit status says whether everything was seen.
+"""Runs scripts/demo in its short form and checks its summary: every feature listed and seen
+with evidence, every module it needs built, and the demo's exit status 0.
 
 usage: demo_check.py OUT_FOLDER BUILD_FOLDER [--windows]"""
 
@@ -34,16 +33,14 @@ def main(argv):
             problems.append("%s is missing from the summary" % feature.key)
         elif entry["seen"] and not entry["evidence"]:
             problems.append("%s is seen without evidence" % feature.key)
-        elif not entry["seen"] and built:
-            problems.append("%s is not seen though %s is built: %s" % (
-                feature.key, feature.module or "the companion program", entry["why"]))
-        print("%-14s %-9s expected from %s (%s)" % (
-            feature.key, "seen" if entry and entry["seen"] else "not seen",
-            feature.module or "the companion program", "built" if built else "not built yet"))
-    all_seen = all(entry["seen"] for entry in listed.values())
-    if (status == 0) != all_seen:
-        problems.append("the demo exited %d though %s" % (
-            status, "every feature was seen" if all_seen else "a feature was not seen"))
+        elif not entry["seen"]:
+            problems.append("%s is not seen: %s" % (feature.key, entry["why"]))
+        if not built:
+            problems.append("%s is not built" % feature.module_name)
+        print("%-14s %-9s from %s" % (feature.key, "seen" if entry and entry["seen"] else
+                                      "not seen", feature.module_name or "the companion program"))
+    if status != 0:
+        problems.append("the demo exited %d" % status)
     for problem in problems:
         print("FAILED: " + problem)
     return 1 if problems else 0

@@ -49,6 +49,8 @@ class NotSeen(Exception):
 class Feature:
     def __init__(self, key, title, module):
         self.key, self.title, self.module = key, title, module
+        # The module file as a person reads it (the pattern stands for the sharp s).
+        self.module_name = module and module.replace("Fernkomp*2", "Fernkompa\u00df2")
         self.seen, self.evidence, self.why = False, [], ""
 
 
@@ -272,8 +274,6 @@ def step_reports(s):
         s.shown_reports.append(shown)
         s.event("companion: message text %r" % shown)
         evidence_text.append("0x3380 = %r at %s" % (shown, due))
-        if index == 0:
-            s.render("report")
         last = "Play Pos: %d - #" % (len(shown) + 3)
         signs = {"last": ""}
 
@@ -392,44 +392,117 @@ def step_dump(s):
                           "readout %r -> %r" % (before[1], after[1])]}
 
 
-def tune(s, key, what, token_lines, clicks, repeat=None):
+def press(s, key, clicks, repeat=None):
+    """Clicks (or holds for repeat repeats) each point of the module; returns its key events."""
     name = s.module(key)
-    for line in token_lines:
-        s.run(line)
-    tokens = [line.split()[1] for line in token_lines]
-    before = [s.run("var " + token) for token in tokens]
-    s.run("update 8")
     s.run("keys")
     for x, y in clicks:
         command = b"hold " if repeat else b"click "
         answer = s.run(command + name + b" %d %d" % (x, y) + (b" %d" % repeat if repeat else b""))
         if not answer["hit"]:
-            raise NotSeen("the click at %d %d hit no area" % (x, y))
-    events = parse_keys(s.run("keys"))
-    after = [s.run("var " + token) for token in tokens]
-    s.run("update 12")
-    shown = [e.get("value") for e in s.state(key) if e["kind"] in ("moving", "needle")]
-    described = ", ".join("%s %s -> %s" % (t, b.get("bcd", b.get("value")), a.get("bcd", a.get(
-        "value"))) for t, b, a in zip(tokens, before, after))
-    s.event("%s: key events %s; %s" % (what, ", ".join("0x%x" % e for e, _ in events), described))
-    if not events or before == after:
-        raise NotSeen("key events %s left %s" % (events, described))
-    return ["key events " + ", ".join("0x%x = %d" % e for e in events), described,
-            "state: " + ", ".join(str(v) for v in shown)]
+            raise NotSeen("the press at %d %d hit no area" % (x, y))
+    return parse_keys(s.run("keys"))
+
+
+def drum_digits(s, key):
+    return [e["value"][1] for e in s.state(key) if e["kind"] == "moving"]
+
+
+def adf_digits(word_hundreds, word_thousands):
+    """The ADF drums as the two BCD words put them: thousands, hundreds, tens, units, tenths."""
+    return [(word_thousands >> 8) & 0xF, (word_hundreds >> 8) & 0xF, (word_hundreds >> 4) & 0xF,
+            word_hundreds & 0xF, word_thousands & 0xF]
+
+
+def com_digits(word):
+    """The COM drums: the constant 1, tens, units, tenths, and the hundredths of a 25 kHz
+    channel (0, 2.5, 5, 7.5)."""
+    hundredths = {0: 0, 2: 2.5, 5: 5, 7: 7.5}.get(word & 0xF, word & 0xF)
+    return [1, (word >> 12) & 0xF, (word >> 8) & 0xF, (word >> 4) & 0xF, hundredths]
+
+
+def adf_text(digits):
+    return "%d%d%d%d.%d kHz" % tuple(digits)
+
+
+def com_text(digits):
+    return "%d%d%d.%d%02d MHz" % (digits[0], digits[1], digits[2], digits[3], digits[4] * 10)
+
+
+def settled_drums(s, key, expected):
+    """Waits until the drums have rolled onto the expected digits; returns what they show."""
+    def on_target():
+        shown = drum_digits(s, key)
+        return shown if all(abs(a - b) < 1e-6 for a, b in zip(shown, expected)) and len(
+            shown) == len(expected) else None
+    return s.wait_until("the %s drums to roll onto %s" % (key, expected), on_target, 20, updates=1)
+
+
+def token_bcd(s, token):
+    return int(s.run("var " + token)["bcd"], 16)
 
 
 def step_adf(s):
-    return {"adf": tune(s, "adf", "ADF radio", ["var 0x10 0x345", "var 0x12 0x0"],
-                        [(38, 23), (94, 23), (150, 23)])}
+    before = (token_bcd(s, "0x10"), token_bcd(s, "0x12"))
+    s.event("ADF radio: the left, middle and right up knobs clicked once each")
+    events = press(s, "adf", [(38, 23), (94, 23), (150, 23)])
+    after = (token_bcd(s, "0x10"), token_bcd(s, "0x12"))
+    if not events or before == after:
+        raise NotSeen("key events %s left the frequency at %s" % (events, adf_text(
+            adf_digits(*before))))
+    shown = settled_drums(s, "adf", adf_digits(*after))
+    s.event("ADF radio: key events %s; %s -> %s, the drums read %s" % (
+        ", ".join("0x%x" % e for e, _ in events), adf_text(adf_digits(*before)),
+        adf_text(adf_digits(*after)), adf_text(shown)))
+    return {"adf": ["key events " + ", ".join("0x%x" % e for e, _ in events),
+                    "frequency tokens 0x10 0x%04X -> 0x%04X, 0x12 0x%04X -> 0x%04X: %s -> %s" % (
+                        before[0], after[0], before[1], after[1], adf_text(adf_digits(*before)),
+                        adf_text(adf_digits(*after))),
+                    "state Zedra_adf: the drums stand at %s" % adf_text(shown)]}
 
 
 def step_com(s):
-    return {"com": tune(s, "com", "COM radio", ["var 0x17 0x2345"], [(68, 23), (140, 18)])}
+    before = token_bcd(s, "0x17")
+    s.event("COM radio: the megahertz and the channel up knobs clicked once each")
+    events = press(s, "com", [(68, 23), (140, 18)])
+    after = token_bcd(s, "0x17")
+    if not events or before == after:
+        raise NotSeen("key events %s left the frequency at %s" % (events, com_text(
+            com_digits(before))))
+    shown = settled_drums(s, "com", com_digits(after))
+    s.event("COM radio: key events %s; %s -> %s, the drums read %s" % (
+        ", ".join("0x%x" % e for e, _ in events), com_text(com_digits(before)),
+        com_text(com_digits(after)), com_text(shown)))
+    s.render("radios-tuned")
+    return {"com": ["key events " + ", ".join("0x%x" % e for e, _ in events),
+                    "frequency token 0x17 0x%04X -> 0x%04X: %s -> %s" % (
+                        before, after, com_text(com_digits(before)), com_text(com_digits(after))),
+                    "state ZedraQen_COM_RADIO: the drums stand at %s" % com_text(shown)]}
+
+
+COURSE_STEPS = 60
 
 
 def step_course(s):
-    return {"course": tune(s, "course", "course transmitter", ["var 0x6b 0"], [(60, 140)],
-                           repeat=8)}
+    before = s.run("var 0x6b")["value"]
+    s.event("course transmitter: the left button held for %d steps" % COURSE_STEPS)
+    events = press(s, "course", [(60, 140)], repeat=COURSE_STEPS - 1)
+    after = s.run("var 0x6b")["value"]
+    if len(events) != COURSE_STEPS or any(e != 0x10157 for e, _ in events) or (
+            after - before) % 360 != COURSE_STEPS:
+        raise NotSeen("%d key events turned the course from %s to %s" % (len(events), before,
+                                                                          after))
+    s.run("update")
+    card, knob = [e["angle"] for e in s.state("course") if e["kind"] == "needle"]
+    s.event("course transmitter: %d key events 0x10157; course %g -> %g degrees, card turned "
+            "%g, knob %g" % (len(events), before, after, card, knob))
+    if (card, knob) != (-after, -36 * after):
+        raise NotSeen("the card stands at %g and the knob at %g for course %g" % (card, knob,
+                                                                                after))
+    return {"course": ["%d key events 0x10157 while the left button was held" % len(events),
+                       "course token 0x6b %g -> %g degrees" % (before, after),
+                       "state %s: card turned %g, knob %g (36 times as far)" % (
+                           s.loaded["course"].decode("cp1252"), card, knob)]}
 
 
 STEPS = [
@@ -496,7 +569,10 @@ def prepare(s):
     s.poke("0x0366", "u16", 1)
     s.poke("0x31E8", "u32", 2)
     s.poke("0x3D00", "str", TITLE)
-    for line in ("var 0x122 0", "var 0x12F 0", "var 0x130 360", "var 0x131 360"):
+    # The radios and the course transmitter start on set values, so that their drums and card
+    # stand there from the first update.
+    for line in ("var 0x122 0", "var 0x12F 0", "var 0x130 360", "var 0x131 360", "var 0x10 0x0345",
+                 "var 0x12 0x0000", "var 0x17 0x2345", "var 0x6b 0"):
         s.run(line)
     s.run("model clock 14:00")
     s.run("model burn on")
@@ -553,7 +629,7 @@ def write_summary(s):
         TITLE, s.target.name, "short" if s.short else "full", len(seen), len(FEATURES)), ""]
     for feature in FEATURES:
         lines.append("%-8s %s%s" % ("seen" if feature.seen else "NOT SEEN", feature.title,
-                                    "" if feature.module is None else " [%s]" % feature.module))
+                                    "" if feature.module is None else " [%s]" % feature.module_name))
         for evidence in feature.evidence:
             lines.append("           " + evidence)
         if not feature.seen:
@@ -575,7 +651,7 @@ def write_summary(s):
         summary.write("\n".join(lines) + "\n")
     with open(os.path.join(s.out, "summary.json"), "w", encoding="utf-8") as summary:
         json.dump({"target": s.target.name, "form": "short" if s.short else "full",
-                   "features": [{"key": f.key, "title": f.title, "module": f.module,
+                   "features": [{"key": f.key, "title": f.title, "module": f.module_name,
                                  "seen": f.seen, "evidence": f.evidence, "why": f.why}
                                 for f in FEATURES]}, summary, indent=1)
     print()
