@@ -83,8 +83,8 @@ void BM_RawSocketRoundTrip4Bytes(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_LinkRead4Bytes)->MinTime(1.0)->UseRealTime();
-BENCHMARK(BM_RawSocketRoundTrip4Bytes)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_LinkRead4Bytes)->UseRealTime();
+BENCHMARK(BM_RawSocketRoundTrip4Bytes)->UseRealTime();
 
 class RecordingReporter : public benchmark::ConsoleReporter {
  public:
