@@ -15,7 +15,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
+      if (run.error_occurred) continue;
+      // With repetitions the median stands for the benchmark.
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+        medianNs_[run.run_name.str()] = run.GetAdjustedRealTime();
+      }
+      if (run.run_type == Run::RT_Iteration) {
         realTimeNs_[run.benchmark_name()] = run.GetAdjustedRealTime();
         for (const auto& [name, counter] : run.counters) {
           counters_[run.benchmark_name() + ":" + name] = counter.value;
@@ -27,7 +32,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   // The time per iteration, in the benchmark's time unit, of the first benchmark whose name
   // starts with prefix.
-  std::optional<double> Time(const std::string& prefix) const { return Find(realTimeNs_, prefix); }
+  // The median of the repetitions when there were any.
+  std::optional<double> Time(const std::string& prefix) const {
+    if (auto median = Find(medianNs_, prefix)) return median;
+    return Find(realTimeNs_, prefix);
+  }
 
   // A counter's value, by the benchmark's name prefix and the counter's name.
   std::optional<double> Counter(const std::string& prefix, const std::string& counter) const {
@@ -49,6 +58,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
   std::map<std::string, double> realTimeNs_;
+  std::map<std::string, double> medianNs_;
   std::map<std::string, double> counters_;
 };
 
