@@ -134,6 +134,7 @@ int main(int argc, char** argv) {
     std::printf("server, %d clients: %.0f requests/s (%.2f x the raw round trip's rate)\n", clients,
                 *requestsPerSecond, *requestsPerSecond * *raw / 1e9);
   }
+  std::printf("link read of 4 bytes: %.0f ns, raw socket round trip: %.0f ns\n", *link, *raw);
   std::printf("ratio: %.2f\n", *link / *raw);
   return 0;
 }

@@ -13,6 +13,9 @@ namespace merrow::bench {
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  // Plain text: the table is read from logs and files as often as from a terminal.
+  RatioReporter() : benchmark::ConsoleReporter(OO_Tabular) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.error_occurred) continue;
