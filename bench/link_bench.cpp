@@ -1,5 +1,6 @@
 // One 4-byte LinkRead round trip against fsim, next to a bare Unix-socket ping-pong of the
-// same payload between two processes. The last line is "ratio: R", the link over the bare trip.
+// same payload between two processes, and fsim's server under 1, 4 and 8 client threads. The
+// last lines give the server's rates and "ratio: R", the link over the bare trip.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/ratio_reporter.h"
 #include "link/mod_fsuipc.h"
 #include "link/protocol.h"
 #include "platform/ipc.h"
@@ -33,6 +35,8 @@ class BenchServer {
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
     simDir_ = std::filesystem::temp_directory_path() / ("merrow-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(simDir_);
+    // The link trusts only a folder no other user may write to.
+    std::filesystem::permissions(simDir_, std::filesystem::perms::owner_all);
     setenv("MERROW_SIM_DIR", simDir_.c_str(), 1);
     merrow::platform::posix::ChildProcess::Options options;
     options.argv = {(self.parent_path() / "fsim").string()};
@@ -83,34 +87,38 @@ void BM_RawSocketRoundTrip4Bytes(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_LinkRead4Bytes)->MinTime(1.0)->UseRealTime();
-BENCHMARK(BM_RawSocketRoundTrip4Bytes)->MinTime(1.0)->UseRealTime();
-
-class RecordingReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (!run.error_occurred) realTimeNs_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
+// Requests per second of fsim's server, each client thread with a link of its own: the same
+// process's links take mappings of their own names once reset to later connections.
+void BM_ServerRequests(benchmark::State& state) {
+  auto ipc = merrow::platform::MakeSystemIpc();
+  merrow::link::modFSUIPC link(*ipc);
+  for (int i = 0; i <= state.thread_index(); ++i) link.LinkReset();
+  merrow::link::LinkResult code = merrow::link::LinkResult::kOk;
+  std::uint32_t value = 0;
+  if (!link.LinkOpen(code)) {
+    state.SkipWithError(merrow::link::modFSUIPC::LinkErrorText(code));
+    return;
   }
-  std::optional<double> Time(const std::string& prefix) const {
-    for (const auto& [name, time] : realTimeNs_) {
-      if (name.rfind(prefix, 0) == 0) return time;
+  for (auto _ : state) {
+    if (!link.LinkRead(0x3304, 4, &value, code)) {
+      state.SkipWithError(merrow::link::modFSUIPC::LinkErrorText(code));
+      return;
     }
-    return std::nullopt;
+    benchmark::DoNotOptimize(value);
   }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
 
- private:
-  std::map<std::string, double> realTimeNs_;
-};
+BENCHMARK(BM_LinkRead4Bytes)->UseRealTime();
+BENCHMARK(BM_RawSocketRoundTrip4Bytes)->UseRealTime();
+BENCHMARK(BM_ServerRequests)->Threads(1)->Threads(4)->Threads(8)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   BenchServer server;
-  RecordingReporter reporter;
+  merrow::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   const auto link = reporter.Time("BM_LinkRead4Bytes");
@@ -119,6 +127,14 @@ int main(int argc, char** argv) {
     std::printf("ratio: unavailable\n");
     return 1;
   }
+  for (const int clients : {1, 4, 8}) {
+    const auto requestsPerSecond = reporter.Counter(
+        "BM_ServerRequests/real_time/threads:" + std::to_string(clients), "items_per_second");
+    if (!requestsPerSecond) continue;
+    std::printf("server, %d clients: %.0f requests/s (%.2f x the raw round trip's rate)\n", clients,
+                *requestsPerSecond, *requestsPerSecond * *raw / 1e9);
+  }
+  std::printf("link read of 4 bytes: %.0f ns, raw socket round trip: %.0f ns\n", *link, *raw);
   std::printf("ratio: %.2f\n", *link / *raw);
   return 0;
 }

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/ipc_server.h"
 #include "platform/little_endian.h"
 
 namespace merrow::sim {
@@ -160,6 +162,49 @@ TEST(RecordServer, CapsTheMappingAndTheRecordsOfOneRequest) {
     Bytes mapping = request.End().Mapping(c.mappingBytes);
     EXPECT_EQ(ServeRequest(mapping, state), c.reply);
     EXPECT_EQ(state.TakeWrites().size(), c.reply == 1 ? c.records : 0u);
+  }
+}
+
+// Through a mapped region, a request that ends inside its first page and one whose records
+// run far past it are served alike, and a malformed one is still refused whole.
+TEST(RecordServer, ServesAMappedRequestWhereverItsRecordsEnd) {
+  struct Case {
+    std::string what;
+    std::size_t filler;  // bytes of a write in front of the read
+    std::size_t mappingBytes;
+    bool wellFormed;
+  };
+  const std::vector<Case> cases = {
+      {"within the first page", 8, 0x8000, true},
+      {"the read straddling the first page's end", 4096 - 14 - 8, 0x8000, true},
+      {"the read far past the first page", 20000, 0x8000, true},
+      {"no terminator, the room past the first page", 8, 0x8000, false},
+      {"a mapping smaller than a page", 8, 64, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SimState state;
+    Request request = Request().Write(0x0100, Bytes(c.filler, 0x5A)).Read(0x3304, 4);
+    Bytes mapping = c.wellFormed ? request.End().Mapping(c.mappingBytes)
+                                 : Request(request).Mapping(c.mappingBytes);
+    const auto requestEnd = static_cast<std::ptrdiff_t>(request.size());
+    if (!c.wellFormed) std::fill(mapping.begin() + requestEnd, mapping.end(), 0x01);
+    const Bytes before = mapping;
+    platform::MemoryRegion region(mapping);
+
+    ASSERT_EQ(ServeMappedRequest(region, state), c.wellFormed ? 1u : 0u);
+
+    const std::size_t room = 12 + c.filler + 16;
+    if (c.wellFormed) {
+      EXPECT_EQ(platform::LoadU32(mapping.data() + room), 0x19980005u);
+      EXPECT_EQ(state.TakeWrites().size(), 1u);
+      EXPECT_EQ(Bytes(mapping.begin() + requestEnd, mapping.end()),
+                Bytes(before.begin() + requestEnd, before.end()))
+          << "nothing behind the terminator is touched";
+    } else {
+      EXPECT_EQ(mapping, before);
+      EXPECT_TRUE(state.TakeWrites().empty());
+    }
   }
 }
 

@@ -25,17 +25,6 @@ PaletteBitmap::PaletteBitmap(int width, int height, std::array<Pixel, 256> palet
   for (Pixel& entry : palette_) entry.a = (entry.r | entry.g | entry.b) == 0 ? 0 : 0xFF;
 }
 
-std::uint8_t PaletteBitmap::IndexAt(int x, int y) const {
-  if (!Contains(x, y)) return 0;
-  return indices_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-                  static_cast<std::size_t>(x)];
-}
-
-Pixel PaletteBitmap::At(int x, int y) const {
-  if (!Contains(x, y)) return {};
-  return palette_[IndexAt(x, y)];
-}
-
 PaletteBitmap DecodeBitmap(std::span<const std::uint8_t> bytes) {
   std::size_t start = 0;
   if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') start = kFileHeaderBytes;

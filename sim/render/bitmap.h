@@ -28,10 +28,15 @@ class PaletteBitmap {
   int width() const { return width_; }
   int height() const { return height_; }
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
-  std::uint8_t IndexAt(int x, int y) const;
+  // Inline: drawing calls these for every pixel.
+  std::uint8_t IndexAt(int x, int y) const {
+    if (!Contains(x, y)) return 0;
+    return indices_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                    static_cast<std::size_t>(x)];
+  }
   // The pixel's colour; transparent (alpha 0) where the palette entry is pure black or the
   // point lies outside the bitmap.
-  Pixel At(int x, int y) const;
+  Pixel At(int x, int y) const { return Contains(x, y) ? palette_[IndexAt(x, y)] : Pixel{}; }
   bool Opaque(int x, int y) const { return At(x, y).a != 0; }
 
  private:

@@ -17,12 +17,6 @@ Pixel Canvas::At(int x, int y) const {
                  static_cast<std::size_t>(x)];
 }
 
-void Canvas::Set(int x, int y, Pixel pixel) {
-  if (!Contains(x, y)) return;
-  pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-          static_cast<std::size_t>(x)] = pixel;
-}
-
 void Canvas::Blend(int x, int y, Pixel colour, std::uint8_t coverage) {
   if (!Contains(x, y) || coverage == 0) return;
   if (coverage == 255) {

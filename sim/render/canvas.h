@@ -2,6 +2,7 @@
 // The picture the panel host draws into: RGBA pixels, origin top left, every pixel opaque
 // unless cleared to transparent.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -32,7 +33,11 @@ class Canvas {
   // Outside the canvas: a transparent pixel.
   Pixel At(int x, int y) const;
   // Outside the canvas: nothing happens.
-  void Set(int x, int y, Pixel pixel);
+  void Set(int x, int y, Pixel pixel) {
+    if (!Contains(x, y)) return;
+    pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+            static_cast<std::size_t>(x)] = pixel;
+  }
   // Mixes colour over the pixel by coverage 0 (nothing) to 255 (the colour alone).
   void Blend(int x, int y, Pixel colour, std::uint8_t coverage);
   void Fill(Pixel pixel);

@@ -1,0 +1,298 @@
+// One gauge module's update paths over a recording service table, as a host calls them each
+// frame: the gauge's update routine with every element's callbacks (string callbacks among
+// them), and each mouse function of its areas. The heap allocations the module makes on them
+// are counted (what the recording table allocates on the module's behalf is left out), and
+// the last lines say, per path, the allocations per call and the time per call. Linked with
+// one module's code (bench/CMakeLists.txt lists them); the fuel computer's program also
+// measures its readout alone.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/counting_allocator.h"
+#include "bench/gauge_bench_extra.h"
+#include "bench/ratio_reporter.h"
+#include "gauges/framework/gauge_module.h"
+#include "gauges/framework/recording_services.h"
+
+namespace {
+
+using namespace merrow::gauge;
+using merrow::bench::CountingPause;
+
+std::uint32_t lookups = 0;
+
+// Values that move from call to call, so that the module's branches and texts change.
+void LookUp(MODULE_VAR* var) {
+  if (var == nullptr || var->id == kNoVariable) return;
+  ++lookups;
+  var->value.number = static_cast<double>((lookups * 7 + var->id) % 97) * 1.5;
+}
+
+// The n-th set bit of flags, counted round; 0 when none is set.
+std::uint32_t NthFlag(std::uint32_t flags, std::uint64_t n) {
+  const int count = std::popcount(flags);
+  if (count == 0) return 0;
+  n %= static_cast<std::uint64_t>(count);
+  for (std::uint32_t flag = 1; flag != 0; flag <<= 1) {
+    if ((flags & flag) != 0 && n-- == 0) return flag;
+  }
+  return 0;
+}
+
+template <auto Slot, typename Service>
+struct Pausing;
+
+// Calls the recording table's service with counting paused: the host's work, not the module's.
+template <auto Slot, typename... Params>
+struct Pausing<Slot, void(MERROW_GAUGE_CALL*)(Params...)> {
+  static inline void(MERROW_GAUGE_CALL* recorded)(Params...) = nullptr;
+  static void MERROW_GAUGE_CALL Call(Params... params) {
+    CountingPause pause;
+    recorded(params...);
+  }
+  static void Wrap(PanelServices& table) {
+    recorded = table.*Slot;
+    if (recorded != nullptr) table.*Slot = &Call;
+  }
+};
+
+template <auto Slot>
+void WrapSlot(PanelServices& table) {
+  Pausing<Slot, std::remove_cvref_t<decltype(PanelServices{}.*Slot)>>::Wrap(table);
+}
+
+void RunElementCallbacks(ElementHeader* element, int depth) {
+  if (element == nullptr || depth > 16) return;
+  switch (element->kind) {
+    case ElementKind::kNeedle: {
+      auto* needle = reinterpret_cast<NeedleElement*>(element);
+      LookUp(&needle->sourceVar);
+      if (needle->callback != nullptr) needle->value = needle->callback(&needle->sourceVar);
+      break;
+    }
+    case ElementKind::kString: {
+      auto* string = reinterpret_cast<StringElement*>(element);
+      for (MODULE_VAR& var : string->sourceVars) LookUp(&var);
+      if (string->callback != nullptr) string->value = string->callback(&string->sourceVars[0]);
+      break;
+    }
+    case ElementKind::kSlider: {
+      auto* slider = reinterpret_cast<SliderElement*>(element);
+      LookUp(&slider->sourceVarX);
+      LookUp(&slider->sourceVarY);
+      if (slider->callbackX != nullptr) slider->valueX = slider->callbackX(&slider->sourceVarX);
+      if (slider->callbackY != nullptr) slider->valueY = slider->callbackY(&slider->sourceVarY);
+      break;
+    }
+    case ElementKind::kIcon: {
+      auto* icon = reinterpret_cast<IconElement*>(element);
+      LookUp(&icon->sourceVar);
+      if (icon->callback != nullptr) icon->value = icon->callback(&icon->sourceVar);
+      break;
+    }
+    case ElementKind::kMovingImage: {
+      auto* moving = reinterpret_cast<MovingImageElement*>(element);
+      LookUp(&moving->sourceVarX);
+      LookUp(&moving->sourceVarY);
+      if (moving->callbackX != nullptr) moving->valueX = moving->callbackX(&moving->sourceVarX);
+      if (moving->callbackY != nullptr) moving->valueY = moving->callbackY(&moving->sourceVarY);
+      break;
+    }
+    case ElementKind::kStatic:
+      break;
+  }
+  if (element->nextElements == nullptr) return;
+  for (ElementHeader* const* child = element->nextElements; *child != nullptr; ++child) {
+    RunElementCallbacks(*child, depth + 1);
+  }
+}
+
+// The module installed and initialised, its gauges and their mouse areas at hand.
+class InstalledModule {
+ public:
+  InstalledModule() {
+    services_.onLookupVar = LookUp;
+    services_.onInitializeVar = LookUp;
+    services_.onElementListInstall = [](ElementHeader* root) { root->imageSize = {200, 200}; };
+    quiet_ = *ImportTable.panels.services;
+    WrapSlot<&PanelServices::element_list_query>(quiet_);
+    WrapSlot<&PanelServices::element_list_install>(quiet_);
+    WrapSlot<&PanelServices::element_list_initialize>(quiet_);
+    WrapSlot<&PanelServices::element_list_update>(quiet_);
+    WrapSlot<&PanelServices::element_list_generate>(quiet_);
+    WrapSlot<&PanelServices::element_list_plot>(quiet_);
+    WrapSlot<&PanelServices::element_list_kill>(quiet_);
+    WrapSlot<&PanelServices::mouse_list_install>(quiet_);
+    WrapSlot<&PanelServices::mouse_list_register>(quiet_);
+    WrapSlot<&PanelServices::mouse_list_unregister>(quiet_);
+    WrapSlot<&PanelServices::trigger_key_event>(quiet_);
+    WrapSlot<&PanelServices::initialize_var>(quiet_);
+    WrapSlot<&PanelServices::lookup_var>(quiet_);
+    recorded_ = ImportTable.panels.services;
+    ImportTable.panels.services = &quiet_;
+
+    if (Linkage.moduleInit != nullptr) Linkage.moduleInit();
+    for (GaugeHeader* const* gauge = Linkage.gauges; *gauge != nullptr; ++gauge) {
+      GaugeHeader& header = **gauge;
+      services_.Clear();
+      header.query();
+      header.install(nullptr);
+      header.initialize();
+      gauges_.push_back(&header);
+      for (const ServiceCall& call : services_.Calls()) {
+        if (call.service != "mouse_list_install") continue;
+        for (auto* rect = reinterpret_cast<const MOUSERECT*>(call.args.at(0));
+             rect->type != MouseRectType::kEndOfList; ++rect) {
+          if (rect->type == MouseRectType::kChild && rect->eventId == 0 &&
+              rect->function != nullptr) {
+            mouseAreas_.push_back(rect);
+          }
+        }
+      }
+    }
+    services_.Clear();
+  }
+
+  ~InstalledModule() {
+    for (GaugeHeader* header : gauges_) header->kill();
+    if (Linkage.moduleDeinit != nullptr) Linkage.moduleDeinit();
+    ImportTable.panels.services = recorded_;
+  }
+
+  // One frame's update of every gauge of the module.
+  void Update() {
+    for (GaugeHeader* header : gauges_) {
+      header->update();
+      RunElementCallbacks(header->elementList != nullptr ? header->elementList[0] : nullptr, 0);
+    }
+  }
+
+  const std::vector<const MOUSERECT*>& MouseAreas() const { return mouseAreas_; }
+
+  // The recording keeps growing otherwise; what it holds is not the module's.
+  void ForgetCalls() {
+    CountingPause pause;
+    services_.Clear();
+  }
+
+ private:
+  RecordingServices services_;
+  PanelServices quiet_{};
+  PanelServices* recorded_ = nullptr;
+  std::vector<GaugeHeader*> gauges_;
+  std::vector<const MOUSERECT*> mouseAreas_;
+};
+
+InstalledModule* module = nullptr;
+// Allocations counted per path, and the calls they were counted over.
+std::map<std::string, std::pair<std::uint64_t, std::uint64_t>> allocationsByPath;
+
+void Count(const std::string& path, std::uint64_t allocations, std::uint64_t calls) {
+  auto& [counted, over] = allocationsByPath[path];
+  counted += allocations;
+  over += calls;
+}
+
+void BM_Update(benchmark::State& state) {
+  std::uint64_t calls = 0;
+  const std::uint64_t before = merrow::bench::CountedAllocations();
+  {
+    merrow::bench::CountingScope counting;
+    for (auto _ : state) {
+      module->Update();
+      ++calls;
+      if ((calls & 1023) == 0) module->ForgetCalls();
+    }
+  }
+  module->ForgetCalls();
+  const std::uint64_t counted = merrow::bench::CountedAllocations() - before;
+  Count("update", counted, calls);
+  state.counters["allocs_per_call"] = static_cast<double>(counted) / static_cast<double>(calls);
+}
+
+void BM_MouseFunctions(benchmark::State& state) {
+  const auto& areas = module->MouseAreas();
+  std::uint64_t calls = 0;
+  std::size_t next = 0;
+  const std::uint64_t before = merrow::bench::CountedAllocations();
+  {
+    merrow::bench::CountingScope counting;
+    for (auto _ : state) {
+      const MOUSERECT& area = *areas[next];
+      next = (next + 1) % areas.size();
+      // Each of the area's flags in turn, at its centre.
+      const std::uint32_t flag = NthFlag(area.mouseFlags, calls / areas.size());
+      PixelPoint point{area.box.width / 2, area.box.height / 2};
+      area.function(&point, flag);
+      ++calls;
+      if ((calls & 1023) == 0) module->ForgetCalls();
+    }
+  }
+  module->ForgetCalls();
+  const std::uint64_t counted = merrow::bench::CountedAllocations() - before;
+  Count("mouse", counted, calls);
+  state.counters["allocs_per_call"] = static_cast<double>(counted) / static_cast<double>(calls);
+}
+
+BENCHMARK(BM_Update);
+
+}  // namespace
+
+// Which module the program holds, for its last lines.
+#ifndef MERROW_BENCH_MODULE
+#define MERROW_BENCH_MODULE "module"
+#endif
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  const std::uint64_t before = merrow::bench::CountedAllocations();
+  {
+    merrow::bench::CountingScope counting;
+    auto probe = std::make_unique<int>(0);
+    benchmark::DoNotOptimize(probe.get());
+  }
+  if (merrow::bench::CountedAllocations() != before + 1) {
+    std::printf("the counting allocator is not in effect\n");
+    return 1;
+  }
+  // A module that looks for the simulator finds none, in a folder of its own.
+  const std::filesystem::path simDir =
+      std::filesystem::temp_directory_path() / ("merrow-gauge-bench-" + std::to_string(getpid()));
+  std::filesystem::create_directories(simDir);
+  setenv("MERROW_SIM_DIR", simDir.c_str(), 1);
+  merrow::bench::RatioReporter reporter;
+  {
+    InstalledModule installed;
+    module = &installed;
+    // A module whose areas all trigger key events has no mouse functions of its own.
+    if (!installed.MouseAreas().empty()) {
+      benchmark::RegisterBenchmark("BM_MouseFunctions", BM_MouseFunctions);
+    }
+    merrow::bench::RegisterExtraBenchmarks();
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    module = nullptr;
+  }
+  benchmark::Shutdown();
+  std::filesystem::remove_all(simDir);
+  for (const auto& [path, counted] : allocationsByPath) {
+    std::printf("%s %s: %.3f allocations per call (goal 0), %.0f ns per call\n",
+                MERROW_BENCH_MODULE, path.c_str(),
+                counted.second != 0
+                    ? static_cast<double>(counted.first) / static_cast<double>(counted.second)
+                    : 0.0,
+                reporter.Time(path == "update" ? "BM_Update" : "BM_MouseFunctions").value_or(0));
+  }
+  merrow::bench::PrintExtraLines(reporter);
+  return 0;
+}
