@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/little_endian.h"
 #include "sim/state_commands.h"
 #include "tests/support/named_case.h"
 
@@ -24,8 +25,7 @@ class FlightModelTest : public ::testing::Test {
   int Byte(std::uint32_t offset) { return state.Read(offset, 1)[0]; }
   std::int32_t GroundSpeedUnits() {
     const std::vector<std::uint8_t> bytes = state.Read(kGroundSpeedOffset, 4);
-    return static_cast<std::int32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16 |
-                                     static_cast<std::uint32_t>(bytes[3]) << 24);
+    return platform::LoadS32(bytes.data());
   }
 
   SimState state;
