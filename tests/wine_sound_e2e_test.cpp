@@ -122,20 +122,13 @@ TEST_F(WineSoundE2eTest, TheCompanionsMorseIsHeardAsItsReports) {
   Poke("0x023B u8 9");
   Poke("0x023C u8 10");
   Poke("0x3D00 str Flying boat A");
-  auto program = stage.Start(simDir.path(), capture.home());
-
-  for (std::size_t i = 0; i < reports.size(); ++i) {
-    Poke(std::string("0x023C u8 ") + reports[i].minute);
-    // Logged as the closing sign starts; the player stops when it has played.
-    const std::string lastSign = "Play Pos: " + std::to_string(reports[i].sent.size() + 1) + " - #";
-    ASSERT_TRUE(WaitUntil([&] { return stage.LogHas(lastSign); }, 240s))
-        << ReadFile(stage.File("MerrowZevFT.log")) << program->errorOutput();
-  }
   // The signs in the order the program plays them: the first as a report starts, the next
   // each time the player has stopped while a sign is due.
   std::size_t signs = 0;
   std::size_t signSamples = 0;
   std::string sent;
+  std::vector<std::size_t> reportEnds;   // samples of the signs up to each report's end
+  std::vector<std::size_t> reportSigns;  // signs up to each report's end
   for (const Report& report : reports) {
     companion::MorseSender sender;
     sender.Start(report.sent);
@@ -147,6 +140,31 @@ TEST_F(WineSoundE2eTest, TheCompanionsMorseIsHeardAsItsReports) {
       ++signs;
     }
     sent += report.sent;
+    reportEnds.push_back(signSamples);
+    reportSigns.push_back(signs);
+  }
+
+  auto program = stage.Start(simDir.path(), capture.home());
+
+  for (std::size_t i = 0; i < reports.size(); ++i) {
+    Poke(std::string("0x023C u8 ") + reports[i].minute);
+    // Logged as the closing sign starts.
+    const std::string lastSign = "Play Pos: " + std::to_string(reports[i].sent.size() + 1) + " - #";
+    ASSERT_TRUE(WaitUntil([&] { return stage.LogHas(lastSign); }, 240s))
+        << ReadFile(stage.File("MerrowZevFT.log")) << program->errorOutput();
+    // A report falling due cuts off the sign still sounding, so the next minute comes only
+    // once the closing sign has been played: its samples are captured and no more follow.
+    std::size_t before = 0;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          const std::size_t now = capture.Samples().size();
+          const bool done =
+              now == before && now + reportSigns[i] * kDotSamples / 4 >= reportEnds[i];
+          before = now;
+          return done;
+        },
+        60s, 500ms))
+        << capture.Samples().size() << " of " << reportEnds[i] << " samples";
   }
 
   // What a listener hears: the reports' texts, one after the other.
