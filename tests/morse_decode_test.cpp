@@ -9,12 +9,11 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <span>
 #include <string>
 #include <vector>
 
-#include "platform/little_endian.h"
 #include "platform/posix/child_process.h"
+#include "tests/support/pcm16.h"
 
 namespace {
 
@@ -107,15 +106,6 @@ std::string PcmBytes(const std::string& fileStem) {
   EXPECT_EQ(bytes.substr(0, 4), "RIFF");
   EXPECT_EQ(bytes.substr(36, 4), "data") << fileStem;
   return bytes.substr(kWavHeaderBytes);
-}
-
-std::vector<std::int16_t> Samples(const std::string& pcmBytes) {
-  const std::span<const std::uint8_t> bytes = merrow::platform::BytesOf(pcmBytes);
-  std::vector<std::int16_t> samples(pcmBytes.size() / 2);
-  for (std::size_t i = 0; i < samples.size(); ++i) {
-    samples[i] = merrow::platform::LoadS16(bytes.data() + 2 * i);
-  }
-  return samples;
 }
 
 class MorseDecode : public testing::Test {
@@ -233,7 +223,7 @@ Measured Measure(const std::vector<std::int16_t>& samples) {
 
 TEST(MorseTiming, EveryFileHoldsItsElementsAndEndsWithTheGapBetweenCharacters) {
   for (const Sign& sign : kSigns) {
-    const Measured measured = Measure(Samples(PcmBytes(sign.fileStem)));
+    const Measured measured = Measure(merrow::test_support::Pcm16Samples(PcmBytes(sign.fileStem)));
     EXPECT_EQ(measured.elements, sign.elements) << sign.fileStem;
     EXPECT_EQ(measured.faults, "") << sign.fileStem;
     const std::size_t silenceDots = *sign.elements == '\0' ? 4 : 3;

@@ -7,16 +7,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "platform/little_endian.h"
-#include "platform/wave_format.h"
 #include "tests/harness/e2e.h"
 #include "tests/support/named_case.h"
+#include "tests/support/pcm16.h"
 
 namespace merrow::e2e {
 namespace {
@@ -114,17 +111,6 @@ TEST_P(TransferE2eTest, InFlightTheLeftSwitchDumpsTheLeftTanks) {
 INSTANTIATE_TEST_SUITE_P(BothTables, TransferE2eTest, testing::Values(kFs98Main, kFs6Main),
                          test_support::CaseName());
 
-std::vector<std::int16_t> TapeSamples(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
-  EXPECT_GT(bytes.size(), platform::kWaveHeaderBytes) << path;
-  std::vector<std::int16_t> samples;
-  for (std::size_t at = platform::kWaveHeaderBytes; at + 1 < bytes.size(); at += 2) {
-    samples.push_back(platform::LoadS16(bytes.data() + at));
-  }
-  return samples;
-}
-
 class RefuelE2eTest : public TransferE2eTest {};
 
 // On the ground with the engines stopped the auxiliary tank fills first, then the main tank,
@@ -157,7 +143,7 @@ TEST_P(RefuelE2eTest, OnTheGroundTheLeftSwitchFillsTheLeftTanksToTheCeiling) {
   EXPECT_EQ(text, "14999 Gal") << "one unit below full in 15000 gallons of tank";
   if (!taped) return;
   fsim.Answer("tape off");
-  const std::vector<std::int16_t> samples = TapeSamples(tape);
+  const std::vector<std::int16_t> samples = test_support::PlainWaveSamples(tape);
   std::size_t sounding = 0;
   for (const std::int16_t sample : samples) sounding += sample != 0 ? 1 : 0;
   EXPECT_GT(sounding, 1000u) << "the stop tone, the only sound after the click";

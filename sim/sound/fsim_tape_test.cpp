@@ -9,12 +9,13 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "platform/little_endian.h"
 #include "platform/posix/child_process.h"
 #include "platform/wave_format.h"
 #include "sim/sound/probe/probe_tone.h"
+#include "tests/support/pcm16.h"
 #include "tests/support/temp_folder.h"
 
 namespace merrow::sim::sound {
@@ -42,12 +43,7 @@ std::vector<std::int16_t> TapeSamples(const std::string& path) {
   EXPECT_EQ(
       bytes.substr(0, platform::kWaveHeaderBytes),
       platform::WaveHeader({.channels = 1, .sampleRateHz = 22050, .bitsPerSample = 16}, dataBytes));
-  std::vector<std::int16_t> samples;
-  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  for (std::size_t at = platform::kWaveHeaderBytes; at + 1 < bytes.size(); at += 2) {
-    samples.push_back(platform::LoadS16(data + at));
-  }
-  return samples;
+  return test_support::Pcm16Samples(std::string_view(bytes).substr(platform::kWaveHeaderBytes));
 }
 
 // The tape of cycles update cycles with the probe tone starting at the frame (negative: that

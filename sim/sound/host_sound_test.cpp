@@ -4,33 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "platform/little_endian.h"
 #include "platform/sound_device.h"
 #include "sim/sound/host_sound_export.h"
 #include "sim/sound/sound_mixer.h"
 #include "sim/sound/system_sound_fixture.h"
+#include "tests/support/pcm16.h"
 #include "tests/support/temp_folder.h"
 
 namespace merrow::sim::sound {
 namespace {
-
-std::vector<std::int16_t> TapeSamples(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream read;
-  read << file.rdbuf();
-  const std::string bytes = read.str();
-  EXPECT_GE(bytes.size(), platform::kWaveHeaderBytes);
-  std::vector<std::int16_t> samples;
-  for (std::size_t at = platform::kWaveHeaderBytes; at + 1 < bytes.size(); at += 2) {
-    samples.push_back(platform::LoadS16(reinterpret_cast<const std::uint8_t*>(bytes.data()) + at));
-  }
-  return samples;
-}
 
 TEST(HostSoundTest, ModulesFindTheSoftwareDeviceByItsExportedName) {
   TestProcessHostSound();
@@ -57,7 +42,7 @@ TEST(HostSoundTest, WhatABufferPlaysIsOnTheTapeFromTheCycleItStarted) {
   sound.RunCycle();
   sound.CloseTape();
 
-  const std::vector<std::int16_t> samples = TapeSamples(path);
+  const std::vector<std::int16_t> samples = test_support::PlainWaveSamples(path);
   ASSERT_EQ(samples.size(), 3u * kFramesPerCycle);
   std::vector<std::int16_t> expected(3 * kFramesPerCycle, 0);
   std::copy(tone.begin(), tone.end(), expected.begin() + kFramesPerCycle);
