@@ -37,6 +37,11 @@ class PaletteBitmap {
   // The pixel's colour; transparent (alpha 0) where the palette entry is pure black or the
   // point lies outside the bitmap.
   Pixel At(int x, int y) const { return Contains(x, y) ? palette_[IndexAt(x, y)] : Pixel{}; }
+  // The row's palette indices; y must lie inside the bitmap.
+  const std::uint8_t* Row(int y) const {
+    return indices_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+  }
+  const Pixel& Colour(std::uint8_t index) const { return palette_[index]; }
   bool Opaque(int x, int y) const { return At(x, y).a != 0; }
 
  private:
