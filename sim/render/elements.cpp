@@ -30,6 +30,14 @@ int RoundToPixel(double value) {
   return static_cast<int>(std::floor(value + 0.5));
 }
 
+// RoundToPixel for the small offsets inside a needle's bounds, without the library call
+// std::floor costs per pixel: truncation, one down for a negative value with a fraction.
+int RoundSmallToPixel(double value) {
+  const double shifted = value + 0.5;
+  const int truncated = static_cast<int>(shifted);
+  return truncated - (shifted < truncated ? 1 : 0);
+}
+
 struct ColumnSpan {
   int from = 0;
   int to = -1;
@@ -80,11 +88,12 @@ void DrawImage(Canvas& canvas, const PaletteBitmap& bitmap, Point topLeft) {
   const int toY = std::min(bitmap.height(), canvas.height() - topLeft.y);
   if (fromX >= toX) return;
   for (int y = fromY; y < toY; ++y) {
-    const std::uint8_t* source = bitmap.Row(y);
+    const Pixel* source = bitmap.ColourRow(y);
     Pixel* target = canvas.Row(topLeft.y + y);
-    for (int x = fromX; x < toX; ++x) {
-      const Pixel& pixel = bitmap.Colour(source[x]);
-      if (pixel.a != 0) target[topLeft.x + x] = pixel;
+    for (const PaletteBitmap::OpaqueRun& run : bitmap.OpaqueRuns(y)) {
+      const int from = std::max(run.from, fromX);
+      const int to = std::min(run.to, toX);
+      if (from < to) std::copy(source + from, source + to, target + topLeft.x + from);
     }
   }
 }
@@ -117,13 +126,14 @@ void DrawNeedle(Canvas& canvas, const PaletteBitmap& bitmap, Point position, Poi
     const ColumnSpan span = NeedleColumns(bitmap, pivot, turn, y - position.y);
     const int rowFromX = std::max(fromX, position.x + span.from);
     const int rowToX = std::min(toX, position.x + span.to);
+    Pixel* target = canvas.Row(y);
     for (int x = rowFromX; x <= rowToX; ++x) {
       const double dx = x - position.x;
       const double dy = y - position.y;
-      const int sourceX = pivot.x + RoundToPixel(dx * turn.cos + dy * turn.sin);
-      const int sourceY = pivot.y + RoundToPixel(-dx * turn.sin + dy * turn.cos);
+      const int sourceX = pivot.x + RoundSmallToPixel(dx * turn.cos + dy * turn.sin);
+      const int sourceY = pivot.y + RoundSmallToPixel(-dx * turn.sin + dy * turn.cos);
       const Pixel pixel = bitmap.At(sourceX, sourceY);
-      if (pixel.a != 0) canvas.Set(x, y, pixel);
+      if (pixel.a != 0) target[x] = pixel;
     }
   }
 }
