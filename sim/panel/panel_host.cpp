@@ -186,7 +186,7 @@ std::vector<PlacedModule> PanelHost::Placed() const {
   return placed;
 }
 
-render::Canvas PanelHost::Render() {
+const render::Canvas& PanelHost::Render() {
   std::int32_t width = 1;
   std::int32_t height = 1;
   for (const auto& module : modules_) {
@@ -196,12 +196,12 @@ render::Canvas PanelHost::Render() {
       height = std::max(height, module->place.y + size.y);
     }
   }
-  render::Canvas canvas(width, height, kPanelColour);
+  frame_.Reset(width, height, kPanelColour);
   for (const auto& module : modules_) {
-    DrawTarget target{canvas, fonts_, {module->place.x, module->place.y}};
+    DrawTarget target{frame_, fonts_, {module->place.x, module->place.y}};
     for (const HostedGauge& gauge : module->gauges) elements_.Draw(gauge.root, target);
   }
-  return canvas;
+  return frame_;
 }
 
 std::vector<ModuleReport> PanelHost::Report() const {

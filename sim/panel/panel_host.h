@@ -32,6 +32,7 @@
 #include "sim/panel/panel_variables.h"
 #include "sim/panel/problem_list.h"
 #include "sim/render/canvas.h"
+#include "sim/render/text_cache.h"
 #include "sim/render/text_rasterizer.h"
 #include "sim/state.h"
 
@@ -78,7 +79,8 @@ class PanelHost final : private PanelServiceHandler {
   // Every loaded module with its place and size (as Load answered), in load order.
   std::vector<PlacedModule> Placed() const;
 
-  render::Canvas Render();
+  // The panel drawn now; the canvas is the host's own, redrawn by the next Render.
+  const render::Canvas& Render();
   std::vector<ModuleReport> Report() const;
   // Throws PanelError for an unknown module.
   ModuleReport Report(std::string_view moduleName) const;
@@ -125,7 +127,8 @@ class PanelHost final : private PanelServiceHandler {
   void LookUpVar(gauge::MODULE_VAR& var) override;
   void Problem(std::string text) override;
 
-  render::TextRasterizer& fonts_;
+  render::CachedTextRasterizer fonts_;
+  render::Canvas frame_{0, 0};
   platform::ModuleLoader& loader_;
   PanelVariables variables_;
   KeyEvents keyEvents_;

@@ -23,6 +23,20 @@ PaletteBitmap::PaletteBitmap(int width, int height, std::array<Pixel, 256> palet
     throw BitmapError("the pixel count does not match the bitmap's size");
   }
   for (Pixel& entry : palette_) entry.a = (entry.r | entry.g | entry.b) == 0 ? 0 : 0xFF;
+  colours_.reserve(indices_.size());
+  for (const std::uint8_t index : indices_) colours_.push_back(palette_[index]);
+  rowRunsAt_.reserve(static_cast<std::size_t>(height) + 1);
+  for (int y = 0; y < height; ++y) {
+    const Pixel* row = ColourRow(y);
+    int x = 0;
+    while (x < width) {
+      while (x < width && row[x].a == 0) ++x;
+      const int from = x;
+      while (x < width && row[x].a != 0) ++x;
+      if (x > from) runs_.push_back({from, x});
+    }
+    rowRunsAt_.push_back(runs_.size());
+  }
 }
 
 PaletteBitmap DecodeBitmap(std::span<const std::uint8_t> bytes) {

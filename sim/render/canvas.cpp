@@ -36,14 +36,20 @@ void Canvas::Fill(Pixel pixel) {
   std::fill(pixels_.begin(), pixels_.end(), pixel);
 }
 
+void Canvas::Reset(int width, int height, Pixel fill) {
+  if (width < 0 || height < 0) throw std::invalid_argument("a canvas cannot have a negative size");
+  width_ = width;
+  height_ = height;
+  pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill);
+}
+
 void Canvas::FillRect(int x, int y, int width, int height, Pixel pixel) {
   const int left = std::max(x, 0);
   const int top = std::max(y, 0);
   const int right = std::min(x + width, width_);
   const int bottom = std::min(y + height, height_);
-  for (int row = top; row < bottom; ++row) {
-    for (int column = left; column < right; ++column) Set(column, row, pixel);
-  }
+  if (left >= right) return;
+  for (int row = top; row < bottom; ++row) std::fill(Row(row) + left, Row(row) + right, pixel);
 }
 
 Canvas Scaled(const Canvas& canvas, int scale) {
@@ -52,8 +58,12 @@ Canvas Scaled(const Canvas& canvas, int scale) {
                                 std::to_string(kLargestScale));
   }
   Canvas scaled(canvas.width() * scale, canvas.height() * scale);
+  const Pixel* source = canvas.pixels().data();
   for (int y = 0; y < scaled.height(); ++y) {
-    for (int x = 0; x < scaled.width(); ++x) scaled.Set(x, y, canvas.At(x / scale, y / scale));
+    const Pixel* sourceRow =
+        source + static_cast<std::size_t>(y / scale) * static_cast<std::size_t>(canvas.width());
+    Pixel* row = scaled.Row(y);
+    for (int x = 0; x < scaled.width(); ++x) row[x] = sourceRow[x / scale];
   }
   return scaled;
 }

@@ -41,8 +41,14 @@ class Canvas {
   // Mixes colour over the pixel by coverage 0 (nothing) to 255 (the colour alone).
   void Blend(int x, int y, Pixel colour, std::uint8_t coverage);
   void Fill(Pixel pixel);
+  // The canvas at the new size, every pixel the fill; keeps its storage where it suffices.
+  void Reset(int width, int height, Pixel fill);
   void FillRect(int x, int y, int width, int height, Pixel pixel);
   const std::vector<Pixel>& pixels() const { return pixels_; }
+  // The row's first pixel; y must lie inside the canvas.
+  Pixel* Row(int y) {
+    return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+  }
 
  private:
   int width_;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace merrow::sim::render {
 namespace {
@@ -29,13 +30,70 @@ int RoundToPixel(double value) {
   return static_cast<int>(std::floor(value + 0.5));
 }
 
+// RoundToPixel for the small offsets inside a needle's bounds, without the library call
+// std::floor costs per pixel: truncation, one down for a negative value with a fraction.
+int RoundSmallToPixel(double value) {
+  const double shifted = value + 0.5;
+  const int truncated = static_cast<int>(shifted);
+  return truncated - (shifted < truncated ? 1 : 0);
+}
+
+struct ColumnSpan {
+  int from = 0;
+  int to = -1;
+};
+
+// Where the offset along one axis, a * dx + b, lies in [low, high]: the dx from and to, widened
+// by a margin. Nothing when it never does.
+bool AxisSpan(double a, double b, double low, double high, double& from, double& to) {
+  constexpr double kFlat = 1e-9;
+  if (std::abs(a) < kFlat) {
+    if (b < low - 1 || b > high + 1) return false;
+    return true;
+  }
+  double first = (low - b) / a;
+  double last = (high - b) / a;
+  if (first > last) std::swap(first, last);
+  from = std::max(from, first);
+  to = std::min(to, last);
+  return from <= to;
+}
+
+// The columns, relative to the position, whose nearest source pixel in the row dy from the
+// position may lie inside the bitmap. Two pixels of margin on each side keep every pixel the
+// exact per-pixel test would draw; the test still decides each of them.
+ColumnSpan NeedleColumns(const PaletteBitmap& bitmap, Point pivot, Turn turn, int dy) {
+  constexpr double kMargin = 2;
+  constexpr double kFar = 1e7;
+  double from = -kFar;
+  double to = kFar;
+  // sourceX - pivot.x rounds dx * cos + dy * sin, sourceY - pivot.y rounds -dx * sin + dy * cos.
+  if (!AxisSpan(turn.cos, dy * turn.sin, -pivot.x - 0.5, bitmap.width() - pivot.x - 0.5, from,
+                to) ||
+      !AxisSpan(-turn.sin, dy * turn.cos, -pivot.y - 0.5, bitmap.height() - pivot.y - 0.5, from,
+                to)) {
+    return {};
+  }
+  return {static_cast<int>(std::floor(std::max(from - kMargin, -kFar))),
+          static_cast<int>(std::ceil(std::min(to + kMargin, kFar)))};
+}
+
 }  // namespace
 
 void DrawImage(Canvas& canvas, const PaletteBitmap& bitmap, Point topLeft) {
-  for (int y = 0; y < bitmap.height(); ++y) {
-    for (int x = 0; x < bitmap.width(); ++x) {
-      const Pixel pixel = bitmap.At(x, y);
-      if (pixel.a != 0) canvas.Set(topLeft.x + x, topLeft.y + y, pixel);
+  // The bitmap's columns and rows that land on the canvas.
+  const int fromX = std::max(0, -topLeft.x);
+  const int toX = std::min(bitmap.width(), canvas.width() - topLeft.x);
+  const int fromY = std::max(0, -topLeft.y);
+  const int toY = std::min(bitmap.height(), canvas.height() - topLeft.y);
+  if (fromX >= toX) return;
+  for (int y = fromY; y < toY; ++y) {
+    const Pixel* source = bitmap.ColourRow(y);
+    Pixel* target = canvas.Row(topLeft.y + y);
+    for (const PaletteBitmap::OpaqueRun& run : bitmap.OpaqueRuns(y)) {
+      const int from = std::max(run.from, fromX);
+      const int to = std::min(run.to, toX);
+      if (from < to) std::copy(source + from, source + to, target + topLeft.x + from);
     }
   }
 }
@@ -65,13 +123,17 @@ void DrawNeedle(Canvas& canvas, const PaletteBitmap& bitmap, Point position, Poi
   const int fromX = std::max(position.x + static_cast<int>(std::floor(left)), 0);
   const int toX = std::min(position.x + static_cast<int>(std::ceil(right)), canvas.width() - 1);
   for (int y = fromY; y <= toY; ++y) {
-    for (int x = fromX; x <= toX; ++x) {
+    const ColumnSpan span = NeedleColumns(bitmap, pivot, turn, y - position.y);
+    const int rowFromX = std::max(fromX, position.x + span.from);
+    const int rowToX = std::min(toX, position.x + span.to);
+    Pixel* target = canvas.Row(y);
+    for (int x = rowFromX; x <= rowToX; ++x) {
       const double dx = x - position.x;
       const double dy = y - position.y;
-      const int sourceX = pivot.x + RoundToPixel(dx * turn.cos + dy * turn.sin);
-      const int sourceY = pivot.y + RoundToPixel(-dx * turn.sin + dy * turn.cos);
+      const int sourceX = pivot.x + RoundSmallToPixel(dx * turn.cos + dy * turn.sin);
+      const int sourceY = pivot.y + RoundSmallToPixel(-dx * turn.sin + dy * turn.cos);
       const Pixel pixel = bitmap.At(sourceX, sourceY);
-      if (pixel.a != 0) canvas.Set(x, y, pixel);
+      if (pixel.a != 0) target[x] = pixel;
     }
   }
 }
@@ -104,11 +166,22 @@ Point MovingImageOffset(const PaletteBitmap& strip, const PaletteBitmap& window,
 
 void DrawMovingImage(Canvas& canvas, const PaletteBitmap& strip, const PaletteBitmap& window,
                      Point position, Point stripOffset) {
-  for (int y = 0; y < window.height(); ++y) {
-    for (int x = 0; x < window.width(); ++x) {
-      if (!window.Opaque(x, y)) continue;
-      const Pixel pixel = strip.At(stripOffset.x + x, stripOffset.y + y);
-      if (pixel.a != 0) canvas.Set(position.x + x, position.y + y, pixel);
+  // The window's columns and rows that land on the canvas and over the strip.
+  const int fromX = std::max({0, -position.x, -stripOffset.x});
+  const int toX =
+      std::min({window.width(), canvas.width() - position.x, strip.width() - stripOffset.x});
+  const int fromY = std::max({0, -position.y, -stripOffset.y});
+  const int toY =
+      std::min({window.height(), canvas.height() - position.y, strip.height() - stripOffset.y});
+  if (fromX >= toX) return;
+  for (int y = fromY; y < toY; ++y) {
+    const std::uint8_t* shape = window.Row(y);
+    const std::uint8_t* source = strip.Row(stripOffset.y + y);
+    Pixel* target = canvas.Row(position.y + y);
+    for (int x = fromX; x < toX; ++x) {
+      if (window.Colour(shape[x]).a == 0) continue;
+      const Pixel& pixel = strip.Colour(source[stripOffset.x + x]);
+      if (pixel.a != 0) target[position.x + x] = pixel;
     }
   }
 }

@@ -1,6 +1,8 @@
 #include "sim/render/text.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -84,13 +86,17 @@ void DrawString(Canvas& canvas, TextRasterizer& fonts, Point topLeft, int boxWid
     } else if (singleLine && (look.drawFlags & kTextBottom) != 0) {
       top = boxHeight - image.height;
     }
-    for (int y = 0; y < image.height; ++y) {
-      const int boxY = top + y;
-      if (boxY < 0 || boxY >= boxHeight) continue;
-      for (int x = 0; x < image.width; ++x) {
-        const int boxX = left + x;
-        if (boxX < 0 || boxX >= boxWidth) continue;
-        canvas.Blend(topLeft.x + boxX, topLeft.y + boxY, colour, image.At(x, y));
+    // The image's columns and rows inside the box.
+    const int fromX = std::max(0, -left);
+    const int toX = std::min(image.width, boxWidth - left);
+    const int fromY = std::max(0, -top);
+    const int toY = std::min(image.height, boxHeight - top);
+    for (int y = fromY; y < toY; ++y) {
+      const std::uint8_t* coverage =
+          image.coverage.data() +
+          static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width);
+      for (int x = fromX; x < toX; ++x) {
+        canvas.Blend(topLeft.x + left + x, topLeft.y + top + y, colour, coverage[x]);
       }
     }
     lineTop += image.height;
