@@ -125,12 +125,20 @@ function(merrow_test name)
   endif()
 endfunction()
 
+# The portable tests whose programs serve the simulator's window classes (fsim's panel over its
+# own server) or look for them (the fuel computer's link probe). Wine's server holds window
+# classes for every process of the prefix, so these must not run at the same time.
+set(MERROW_WINE_WINDOW_CLASS_TESTS sim_test tankwise_test)
+
 # _merrow_wine_test(NAME PROGRAM): a test running a Windows program under Wine.
 function(_merrow_wine_test name program)
   add_test(NAME ${name} COMMAND wine ${program})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "HOME=${MERROW_WINE_HOME};WINEPREFIX=${MERROW_WINE_HOME}/prefix;WINEARCH=win32;WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml="
     TIMEOUT 600)
+  if(name IN_LIST MERROW_WINE_WINDOW_CLASS_TESTS)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK wine_window_classes)
+  endif()
 endfunction()
 
 # merrow_e2e_test(NAME SOURCES... [DEPS targets...]): a process test run twice, against the
