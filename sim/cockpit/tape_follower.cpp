@@ -36,6 +36,10 @@ bool ReadHeader(std::ifstream& file, TapeHeader& header) {
 
 }  // namespace
 
+TapeFollower::TapeFollower(std::string path) : path_(std::move(path)) {
+  Take();
+}
+
 std::vector<std::int16_t> TapeFollower::Take() {
   std::vector<std::int16_t> samples;
   std::ifstream file(path_, std::ios::binary);

@@ -35,7 +35,7 @@ TEST(TapeFollowerTest, GivesWhatIsAddedAfterTheFirstLook) {
   const std::string path = folder.File("MerrowZevFT.tape.wav");
   WriteTape(path, {1, 2, 3});
   TapeFollower follower(path);
-  EXPECT_TRUE(follower.Take().empty());  // what was there before is not news
+  EXPECT_TRUE(follower.Take().empty());  // what was there when it was made is not news
   EXPECT_EQ(follower.sampleRateHz(), 22050u);
   WriteTape(path, {1, 2, 3, 4, -5});
   EXPECT_EQ(follower.Take(), (std::vector<std::int16_t>{4, -5}));
@@ -65,14 +65,12 @@ TEST(TapeFollowerTest, TakesALongStretchInPartsAndIgnoresOtherFormats) {
   test_support::TempFolder folder;
   const std::string path = folder.File("tape.wav");
   TapeFollower follower(path);
-  follower.Take();
   WriteTape(path, std::vector<std::int16_t>(TapeFollower::kMaxTakeFrames + 3, 1));
   EXPECT_EQ(follower.Take().size(), TapeFollower::kMaxTakeFrames);
   EXPECT_EQ(follower.Take().size(), 3u);
 
   const std::string stereo = folder.File("stereo.wav");
   TapeFollower stereoFollower(stereo);
-  stereoFollower.Take();
   WriteTape(stereo, {1, 2, 3, 4}, {.channels = 2, .sampleRateHz = 22050, .bitsPerSample = 16});
   EXPECT_TRUE(stereoFollower.Take().empty());
   std::ofstream(stereo, std::ios::binary | std::ios::trunc) << "RIFF";  // cut short
