@@ -8,6 +8,7 @@ import json
 import os
 import queue
 import re
+import shutil
 import struct
 import subprocess
 import sys
@@ -123,6 +124,7 @@ class Fsim:
 
 
 def open_sound(fsim):
+    """fsim's GET /sound, open: the response and its connection."""
     connection = http.client.HTTPConnection("127.0.0.1", fsim.port, timeout=POLL_SECONDS)
     connection.request("GET", "/sound")
     response = connection.getresponse()
@@ -131,12 +133,14 @@ def open_sound(fsim):
 
 
 def sound_peaks(response, sources, seconds=POLL_SECONDS):
+    """Reads the sound's chunks until each of the sources has sent a sample that is not
+    silent; the loudest sample of each source read."""
     peaks = {}
     deadline = time.monotonic() + seconds
     while not all(peaks.get(source, 0) > 0 for source in sources):
         if time.monotonic() > deadline:
             raise AssertionError("no sound within %d s from sources %s: %s" % (seconds, sources, peaks))
-        number, rate, frames, source, zero = struct.unpack("<IIHBB", response.read(12))
+        _, rate, frames, source, zero = struct.unpack("<IIHBB", response.read(12))
         assert zero == 0 and rate >= 8000, (rate, zero)
         samples = struct.unpack("<%dh" % frames, response.read(2 * frames))
         peaks[source] = max([peaks.get(source, 0)] + [abs(v) for v in samples])
@@ -184,7 +188,9 @@ class RefusalTest(unittest.TestCase):
             fsim.stop()
 
     def test_read_only_page_changes_nothing_but_streams_the_sound(self):
-        tape = os.path.join(tempfile.mkdtemp(prefix="merrow-cockpit-tape-"), "MerrowZevFT.tape.wav")
+        tape_dir = tempfile.mkdtemp(prefix="merrow-cockpit-tape-")
+        self.addCleanup(shutil.rmtree, tape_dir, True)
+        tape = os.path.join(tape_dir, "MerrowZevFT.tape.wav")
         fsim = Fsim("--http", "127.0.0.1:0", "--http-readonly", "--http-tape", tape)
         try:
             fsim.wait_address()
