@@ -59,7 +59,7 @@ constexpr auto kCycleInterval = std::chrono::microseconds(1000000 / 18);
 
 int Usage() {
   std::cerr << "usage: fsim [--script FILE | --script -] [--tape FILE.wav]"
-               " [--http 127.0.0.1:PORT [--http-readonly]]\n";
+               " [--http 127.0.0.1:PORT [--http-readonly] [--http-tape FILE.wav]]\n";
   return 2;
 }
 
@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
   std::string scriptPath = "-";
   std::optional<std::string> tapePath;
   std::optional<std::string> httpAddress;
+  std::optional<std::string> httpTapePath;
   bool httpReadOnly = false;
   bool scriptGiven = false;
   for (int i = 1; i < argc; i += 2) {
@@ -86,6 +87,8 @@ int main(int argc, char** argv) {
     } else if (option == "--script" && !scriptGiven) {
       scriptPath = argv[i + 1];
       scriptGiven = true;
+    } else if (option == "--http-tape" && !httpTapePath) {
+      httpTapePath = argv[i + 1];
     } else if (option == "--tape" && !tapePath) {
       tapePath = argv[i + 1];
     } else {
@@ -93,7 +96,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  if (httpReadOnly && !httpAddress) return Usage();
+  if ((httpReadOnly || httpTapePath) && !httpAddress) return Usage();
 #ifdef MERROW_FSIM_COCKPIT
   std::optional<sim::cockpit::LoopbackAddress> cockpitAddress;
   if (httpAddress) {
@@ -153,7 +156,7 @@ int main(int argc, char** argv) {
   panel.SetCycleObserver([&] {
     sound->RunCycle();
 #ifdef MERROW_FSIM_COCKPIT
-    if (cockpit) cockpit->NoteCycle();
+    if (cockpit) cockpit->NoteCycle(sound->LastCycleSamples());
 #endif
   });
   // The instruments' key events change the state as the simulator's controls would.
@@ -185,6 +188,7 @@ int main(int argc, char** argv) {
   if (cockpitAddress) {
     cockpit =
         std::make_unique<sim::cockpit::CockpitServer>(script, panel, state, fsimLock, httpReadOnly);
+    if (httpTapePath) cockpit->FollowTape(*httpTapePath);
     panel.keyEvents().SetObserver([&cockpit](const sim::panel::KeyEvent& event) {
       cockpit->NoteKeyEvent(event.eventId, event.value);
     });

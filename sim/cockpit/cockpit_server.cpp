@@ -9,9 +9,12 @@
 #include "platform/cp1252_utf8.h"
 #include "sim/cockpit/page_files.h"
 #include "sim/cockpit/page_request.h"
+#include "sim/cockpit/sound_stream.h"
+#include "sim/cockpit/tape_follower.h"
 #include "sim/json.h"
 #include "sim/panel/panel_variables.h"
 #include "sim/render/png.h"
+#include "sim/sound/sound_mixer.h"
 
 namespace merrow::sim::cockpit {
 namespace {
@@ -21,6 +24,9 @@ constexpr std::uint32_t kMessageBytes = 128;
 constexpr std::size_t kKeptKeyEvents = 256;
 constexpr std::int32_t kFailureKeys[] = {1, 5, 9, 10};
 constexpr auto kEventWait = std::chrono::milliseconds(500);
+constexpr int kSoundWaitMs = 500;
+// Two seconds of panel cycles: a page that falls further behind skips ahead.
+constexpr std::size_t kKeptSoundChunks = 2 * sound::kCyclesPerSecond;
 
 struct NumberedKeyEvent {
   std::uint64_t number = 0;
@@ -76,6 +82,9 @@ struct CockpitServer::Impl {
 
   std::uint64_t pngFrame = UINT64_MAX;  // under fsimLock
   std::string png;
+
+  SoundRing soundRing{kKeptSoundChunks};
+  std::unique_ptr<TapeFollower> tape;  // under fsimLock
 
   Impl(Script& s, panel::PanelHost& h, SimState& st, std::mutex& lock, bool ro)
       : script(s), host(h), state(st), fsimLock(lock), readOnly(ro) {}
@@ -191,6 +200,19 @@ struct CockpitServer::Impl {
             return sink.write(message.data(), message.size());
           });
     });
+    server.Get("/sound", [this](const httplib::Request&, httplib::Response& response) {
+      response.set_header("Cache-Control", "no-store");
+      soundRing.Listen(1);
+      auto from = std::make_shared<std::uint32_t>(soundRing.NextNumber());
+      response.set_chunked_content_provider(
+          "application/octet-stream",
+          [this, from](std::size_t, httplib::DataSink& sink) {
+            std::string bytes;
+            if (!soundRing.TakeFrom(*from, kSoundWaitMs, bytes)) return false;
+            return bytes.empty() || sink.write(bytes.data(), bytes.size());
+          },
+          [this](bool) { soundRing.Listen(-1); });
+    });
     server.Get("/frame.png", [this](const httplib::Request&, httplib::Response& response) {
       std::string bytes;
       {
@@ -285,6 +307,7 @@ CockpitServer::~CockpitServer() {
     impl_->stopping = true;
   }
   impl_->frameMoved.notify_all();
+  impl_->soundRing.Stop();
   impl_->server.stop();
   if (impl_->thread.joinable()) impl_->thread.join();
 }
@@ -302,7 +325,16 @@ std::uint16_t CockpitServer::Start(const LoopbackAddress& address) {
   return static_cast<std::uint16_t>(port);
 }
 
-void CockpitServer::NoteCycle() {
+void CockpitServer::FollowTape(const std::string& path) {
+  impl_->tape = std::make_unique<TapeFollower>(path);
+}
+
+void CockpitServer::NoteCycle(std::span<const std::int16_t> panelSamples) {
+  impl_->soundRing.Add(SoundSource::kPanel, sound::kTapeFormat.sampleRateHz, panelSamples);
+  if (impl_->tape) {
+    const std::vector<std::int16_t> morse = impl_->tape->Take();
+    impl_->soundRing.Add(SoundSource::kMorse, impl_->tape->sampleRateHz(), morse);
+  }
   {
     const std::lock_guard lock(impl_->eventsMutex);
     ++impl_->frame;

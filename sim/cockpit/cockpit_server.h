@@ -6,6 +6,8 @@
 //   GET  /api/panel    the modules and their places, the variables they looked up, the
 //                      failures, the message line, whether the page may change anything
 //   GET  /api/cursor   module, x, y: the cursor the module shows there
+//   GET  /sound        the sound from the moment asked on, as it is mixed: chunks of samples
+//                      (see sound_stream.h), each cycle's panel mix and the followed tape's news
 //   POST /api/mouse, /api/var, /api/fail: the script's click/drag/hold, var and fail
 // Every request that reads or changes the panel runs under the lock the script's loop holds
 // while it runs a line or an update cycle, so script and page see one fsim. A change the page
@@ -17,6 +19,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,8 +44,12 @@ class CockpitServer {
   // std::runtime_error when the address cannot be bound.
   std::uint16_t Start(const LoopbackAddress& address);
 
-  // At the end of each update cycle (the lock held).
-  void NoteCycle();
+  // The page plays also what is added to this WAV tape (read-only; see TapeFollower). Before
+  // Start.
+  void FollowTape(const std::string& path);
+
+  // At the end of each update cycle (the lock held), with the samples the cycle mixed.
+  void NoteCycle(std::span<const std::int16_t> panelSamples);
   // For each key event as it is triggered (the lock held).
   void NoteKeyEvent(std::uint32_t eventId, std::uint32_t value);
 

@@ -8,7 +8,9 @@
 // fsim.exe, the Windows build, has no software device: the modules it hosts play through
 // DirectSound, and it has no tape.
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "sim/sound/wave_tape.h"
@@ -26,6 +28,9 @@ class HostSound {
   // One update cycle's worth of sound (1/18 s). Throws TapeError when the tape cannot be
   // written; the tape is closed then.
   virtual void RunCycle() = 0;
+  // The samples the last cycle mixed (at kTapeFormat; none before the first cycle or where
+  // fsim mixes nothing), valid until the next cycle.
+  virtual std::span<const std::int16_t> LastCycleSamples() const = 0;
 };
 
 // The build's sound, offered to the modules for as long as it lives (one at a time).

@@ -14,6 +14,7 @@ class NoHostSound final : public HostSound {
   void CloseTape() override {}
   std::string TapePath() const override { return ""; }
   void RunCycle() override {}
+  std::span<const std::int16_t> LastCycleSamples() const override { return {}; }
 };
 
 }  // namespace

@@ -27,13 +27,15 @@ class SoftwareHostSound final : public HostSound {
 
   void RunCycle() override {
     const std::vector<PcmVoice*> voices = system_.Voices();
-    const std::vector<std::int16_t> mixed = MixFrames(voices, kFramesPerCycle);
-    if (tape_.isOpen()) tape_.Append(mixed);
+    lastCycle_ = MixFrames(voices, kFramesPerCycle);
+    if (tape_.isOpen()) tape_.Append(lastCycle_);
   }
+  std::span<const std::int16_t> LastCycleSamples() const override { return lastCycle_; }
 
  private:
   SoftwareSoundSystem system_;
   WaveTape tape_;
+  std::vector<std::int16_t> lastCycle_;
 };
 
 }  // namespace

@@ -8,6 +8,7 @@ import json
 import os
 import queue
 import re
+import shutil
 import struct
 import subprocess
 import sys
@@ -122,6 +123,30 @@ class Fsim:
                 self.process.wait()
 
 
+def open_sound(fsim):
+    """fsim's GET /sound, open: the response and its connection."""
+    connection = http.client.HTTPConnection("127.0.0.1", fsim.port, timeout=POLL_SECONDS)
+    connection.request("GET", "/sound")
+    response = connection.getresponse()
+    assert response.status == 200, response.status
+    return response, connection
+
+
+def sound_peaks(response, sources, seconds=POLL_SECONDS):
+    """Reads the sound's chunks until each of the sources has sent a sample that is not
+    silent; the loudest sample of each source read."""
+    peaks = {}
+    deadline = time.monotonic() + seconds
+    while not all(peaks.get(source, 0) > 0 for source in sources):
+        if time.monotonic() > deadline:
+            raise AssertionError("no sound within %d s from sources %s: %s" % (seconds, sources, peaks))
+        _, rate, frames, source, zero = struct.unpack("<IIHBB", response.read(12))
+        assert zero == 0 and rate >= 8000, (rate, zero)
+        samples = struct.unpack("<%dh" % frames, response.read(2 * frames))
+        peaks[source] = max([peaks.get(source, 0)] + [abs(v) for v in samples])
+    return peaks
+
+
 def gauge(name):
     return os.path.join(BUILD, "gauges", name + ".gau")
 
@@ -162,14 +187,32 @@ class RefusalTest(unittest.TestCase):
         finally:
             fsim.stop()
 
-    def test_read_only_page_changes_nothing(self):
-        fsim = Fsim("--http", "127.0.0.1:0", "--http-readonly")
+    def test_read_only_page_changes_nothing_but_streams_the_sound(self):
+        tape_dir = tempfile.mkdtemp(prefix="merrow-cockpit-tape-")
+        self.addCleanup(shutil.rmtree, tape_dir, True)
+        tape = os.path.join(tape_dir, "MerrowZevFT.tape.wav")
+        fsim = Fsim("--http", "127.0.0.1:0", "--http-readonly", "--http-tape", tape)
         try:
             fsim.wait_address()
             fsim.run("load " + gauge("kwo_smokelamp"))
+            fsim.run("load " + gauge("Tankwise") + " 0 0")
             status, _ = fsim.request("POST", "/api/var", "token=0x0f&value=1")
             self.assertEqual(status, 403)
             self.assertEqual(fsim.run("var 0x0f")["value"], 0)
+            response, connection = open_sound(fsim)
+            try:
+                # The fuel computer's click, and a sign the companion puts on its tape.
+                fsim.run("click Tankwise 65 192")
+                samples = struct.pack("<4h", 0, 12000, -12000, 0) * 100
+                with open(tape + ".new", "wb") as wave:
+                    wave.write(b"RIFF" + struct.pack("<I", 36 + len(samples)) + b"WAVEfmt " +
+                               struct.pack("<IHHIIHH", 16, 1, 1, 22050, 44100, 2, 16) + b"data" +
+                               struct.pack("<I", len(samples)) + samples)
+                os.replace(tape + ".new", tape)
+                peaks = sound_peaks(response, (0, 1))
+                self.assertEqual(peaks[1], 12000)
+            finally:
+                connection.close()
         finally:
             fsim.stop()
 
@@ -181,7 +224,8 @@ class BrowserTest(unittest.TestCase):
         from selenium.webdriver.chrome.service import Service
         options = webdriver.ChromeOptions()
         for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1400,900",
-                         "--force-device-scale-factor=1", "--disable-dev-shm-usage"):
+                         "--force-device-scale-factor=1", "--disable-dev-shm-usage",
+                         "--autoplay-policy=no-user-gesture-required"):
             options.add_argument(argument)
         options.binary_location = "/usr/bin/chromium"
         cls.browser = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
@@ -265,6 +309,19 @@ class BrowserTest(unittest.TestCase):
         poll("the smoke switch typed in the side panel", type_one)
         poll("the lamp lit", lambda: lamp() == [True])
         self.assertEqual(self.fsim.run("var 0x0f")["value"], 1)
+
+    def test_sound_on_plays_the_fuel_computers_click(self):
+        sound = lambda: self.browser.execute_script("return window.cockpitSound()")
+        self.assertFalse(sound()["on"])
+        self.browser.find_element("id", "sound").click()
+        poll("the panel's silent cycles", lambda: sound()["samples"].get("panel", 0) >= 1225)
+        self.assertEqual(sound()["peak"].get("panel", 0), 0)
+        for x in (65, 105):
+            self.fsim.run("click Tankwise %d 192" % x)
+        poll("the click heard", lambda: sound()["peak"].get("panel", 0) > 0)
+        self.assertEqual(sound()["state"], "running")
+        self.browser.find_element("id", "sound").click()
+        self.assertFalse(sound()["on"])
 
     def test_the_message_line_shows_the_message_text(self):
         self.fsim.run("poke 0x3380 str Kiel QRV")
