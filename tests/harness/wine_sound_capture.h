@@ -12,8 +12,8 @@
 // module creates its device) the primary buffer streams without a break, its silence all
 // zeros, and the null device lets it run about 3.5 times as fast as it would play (some 77000
 // samples a wall-clock second): a position in the capture tells no wall-clock time, and a
-// sound lands about 1800 samples past the capture's end as it was asked for. The sounds keep
-// their level (a captured sound over its resource: 0.98 to 1.0, the equal channels of a
+// sound starts about 1800 samples past where the capture ended when it was asked for. The sounds
+// keep their level (a captured sound over its resource: 0.98 to 1.04, the equal channels of a
 // stereo sound averaged) but are resampled 0.23 % short (stretched by 0.9977, the pitch up as
 // much), and each is heard from its 33rd frame on (its first 1.5 ms are not captured), with a
 // few samples of what lies past its last frame at its end.
