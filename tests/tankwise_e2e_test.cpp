@@ -279,7 +279,9 @@ double PitchHz(const std::vector<std::int16_t>& samples, std::size_t from, std::
 // Below 5 % the first update past tick 1080 sounds the alarm: about 1.45 s of two tones
 // taking turns, on the tape from the cycle it played in, and not again within the minute.
 TEST_F(TankwiseE2eTest, BelowFivePercentTheAlarmLandsOnFsimsTape) {
-  if (target.windows) GTEST_SKIP() << "fsim.exe has no software sound device: DirectSound plays";
+  if (target.windows) {
+    GTEST_SKIP() << "fsim.exe plays through DirectSound, heard in tankwise_sound_e2e_test";
+  }
   Fsim fsim(target, simDir.path());
   LoadTwin(fsim);
   Show(fsim);
