@@ -4,59 +4,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <map>
-#include <memory>
-#include <optional>
-#include <stdexcept>
 #include <string>
 
+#include "bench/bench_server.h"
 #include "bench/ratio_reporter.h"
+#include "bench/raw_round_trip.h"
 #include "link/mod_fsuipc.h"
-#include "link/protocol.h"
 #include "platform/ipc.h"
-#include "platform/posix/child_process.h"
-#include "platform/posix/echo_peer.h"
 
 namespace {
-
-using namespace std::chrono_literals;
-
-// fsim serving FS98MAIN: the one MERROW_SIM_DIR names if it serves already, else one of our
-// own from beside this program, in a folder of its own.
-class BenchServer {
- public:
-  BenchServer() {
-    auto probe = merrow::platform::MakeSystemIpc();
-    if (probe->FindWindowByClass(merrow::link::kFs98MainClass) != 0) return;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
-    simDir_ = std::filesystem::temp_directory_path() / ("merrow-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(simDir_);
-    // The link trusts only a folder no other user may write to.
-    std::filesystem::permissions(simDir_, std::filesystem::perms::owner_all);
-    setenv("MERROW_SIM_DIR", simDir_.c_str(), 1);
-    merrow::platform::posix::ChildProcess::Options options;
-    options.argv = {(self.parent_path() / "fsim").string()};
-    fsim_ = std::make_unique<merrow::platform::posix::ChildProcess>(options);
-    fsim_->WriteLine(std::string("serve ") + merrow::link::kFs98MainClass);
-    if (!fsim_->ReadLine(30s)) throw std::runtime_error("fsim did not start serving");
-  }
-  ~BenchServer() {
-    if (fsim_) {
-      fsim_->WriteLine("quit");
-      fsim_->Wait(10s);
-      fsim_.reset();
-      std::filesystem::remove_all(simDir_);
-    }
-  }
-
- private:
-  std::filesystem::path simDir_;
-  std::unique_ptr<merrow::platform::posix::ChildProcess> fsim_;
-};
 
 void BM_LinkRead4Bytes(benchmark::State& state) {
   auto ipc = merrow::platform::MakeSystemIpc();
@@ -73,17 +31,6 @@ void BM_LinkRead4Bytes(benchmark::State& state) {
       return;
     }
     benchmark::DoNotOptimize(value);
-  }
-}
-
-void BM_RawSocketRoundTrip4Bytes(benchmark::State& state) {
-  merrow::platform::posix::EchoPeer peer;
-  const std::uint32_t payload = 0x19980005;
-  for (auto _ : state) {
-    if (!peer.RoundTrip(&payload, sizeof payload)) {
-      state.SkipWithError("the echo peer is gone");
-      return;
-    }
   }
 }
 
@@ -110,19 +57,19 @@ void BM_ServerRequests(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LinkRead4Bytes)->UseRealTime();
-BENCHMARK(BM_RawSocketRoundTrip4Bytes)->UseRealTime();
+benchmark::internal::Benchmark* const rawRoundTrip = merrow::bench::RegisterRawRoundTrip();
 BENCHMARK(BM_ServerRequests)->Threads(1)->Threads(4)->Threads(8)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  BenchServer server;
+  merrow::bench::BenchServer server;
   merrow::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   const auto link = reporter.Time("BM_LinkRead4Bytes");
-  const auto raw = reporter.Time("BM_RawSocketRoundTrip4Bytes");
+  const auto raw = reporter.Time(merrow::bench::kRawRoundTripName);
   if (!link || !raw || *raw <= 0) {
     std::printf("ratio: unavailable\n");
     return 1;
