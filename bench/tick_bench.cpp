@@ -10,6 +10,7 @@
 // without a sound device or a tape, as the rest of the report's signs follow outside the tick.
 
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -144,9 +145,7 @@ class SilentSoundPlayer final : public platform::SoundPlayer {
 };
 
 std::string TimeText(int minuteOfDay) {
-  char text[6];
-  std::snprintf(text, sizeof text, "%02d:%02d", minuteOfDay / 60, minuteOfDay % 60);
-  return text;
+  return fmt::format("{:02}:{:02}", minuteOfDay / 60, minuteOfDay % 60);
 }
 
 void WriteText(const std::filesystem::path& path, const std::string& text) {
