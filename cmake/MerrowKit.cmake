@@ -42,9 +42,9 @@ function(_merrow_kit)
             INSTALL-de.txt:MerrowZevFT/INSTALL-de.txt)
   set(textFiles)
   foreach(text IN LISTS texts)
-    string(REPLACE ":" ";" parts ${text})
-    list(GET parts 0 source)
-    list(GET parts 1 destination)
+    string(REPLACE ":" ";" sourceAndDestination ${text})
+    list(GET sourceAndDestination 0 source)
+    list(GET sourceAndDestination 1 destination)
     configure_file(${packagingDir}/${source} ${textDir}/${source}.utf8 @ONLY)
     add_custom_command(OUTPUT ${textDir}/${source}
       COMMAND sh -c "iconv -f UTF-8 -t CP1252 \"$1\" | sed 's/$/\\r/' > \"$2\""
