@@ -22,6 +22,7 @@
 #include "bench/counting_allocator.h"
 #include "bench/gauge_bench_extra.h"
 #include "bench/ratio_reporter.h"
+#include "gauges/framework/element_callbacks.h"
 #include "gauges/framework/gauge_module.h"
 #include "gauges/framework/recording_services.h"
 
@@ -72,50 +73,10 @@ void WrapSlot(PanelServices& table) {
   Pausing<Slot, std::remove_cvref_t<decltype(PanelServices{}.*Slot)>>::Wrap(table);
 }
 
-void RunElementCallbacks(ElementHeader* element, int depth) {
-  if (element == nullptr || depth > 16) return;
-  switch (element->kind) {
-    case ElementKind::kNeedle: {
-      auto* needle = reinterpret_cast<NeedleElement*>(element);
-      LookUp(&needle->sourceVar);
-      if (needle->callback != nullptr) needle->value = needle->callback(&needle->sourceVar);
-      break;
-    }
-    case ElementKind::kString: {
-      auto* string = reinterpret_cast<StringElement*>(element);
-      for (MODULE_VAR& var : string->sourceVars) LookUp(&var);
-      if (string->callback != nullptr) string->value = string->callback(&string->sourceVars[0]);
-      break;
-    }
-    case ElementKind::kSlider: {
-      auto* slider = reinterpret_cast<SliderElement*>(element);
-      LookUp(&slider->sourceVarX);
-      LookUp(&slider->sourceVarY);
-      if (slider->callbackX != nullptr) slider->valueX = slider->callbackX(&slider->sourceVarX);
-      if (slider->callbackY != nullptr) slider->valueY = slider->callbackY(&slider->sourceVarY);
-      break;
-    }
-    case ElementKind::kIcon: {
-      auto* icon = reinterpret_cast<IconElement*>(element);
-      LookUp(&icon->sourceVar);
-      if (icon->callback != nullptr) icon->value = icon->callback(&icon->sourceVar);
-      break;
-    }
-    case ElementKind::kMovingImage: {
-      auto* moving = reinterpret_cast<MovingImageElement*>(element);
-      LookUp(&moving->sourceVarX);
-      LookUp(&moving->sourceVarY);
-      if (moving->callbackX != nullptr) moving->valueX = moving->callbackX(&moving->sourceVarX);
-      if (moving->callbackY != nullptr) moving->valueY = moving->callbackY(&moving->sourceVarY);
-      break;
-    }
-    case ElementKind::kStatic:
-      break;
-  }
-  if (element->nextElements == nullptr) return;
-  for (ElementHeader* const* child = element->nextElements; *child != nullptr; ++child) {
-    RunElementCallbacks(*child, depth + 1);
-  }
+// The host's share of an update cycle, with nothing to check after a string's callback.
+void RunElementCallbacks(ElementHeader* root) {
+  auto noCheck = [](StringElement&) {};
+  merrow::gauge::RunElementCallbacks(root, LookUp, noCheck);
 }
 
 // The module installed and initialised, its gauges and their mouse areas at hand.
@@ -174,7 +135,7 @@ class InstalledModule {
   void Update() {
     for (GaugeHeader* header : gauges_) {
       header->update();
-      RunElementCallbacks(header->elementList != nullptr ? header->elementList[0] : nullptr, 0);
+      RunElementCallbacks(header->elementList != nullptr ? header->elementList[0] : nullptr);
     }
   }
 

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "gauges/framework/element_callbacks.h"
 #include "gauges/framework/gauge_module.h"
 #include "gauges/framework/recording_services.h"
 #include "platform/fake/fake_sound_device.h"
@@ -55,53 +56,10 @@ void CheckText(const StringElement& element) {
   if (std::memchr(element.text, 0, sizeof element.text) == nullptr) std::abort();
 }
 
-// element_list_update's part in the module: each element's variables looked up and its
-// callbacks called, the tree walked from the root.
-void RunElementCallbacks(ElementHeader* element, int depth) {
-  if (element == nullptr || depth > 16) return;
-  switch (element->kind) {
-    case ElementKind::kNeedle: {
-      auto* needle = reinterpret_cast<NeedleElement*>(element);
-      LookUp(&needle->sourceVar);
-      if (needle->callback != nullptr) needle->value = needle->callback(&needle->sourceVar);
-      break;
-    }
-    case ElementKind::kString: {
-      auto* string = reinterpret_cast<StringElement*>(element);
-      for (MODULE_VAR& var : string->sourceVars) LookUp(&var);
-      if (string->callback != nullptr) string->value = string->callback(&string->sourceVars[0]);
-      CheckText(*string);
-      break;
-    }
-    case ElementKind::kSlider: {
-      auto* slider = reinterpret_cast<SliderElement*>(element);
-      LookUp(&slider->sourceVarX);
-      LookUp(&slider->sourceVarY);
-      if (slider->callbackX != nullptr) slider->valueX = slider->callbackX(&slider->sourceVarX);
-      if (slider->callbackY != nullptr) slider->valueY = slider->callbackY(&slider->sourceVarY);
-      break;
-    }
-    case ElementKind::kIcon: {
-      auto* icon = reinterpret_cast<IconElement*>(element);
-      LookUp(&icon->sourceVar);
-      if (icon->callback != nullptr) icon->value = icon->callback(&icon->sourceVar);
-      break;
-    }
-    case ElementKind::kMovingImage: {
-      auto* moving = reinterpret_cast<MovingImageElement*>(element);
-      LookUp(&moving->sourceVarX);
-      LookUp(&moving->sourceVarY);
-      if (moving->callbackX != nullptr) moving->valueX = moving->callbackX(&moving->sourceVarX);
-      if (moving->callbackY != nullptr) moving->valueY = moving->callbackY(&moving->sourceVarY);
-      break;
-    }
-    case ElementKind::kStatic:
-      break;
-  }
-  if (element->nextElements == nullptr) return;
-  for (ElementHeader* const* child = element->nextElements; *child != nullptr; ++child) {
-    RunElementCallbacks(*child, depth + 1);
-  }
+// The host's share of an update cycle; every string's text must stay 0-terminated.
+void RunElementCallbacks(ElementHeader* root) {
+  auto checkText = [](StringElement& element) { CheckText(element); };
+  merrow::gauge::RunElementCallbacks(root, LookUp, checkText);
 }
 
 // The children of the rectangle list the gauge installed last.
@@ -183,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       switch (provider.ConsumeIntegralInRange(0, 3)) {
         case 0:
           header.update();
-          RunElementCallbacks(root, 0);
+          RunElementCallbacks(root);
           header.generate(0);
           header.draw();
           break;
