@@ -1,0 +1,52 @@
+#include "companion/companion_program.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <exception>
+#include <memory>
+
+#include "companion/uniform_random.h"
+#include "link/mod_fsuipc.h"
+#include "platform/event_loop.h"
+#include "platform/files.h"
+#include "platform/ipc.h"
+#include "platform/sound_player.h"
+
+namespace merrow::companion {
+namespace {
+
+std::uint32_t LocalSecondsSinceMidnight() {
+  const std::time_t now = std::time(nullptr);
+  const std::tm* local = std::localtime(&now);
+  if (local == nullptr) return 0;
+  return static_cast<std::uint32_t>(local->tm_hour * 3600 + local->tm_min * 60 + local->tm_sec);
+}
+
+}  // namespace
+
+int RunCompanionProgram(const char* programName,
+                        const std::function<void(frmMerrowFT&)>& beforeShow) {
+  try {
+    const std::unique_ptr<platform::Ipc> ipc = platform::MakeSystemIpc();
+    link::modFSUIPC link(*ipc);
+    const std::unique_ptr<platform::Files> files = platform::MakeSystemFiles();
+    const std::unique_ptr<platform::EventLoop> eventLoop =
+        platform::MakeSystemEventLoop("MerrowZevFT");
+    const std::unique_ptr<platform::SoundPlayer> soundPlayer =
+        platform::MakeSystemSoundPlayer(*eventLoop, files->ProgramFolder());
+    MersenneTwisterRandom random;
+    const auto form = std::make_unique<frmMerrowFT>(link, *files, *eventLoop, *soundPlayer,
+                                                    LocalSecondsSinceMidnight, random,
+                                                    [] { std::_Exit(EXIT_FAILURE); });
+    if (beforeShow) beforeShow(*form);
+    form->Show();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s: %s\n", programName, error.what());
+    return EXIT_FAILURE;
+  }
+  return EXIT_SUCCESS;
+}
+
+}  // namespace merrow::companion
