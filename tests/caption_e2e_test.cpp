@@ -34,10 +34,6 @@ class CaptionE2eTest : public ::testing::Test {
     EXPECT_TRUE(shown) << "caption \"" << last << "\", expected \"" << caption << "\"\n"
                        << (program ? program->errorOutput() : std::string());
   }
-  void Poke(const std::string& what) {
-    EXPECT_EQ(fsim->Answer("poke " + what).value("ok", false), true) << what;
-  }
-
   const Target& target = Target::FromEnvironment();
   StagedCompanion stage{target};
   TempDir simDir;
@@ -57,17 +53,17 @@ TEST_F(CaptionE2eTest, TheCaptionFollowsFsimsState) {
 
   fsim = std::make_unique<Fsim>(target, simDir.path());
   ASSERT_EQ(fsim->Run("serve FS98MAIN"), "{\"serve\": \"FS98MAIN\", \"ok\": true}");
-  Poke("0x3E00 str " + target.SeenPath(flights.path()) + (target.windows ? "\\" : "/"));
-  Poke("0x3F04 str Ostsee.flt");
-  Poke("0x023B u8 14");
-  Poke("0x023C u8 0");
-  Poke("0x3D00 str Cessna");
+  fsim->Poke("0x3E00 str " + target.SeenPath(flights.path()) + (target.windows ? "\\" : "/"));
+  fsim->Poke("0x3F04 str Ostsee.flt");
+  fsim->Poke("0x023B u8 14");
+  fsim->Poke("0x023C u8 0");
+  fsim->Poke("0x3D00 str Cessna");
   ExpectCaption("MerrowZevFT - linked, aircraft not served");
 
-  Poke("0x3D00 str Flying boat A");
+  fsim->Poke("0x3D00 str Flying boat A");
   ExpectCaption("MerrowZevFT - serving Flying boat A");
 
-  Poke("0x023C u8 7");
+  fsim->Poke("0x023C u8 7");
   ExpectCaption("MerrowZevFT - sending report 2");
   ExpectCaption("MerrowZevFT - serving Flying boat A");
 

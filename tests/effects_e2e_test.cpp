@@ -23,10 +23,6 @@ class EffectsE2eTest : public ::testing::Test {
     program = stage.Start(simDir.path());
   }
 
-  void Poke(const std::string& what) {
-    EXPECT_EQ(fsim.Answer("poke " + what).value("ok", false), true) << what;
-  }
-
   std::optional<std::int64_t> Peek(const std::string& offsetAndType) {
     const nlohmann::json answer = fsim.Answer("peek " + offsetAndType);
     if (!answer.is_object() || !answer.contains("value")) return std::nullopt;
@@ -55,25 +51,25 @@ class EffectsE2eTest : public ::testing::Test {
 
 TEST_F(EffectsE2eTest, Engine1sFuelFlowSwitchesItsLightBitAndKeepsTheOthers) {
   Start("[Flying boat A]\r\nENGINEEFFECT=1\r\n");
-  Poke("0x0D0C u16 0x8401");
-  Poke("0x0918 f64 1.5");
-  Poke("0x3D00 str Flying boat A");
+  fsim.Poke("0x0D0C u16 0x8401");
+  fsim.Poke("0x0918 f64 1.5");
+  fsim.Poke("0x3D00 str Flying boat A");
   EXPECT_TRUE(WaitUntil([&] { return Peek("0x0D0C u16") == 0x8411; }, 60s)) << ErrorOutput();
 
-  Poke("0x0918 f64 0");
+  fsim.Poke("0x0918 f64 0");
   EXPECT_TRUE(WaitUntil([&] { return Peek("0x0D0C u16") == 0x8401; }, 60s)) << ErrorOutput();
 }
 
 TEST_F(EffectsE2eTest, OnCalmWaterInTheSpeedBandHoldingTheHeadingTheFlapsGoFull) {
   Start("[Flying boat A]\r\nGLUEEFFECT=1\r\n");
-  Poke("0x0366 u16 1");
-  Poke("0x31E8 u32 2");
-  Poke("0x02B4 s32 1310720");  // 20 m/s
-  Poke("0x0E90 u16 0");
-  Poke("0x0580 s32 0x40000000");  // east
-  Poke("0x0BDC u32 0");
+  fsim.Poke("0x0366 u16 1");
+  fsim.Poke("0x31E8 u32 2");
+  fsim.Poke("0x02B4 s32 1310720");  // 20 m/s
+  fsim.Poke("0x0E90 u16 0");
+  fsim.Poke("0x0580 s32 0x40000000");  // east
+  fsim.Poke("0x0BDC u32 0");
   WritesTo("0x0BDC");
-  Poke("0x3D00 str Flying boat A");
+  fsim.Poke("0x3D00 str Flying boat A");
 
   // The first test compares with north, the second with the first.
   std::vector<std::string> flapsWrites;

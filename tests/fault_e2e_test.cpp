@@ -48,7 +48,7 @@ class FaultE2eTest : public ::testing::Test {
     fsim = std::make_unique<Fsim>(target, simDir.path());
     ASSERT_EQ(fsim->Run("serve FS98MAIN"), "{\"serve\": \"FS98MAIN\", \"ok\": true}");
     for (const char* poke : {"0x0D0C u16 0x8401", "0x0918 f64 1.5", "0x3D00 str Flying boat A"}) {
-      EXPECT_EQ(fsim->Answer(std::string("poke ") + poke).value("ok", false), true) << poke;
+      fsim->Poke(poke);
     }
   }
 
@@ -197,7 +197,7 @@ TEST_F(FaultE2eTest, MissingMorseFilesLeaveTheTransmissionGoingOn) {
   for (const std::string& poke :
        {"0x3E00 str " + target.SeenPath(flights.path()) + "/", std::string("0x3F04 str Ostsee.flt"),
         std::string("0x023B u8 14"), std::string("0x023C u8 7")}) {
-    EXPECT_EQ(fsim->Answer("poke " + poke).value("ok", false), true) << poke;
+    fsim->Poke(poke);
   }
   program = stage.Start(simDir.path());
   const auto endSounded = [&] {

@@ -102,7 +102,7 @@ TEST(LoadE2eTest, EightClientsAtOnceAreEachAnsweredRightAndLeaveNothingBehind) {
   ASSERT_EQ(fsim.Run("serve FS98MAIN"), "{\"serve\": \"FS98MAIN\", \"ok\": true}");
   for (const std::string& poke : {std::string("0x0D0C u16 0x8401"), std::string("0x0918 f64 1.5"),
                                   std::string("0x3D00 str ") + kTitle}) {
-    ASSERT_EQ(fsim.Answer("poke " + poke).value("ok", false), true) << poke;
+    ASSERT_TRUE(fsim.Poke(poke));
   }
   fsim.Answer("writes");
 

@@ -22,13 +22,9 @@ class ReconnectE2eTest : public ::testing::Test {
     fsim.reset();
     fsim = std::make_unique<Fsim>(target, simDir.path());
     ASSERT_EQ(fsim->Run("serve FS98MAIN"), "{\"serve\": \"FS98MAIN\", \"ok\": true}");
-    Poke("0x0D0C u16 0x8401");
-    Poke("0x0918 f64 1.5");
-    Poke("0x3D00 str Flying boat A");
-  }
-
-  void Poke(const std::string& what) {
-    EXPECT_EQ(fsim->Answer("poke " + what).value("ok", false), true) << what;
+    fsim->Poke("0x0D0C u16 0x8401");
+    fsim->Poke("0x0918 f64 1.5");
+    fsim->Poke("0x3D00 str Flying boat A");
   }
 
   std::optional<std::int64_t> LightSwitches() {

@@ -26,9 +26,6 @@ class ReportsE2eTest : public ::testing::Test {
   std::string SeenFolder(const std::string& folder) const {
     return target.SeenPath(folder) + (target.windows ? "\\" : "/");
   }
-  void Poke(const std::string& what) {
-    EXPECT_EQ(fsim.Answer("poke " + what).value("ok", false), true) << what;
-  }
   std::string ErrorOutput() { return program ? program->errorOutput() : std::string(); }
 
   // What multimon-ng hears on the tape, with silence after it so that it prints the last sign.
@@ -65,17 +62,17 @@ TEST_F(ReportsE2eTest, ADueReportIsShownAndSentWithPositionAndWeather) {
   stage.WriteSettings("[Flying boat A]\r\nMORSETEXT=1\r\nMORSESOUND=1\r\nDEBUG=1\r\n");
   ASSERT_EQ(fsim.Run("serve FS98MAIN"), "{\"serve\": \"FS98MAIN\", \"ok\": true}");
   const std::string seenFolder = SeenFolder(flights.path());
-  Poke("0x3E00 str " + seenFolder);
-  Poke("0x3F04 str Ostsee.flt");
-  Poke("0x023B u8 14");
-  Poke("0x023C u8 7");
-  Poke("0x0564 u32 5946596");   // 53.51 degrees north
-  Poke("0x056C u32 98545639");  // 8.26 degrees east
-  Poke("0x0E8A u16 1000");
-  Poke("0x0E90 u16 8");
-  Poke("0x0E92 u16 8192");  // 45 degrees
-  Poke("0x0EA6 u16 20000");
-  Poke("0x3D00 str Flying boat A");
+  fsim.Poke("0x3E00 str " + seenFolder);
+  fsim.Poke("0x3F04 str Ostsee.flt");
+  fsim.Poke("0x023B u8 14");
+  fsim.Poke("0x023C u8 7");
+  fsim.Poke("0x0564 u32 5946596");   // 53.51 degrees north
+  fsim.Poke("0x056C u32 98545639");  // 8.26 degrees east
+  fsim.Poke("0x0E8A u16 1000");
+  fsim.Poke("0x0E90 u16 8");
+  fsim.Poke("0x0E92 u16 8192");  // 45 degrees
+  fsim.Poke("0x0EA6 u16 20000");
+  fsim.Poke("0x3D00 str Flying boat A");
   program = stage.Start(simDir.path());
 
   const std::string weather = "Wind NO 3, 3/10 bedeckt, Sicht 10 Sm. ";

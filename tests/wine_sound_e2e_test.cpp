@@ -78,10 +78,6 @@ std::string AsDecoded(const std::string& report) {
 
 class WineSoundE2eTest : public ::testing::Test {
  protected:
-  void Poke(const std::string& what) {
-    EXPECT_EQ(fsim.Answer("poke " + what).value("ok", false), true) << what;
-  }
-
   const Target& target = Target::FromEnvironment();
   WineSoundCapture capture;
   StagedCompanion stage{target};
@@ -117,11 +113,11 @@ TEST_F(WineSoundE2eTest, TheCompanionsMorseIsHeardAsItsReports) {
   WriteFile(flights.File("Ostsee.csv"), route);
   stage.WriteSettings("[Flying boat A]\r\nMORSESOUND=1\r\nDEBUG=1\r\n");
   ASSERT_EQ(fsim.Run("serve FS98MAIN"), "{\"serve\": \"FS98MAIN\", \"ok\": true}");
-  Poke("0x3E00 str " + target.SeenPath(flights.path()) + "\\");
-  Poke("0x3F04 str Ostsee.flt");
-  Poke("0x023B u8 9");
-  Poke("0x023C u8 10");
-  Poke("0x3D00 str Flying boat A");
+  fsim.Poke("0x3E00 str " + target.SeenPath(flights.path()) + "\\");
+  fsim.Poke("0x3F04 str Ostsee.flt");
+  fsim.Poke("0x023B u8 9");
+  fsim.Poke("0x023C u8 10");
+  fsim.Poke("0x3D00 str Flying boat A");
   // The signs in the order the program plays them: the first as a report starts, the next
   // each time the player has stopped while a sign is due.
   std::size_t signs = 0;
@@ -147,7 +143,7 @@ TEST_F(WineSoundE2eTest, TheCompanionsMorseIsHeardAsItsReports) {
   auto program = stage.Start(simDir.path(), capture.home());
 
   for (std::size_t i = 0; i < reports.size(); ++i) {
-    Poke(std::string("0x023C u8 ") + reports[i].minute);
+    fsim.Poke(std::string("0x023C u8 ") + reports[i].minute);
     // Logged as the closing sign starts.
     const std::string lastSign = "Play Pos: " + std::to_string(reports[i].sent.size() + 1) + " - #";
     ASSERT_TRUE(WaitUntil([&] { return stage.LogHas(lastSign); }, 240s))

@@ -112,6 +112,12 @@ nlohmann::json Fsim::Answer(const std::string& line, std::chrono::milliseconds t
   return parsed;
 }
 
+bool Fsim::Poke(const std::string& offsetTypeValue) {
+  const bool poked = Answer("poke " + offsetTypeValue).value("ok", false);
+  EXPECT_TRUE(poked) << "poke " << offsetTypeValue;
+  return poked;
+}
+
 std::unique_ptr<platform::posix::ChildProcess> StartProgram(const Target& target,
                                                             const std::string& programPath,
                                                             const std::vector<std::string>& args,

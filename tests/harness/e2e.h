@@ -64,6 +64,9 @@ class Fsim {
   std::string Run(const std::string& line, std::chrono::milliseconds timeout = 30s);
   // The answer as a JSON object; fails the test (and returns null) when it is none.
   nlohmann::json Answer(const std::string& line, std::chrono::milliseconds timeout = 30s);
+  // Pokes "OFFSET TYPE VALUE" into the state; fails the test (and returns false) when fsim
+  // does not answer that it did.
+  bool Poke(const std::string& offsetTypeValue);
   platform::posix::ChildProcess& process() { return *process_; }
 
  private:
