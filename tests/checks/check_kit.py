@@ -2,7 +2,8 @@
 """check_kit.py ZIP GAUGES_LIST MORSE_FOLDER
 
 Checks the kit's ZIP as users unpack it:
-- its layout: README.txt, MerrowZevFT/ with the program, its settings, the install guides and
+- its layout: README.txt, MerrowZevFT/ with the program, its settings, the sample companion
+  file, the install guides and
   every Morse sound file of MORSE_FOLDER, Gauges/ with exactly the modules of GAUGES_LIST
   (the build's list: NAME|FILE|EXPORT_DIRECTORY_NAME|TYPE:ID,... lines);
 - its names: each stored in the OEM code page cp850 without the UTF-8 flag, reading the same
