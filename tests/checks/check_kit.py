@@ -3,9 +3,9 @@
 
 Checks the kit's ZIP as users unpack it:
 - its layout: README.txt, MerrowZevFT/ with the program, its settings, the sample companion
-  file, the install guides and
-  every Morse sound file of MORSE_FOLDER, Gauges/ with exactly the modules of GAUGES_LIST
-  (the build's list: NAME|FILE|EXPORT_DIRECTORY_NAME|TYPE:ID,... lines);
+  file, the install guides and every Morse sound file of MORSE_FOLDER, Gauges/ with exactly
+  the modules of GAUGES_LIST (the build's list: NAME|FILE|EXPORT_DIRECTORY_NAME|TYPE:ID,...
+  lines);
 - its names: each stored in the OEM code page cp850 without the UTF-8 flag, reading the same
   in cp437, and, outside ASCII, with a Unicode path extra field (version 1, the CRC-32 of the
   stored name, the UTF-8 name) in both headers that agrees with it;
