@@ -3,13 +3,16 @@
 # install component "kit":
 #
 #   README.txt            what is in the ZIP and where it goes (packaging/README.txt)
-#   MerrowZevFT/          the program, its sample settings, the Morse sound files and the
-#                         install guides in English and German (packaging/)
+#   MerrowZevFT/          the program, its sample settings, a sample companion file
+#                         (Sortie.csv), the Morse sound files and the install guides in
+#                         English and German (packaging/)
 #   Gauges/               every gauge module merrow_gauge() builds into the gauges folder
 #
 # The texts are written as Windows-1252 with CR LF line ends. The entries are sorted, carry
 # fixed permissions and one time: SOURCE_DATE_EPOCH when set, else the time of the source's
-# last commit (packaging/normalize_kit.cmake, packaging/zip_entry_times.py). <build>/kit/kit_gauges.txt lists the modules
+# last commit (packaging/normalize_kit.cmake, packaging/zip_entry_times.py). Each name is
+# stored in the OEM code page with its UTF-8 form in an extra field, for old and new
+# extractors alike (packaging/zip_oem_names.py). <build>/kit/kit_gauges.txt lists the modules
 # with what their checks expect (NAME|FILE|EXPORT_DIRECTORY_NAME|TYPE:ID,...).
 
 set(MERROW_KIT_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
@@ -39,7 +42,7 @@ function(_merrow_kit)
 
   # The texts: UTF-8 with LF in the source, Windows-1252 with CR LF in the kit.
   set(texts README.txt:README.txt INSTALL-en.txt:MerrowZevFT/INSTALL-en.txt
-            INSTALL-de.txt:MerrowZevFT/INSTALL-de.txt)
+            INSTALL-de.txt:MerrowZevFT/INSTALL-de.txt Sortie.csv:MerrowZevFT/Sortie.csv)
   set(textFiles)
   foreach(text IN LISTS texts)
     string(REPLACE ":" ";" sourceAndDestination ${text})
@@ -91,9 +94,11 @@ function(_merrow_kit)
     COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${CMAKE_CPACK_COMMAND} --config ${kitDir}/CPackConfig.cmake
             > ${kitDir}/cpack.log
     COMMAND ${MERROW_PYTHON} ${packagingDir}/zip_entry_times.py ${zip}
+    COMMAND ${MERROW_PYTHON} ${packagingDir}/zip_oem_names.py ${zip}
     DEPENDS MerrowZevFT $<TARGET_FILE:MerrowZevFT> ${gaugeTargets} ${gaugeBuilt} ${textFiles}
             ${PROJECT_SOURCE_DIR}/companion/MerrowZevFT.ini ${morseSounds}
             ${packagingDir}/normalize_kit.cmake ${packagingDir}/zip_entry_times.py
+            ${packagingDir}/zip_oem_names.py
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     COMMENT "Packing ${packageName}.zip"
     VERBATIM)
@@ -105,6 +110,10 @@ function(_merrow_kit)
   # The check itself, on copies of the ZIP with one planted fault each.
   add_test(NAME kit_zip_check_finds_faults
     COMMAND ${MERROW_PYTHON} ${PROJECT_SOURCE_DIR}/tests/checks/check_kit_test.py ${zip}
+            ${kitDir}/kit_gauges.txt ${PROJECT_SOURCE_DIR}/resources/morse)
+  # Unpacked as Windows XP's extractor reads the names and as Info-ZIP's unzip does.
+  add_test(NAME kit_zip_unpacks_alike
+    COMMAND ${MERROW_PYTHON} ${PROJECT_SOURCE_DIR}/tests/checks/check_kit_unpack_test.py ${zip}
             ${kitDir}/kit_gauges.txt ${PROJECT_SOURCE_DIR}/resources/morse)
   set(MERROW_KIT_ZIP ${zip} PARENT_SCOPE)
 endfunction()

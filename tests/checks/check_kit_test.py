@@ -3,12 +3,17 @@
 on copies of it with one planted fault each, which it must name."""
 
 import os
+import struct
 import subprocess
 import sys
 import tempfile
 import zipfile
+import zlib
 
-CHECK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "check_kit.py")
+HERE = os.path.dirname(os.path.abspath(__file__))
+CHECK = os.path.join(HERE, "check_kit.py")
+sys.path.insert(0, os.path.join(HERE, "..", "..", "packaging"))
+import zip_oem_names  # noqa: E402
 
 
 def replace_once(data, old, new):
@@ -24,8 +29,31 @@ def stamp_the_program(data):
     return data[:pe + 8] + b"\x01\x00\x00\x00" + data[pe + 12:]
 
 
+def unicode_path_of(name):
+    """The Unicode path field of an entry name, as the kit stores it."""
+    oem = name.encode("cp850")
+    return zip_oem_names.unicode_path_field(oem, name.encode("utf-8"))
+
+
+def replace_everywhere(data, old, new, count):
+    if data.count(old) != count:
+        raise SystemExit("check_kit_test: %r is not in the file %d times" % (old, count))
+    return data.replace(old, new)
+
+
+COURSE_GAUGE = "Gauges/BELDRA.Fernkompa\u00df2.Kursgeber.gau"
+COURSE_FIELD = unicode_path_of(COURSE_GAUGE)
+# The field's CRC-32 as the one of another name.
+WRONG_CRC_FIELD = COURSE_FIELD[:5] + struct.pack("<I", zlib.crc32(b"other")) + COURSE_FIELD[9:]
+OTHER_NAME_FIELD = COURSE_FIELD[:9] + COURSE_GAUGE.replace(
+    "\u00df", "\u00e4").encode("utf-8")
+
 # The build's list of modules instead of an entry: the fault is in what the check expects.
 GAUGE_LIST = "(list of modules)"
+# The whole ZIP as packed instead of an entry: the fault is in how names are stored.
+ARCHIVE = "(the ZIP)"
+# The ZIP copied entry by entry as zipfile writes it: UTF-8 names with the UTF-8 flag.
+FLAGGED_NAMES = "(UTF-8 names)"
 
 # (name, entry changed or None to drop it, change, expected fault text)
 CASES = [
@@ -46,6 +74,20 @@ CASES = [
      "README.txt: has line ends other than CR LF"),
     ("missing sound", "MerrowZevFT/EndOfMessage.wav", None,
      "MerrowZevFT/EndOfMessage.wav: is missing from the ZIP"),
+    ("UTF-8 flag", FLAGGED_NAMES, None,
+     COURSE_GAUGE + ": is stored with the UTF-8 flag"),
+    ("Unicode path of another name", ARCHIVE,
+     lambda data: replace_everywhere(data, COURSE_FIELD, OTHER_NAME_FIELD, 2),
+     COURSE_GAUGE + ": has the Unicode path"),
+    ("Unicode path of a wrong CRC", ARCHIVE,
+     lambda data: replace_everywhere(data, COURSE_FIELD, WRONG_CRC_FIELD, 2),
+     "whose CRC-32 is not that of the stored name"),
+    ("sample companion file", "MerrowZevFT/Sortie.csv",
+     lambda data: data.replace(b"14:05", b"14.05"),
+     "line 2 is due at '14.05', not at a time hh:mm"),
+    ("guide's panel line", "MerrowZevFT/INSTALL-de.txt",
+     lambda data: replace_everywhere(data, b"!Vk.Tankwise,", b"!Vk.Tankwize,", 1),
+     "panel line names the gauge 'Vk.Tankwize', which Tankwise lacks"),
 ]
 
 
@@ -56,14 +98,21 @@ def run_check(zip_path, gauges, morse):
 
 
 def planted(source, target, entry, change):
+    if entry == ARCHIVE:
+        with open(source, "rb") as original, open(target, "wb") as copy:
+            copy.write(change(original.read()))
+        return
     with zipfile.ZipFile(source) as original, zipfile.ZipFile(target, "w") as copy:
         for info in original.infolist():
+            # zipfile reads unflagged names as cp437, which gives the kit's names right.
             if info.filename == entry and change is None:
                 continue
             data = original.read(info)
             if info.filename == entry:
                 data = change(data)
             copy.writestr(info, data)
+    if entry != FLAGGED_NAMES:
+        zip_oem_names.main(target)
 
 
 def main(argv):
