@@ -31,13 +31,13 @@ def step_engines(s):
         return (lights & both) == both and lights
 
     lights = s.wait_until("the engine light bits at %s" % LIGHT_SWITCHES, lights_on, 30)
-    s.event("companion: light switches %s = 0x%04X (0x10 engine 1, 0x02 engine 2)" % (
-        LIGHT_SWITCHES, lights))
+    s.event("companion: light switches %s = 0x%04X (0x%02X engine 1, 0x%02X engine 2)" % (
+        LIGHT_SWITCHES, lights, offsets.LIGHT_ENGINE_1, offsets.LIGHT_ENGINE_2))
     return {"engine-lights": ["fuel flow %s = %s, %s = %s" % (
         ENGINE_1_FUEL_FLOW, s.peek(ENGINE_1_FUEL_FLOW), ENGINE_2_FUEL_FLOW,
         s.peek(ENGINE_2_FUEL_FLOW)),
-        "light switches %s = 0x%04X: bits 0x10 and 0x02 set by the companion" % (
-            LIGHT_SWITCHES, lights)]}
+        "light switches %s = 0x%04X: bits 0x%02X and 0x%02X set by the companion" % (
+            LIGHT_SWITCHES, lights, offsets.LIGHT_ENGINE_1, offsets.LIGHT_ENGINE_2)]}
 
 
 def step_throttle(s):

@@ -59,9 +59,9 @@ def decode_morse(tape, raw_path):
     with open(raw_path, "wb") as raw:
         raw.write(tape_samples(tape) + silence)
     try:
-        result = subprocess.run(["multimon-ng", "-q", "-c", "-a", "MORSE_CW", "-d", "60", "-g", "60",
-                                 "-y", "-t", "raw", raw_path], capture_output=True,
-                                timeout=DECODE_TIMEOUT_SECONDS)
+        result = subprocess.run(["multimon-ng", "-q", "-c", "-a", "MORSE_CW", "-d", "60",
+                                 "-g", "60", "-y", "-t", "raw", raw_path],
+                                capture_output=True, timeout=DECODE_TIMEOUT_SECONDS)
     except (OSError, subprocess.TimeoutExpired) as error:
         raise NotSeen("multimon-ng did not decode the Morse tape: %s" % error)
     finally:

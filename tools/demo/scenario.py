@@ -40,8 +40,9 @@ START_OFFSETS = [
 START_TOKENS = [
     (offsets.TOKEN_CENTRE_TANK_CAPACITY, 0), (offsets.TOKEN_CENTRE_FUEL, 0),
     (offsets.TOKEN_LEFT_FUEL, 360), (offsets.TOKEN_RIGHT_FUEL, 360),
-    (offsets.TOKEN_ADF_HUNDREDS, "0x0345"), (offsets.TOKEN_ADF_THOUSANDS, "0x0000"),
-    (offsets.TOKEN_COM, "0x2345"), (offsets.TOKEN_COURSE_DEGREES, 0),
+    (offsets.TOKEN_ADF_HUNDREDS, "0x0345"), (offsets.TOKEN_ADF_THOUSANDS, "0x0000"),  # 0345.0 kHz
+    (offsets.TOKEN_COM, "0x2345"),  # 123.450 MHz
+    (offsets.TOKEN_COURSE_DEGREES, 0),
 ]
 START_CLOCK = "14:00"
 

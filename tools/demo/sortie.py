@@ -70,8 +70,8 @@ class Sortie:
         return answer
 
     def peek(self, offset):
-        line = "peek %s %s" % (offset, offset.kind) + (" %d" % offset.length if offset.length else "")
-        return self.run(line)["value"]
+        length = " %d" % offset.length if offset.length else ""
+        return self.run("peek %s %s%s" % (offset, offset.kind, length))["value"]
 
     def poke(self, offset, value):
         self.run("poke %s %s %s" % (offset, offset.kind, value))

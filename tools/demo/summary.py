@@ -12,8 +12,8 @@ def summary_lines(s):
     lines = ["Sortie of the %s: %s build, %s form, %d of %d features seen" % (
         TITLE, s.target.name, "short" if s.short else "full", len(seen), len(s.features)), ""]
     for feature in s.features:
-        lines.append("%-8s %s%s" % ("seen" if feature.seen else "NOT SEEN", feature.title,
-                                    "" if feature.module is None else " [%s]" % feature.module_name))
+        module = "" if feature.module is None else " [%s]" % feature.module_name
+        lines.append("%-8s %s%s" % ("seen" if feature.seen else "NOT SEEN", feature.title, module))
         for evidence in feature.evidence:
             lines.append("           " + evidence)
         if not feature.seen:

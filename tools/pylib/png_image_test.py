@@ -14,7 +14,8 @@ from pylib.png_image import Picture, decode_png, read_png, write_png  # noqa: E4
 def png(width, height, rows, colour=2, depth=8, interlace=0):
     """A PNG file of the given filtered rows: (filter, bytes) each."""
     def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+        check = struct.pack(">I", zlib.crc32(kind + body))
+        return struct.pack(">I", len(body)) + kind + body + check
 
     raw = b"".join(bytes([kind]) + bytes(line) for kind, line in rows)
     header = struct.pack(">IIBBBBB", width, height, depth, colour, 0, 0, interlace)
