@@ -61,9 +61,12 @@ class CockpitFsim:
     def request(self, method, path, body=None):
         connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=POLL_SECONDS)
         headers = {"Content-Type": "application/x-www-form-urlencoded"} if body else {}
-        connection.request(method, path, body, headers)
-        response = connection.getresponse()
-        return response.status, response.read()
+        try:
+            connection.request(method, path, body, headers)
+            response = connection.getresponse()
+            return response.status, response.read()
+        finally:
+            connection.close()
 
     def stop(self):
         self.fsim.quit()
@@ -111,6 +114,8 @@ class RefusalTest(unittest.TestCase):
         try:
             fsim.wait_address()
             fsim.run("load " + gauge("kwo_smokelamp"))
+            # The state compared below is the one after an update cycle, whichever runs first.
+            fsim.run("update")
             for path in ("/../../etc/passwd", "/%2e%2e/%2e%2e/etc/passwd", "/page/../CMakeLists.txt",
                          "/cockpit.js/..", "/api/nothing"):
                 status, _ = fsim.request("GET", path)

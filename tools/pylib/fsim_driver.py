@@ -30,7 +30,8 @@ class Fsim:
             stdout=subprocess.PIPE, stderr=self.error_file, env=target.environment(sim_dir),
             start_new_session=True)
         self.lines = queue.Queue()
-        threading.Thread(target=self._read, daemon=True).start()
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
 
     def _read(self):
         for raw in self.process.stdout:
@@ -81,4 +82,7 @@ class Fsim:
             except subprocess.TimeoutExpired:
                 os.killpg(self.process.pid, signal.SIGKILL)
                 self.process.wait()
+        self.reader.join(QUIT_TIMEOUT_SECONDS)
+        if not self.reader.is_alive():
+            self.process.stdout.close()
         self.error_file.close()
