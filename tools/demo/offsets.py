@@ -1,9 +1,10 @@
 """The simulator offsets, panel tokens and key events the sortie reads and sets."""
 
-from typing import NamedTuple
+from dataclasses import dataclass
 
 
-class Offset(NamedTuple):
+@dataclass(frozen=True)
+class Offset:
     """A simulator offset as the script's peek and poke name it."""
     address: int
     kind: str  # the script's value kind: u8, u16, s16, u32, s32, f64 or str

@@ -1,9 +1,10 @@
 """The gauge modules on the sortie's panel and where each sits, in panel pixels."""
 
-from typing import NamedTuple
+from dataclasses import dataclass
 
 
-class PanelModule(NamedTuple):
+@dataclass(frozen=True)
+class PanelModule:
     key: str
     pattern: str  # the module file in the build's gauges folder, a glob pattern
     x: int

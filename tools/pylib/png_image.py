@@ -3,14 +3,16 @@ as fsim, the renderer and Chromium write them."""
 
 import struct
 import zlib
-from typing import List, NamedTuple
+from dataclasses import dataclass
+from typing import List
 
 SIGNATURE = b"\x89PNG\r\n\x1a\n"
 COLOUR_RGB, COLOUR_RGBA = 2, 6
 FILTER_NONE, FILTER_SUB, FILTER_UP, FILTER_AVERAGE, FILTER_PAETH = range(5)
 
 
-class Picture(NamedTuple):
+@dataclass
+class Picture:
     width: int
     height: int
     rows: List[bytearray]  # RGBA, 4 bytes a pixel
