@@ -1,5 +1,6 @@
 """One sortie: what the viewer sees of it, fsim asked through its script, and the processes and
-evidence it holds. The steps (demo.steps) go through it; demo.runner prepares and flies it."""
+evidence it holds. The steps (demo.steps) go through it; demo.scenario prepares it and
+demo.runner flies it."""
 
 import os
 import shutil
