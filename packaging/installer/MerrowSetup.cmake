@@ -19,5 +19,10 @@ function(merrow_setup_exe outputVariable)
     COMMENT "Building MerrowZevFT-${PROJECT_VERSION}-setup.exe"
     VERBATIM)
   add_custom_target(kit_setup ALL DEPENDS ${setup})
+
+  set(checks ${PROJECT_SOURCE_DIR}/tests/checks)
+  add_test(NAME kit_setup_check COMMAND ${MERROW_PYTHON} ${checks}/check_kit.py --setup ${setup})
+  add_test(NAME kit_setup_check_finds_faults
+    COMMAND ${MERROW_PYTHON} ${checks}/check_kit_test.py --setup ${setup})
   set(${outputVariable} ${setup} PARENT_SCOPE)
 endfunction()
