@@ -62,12 +62,13 @@ class InstallerE2eTest : public testing::Test {
                    {"add", "HKCU\\Software\\Wine\\Drivers", "/v", "Graphics", "/t", "REG_SZ", "/d",
                     "null", "/f"},
                    home_->path(), 120s);
+    // The desktop that wineboot started knows no display driver yet: Wine starts anew.
+    StopWine();
     prefixReady_ = boot.exitCode == 0 && graphics.exitCode == 0;
   }
 
   static void TearDownTestSuite() {
-    const std::string stop = "WINEPREFIX='" + home_->path() + "/prefix' wineserver -k 2>/dev/null";
-    [[maybe_unused]] const int ignored = std::system(stop.c_str());
+    StopWine();
     delete target_;
     delete home_;
     delete kit_;
@@ -81,6 +82,12 @@ class InstallerE2eTest : public testing::Test {
     Wine("reg", {"delete", kProductKey, "/f"});
     fs::create_directory(sim_.File("Gauges"));
     WriteFile(sim_.File("Gauges/Pilots_own.gau"), "not the kit's");
+  }
+
+  static void StopWine() {
+    const std::string prefix = "WINEPREFIX='" + home_->path() + "/prefix' ";
+    const std::string stop = prefix + "wineserver -k 2>/dev/null; " + prefix + "wineserver -w";
+    [[maybe_unused]] const int ignored = std::system(stop.c_str());
   }
 
   Finished Wine(const std::string& program, const std::vector<std::string>& args) {
@@ -205,7 +212,8 @@ TEST_F(InstallerE2eTest, TheInstalledProgramRunsAgainstFsimWhichLoadsEveryInstal
   EXPECT_EQ(KitModules().size(), 6u);
 
   // The installed sample settings serve "Flying boat A" with the engine lights on.
-  ASSERT_TRUE(fsim.Answer("serve FS98MAIN").value("ok", false));
+  const nlohmann::json served = fsim.Answer("serve FS98MAIN");
+  ASSERT_TRUE(served.value("ok", false)) << served.dump();
   fsim.Poke("0x0D0C u16 0x8401");
   fsim.Poke("0x0918 f64 1.5");
   auto program = StartProgram(*target_, sim_.File("MerrowZevFT/MerrowZevFT.exe"), {}, sim_.path());
@@ -253,9 +261,9 @@ TEST_F(InstallerE2eTest, ASilentUninstallRemovesWhatTheInstallerWroteAndKeepsThe
   const Finished uninstall = Uninstall();
   ASSERT_EQ(uninstall.exitCode, 0) << uninstall.errorOutput;
   EXPECT_EQ(FilesBelow(sim_.path()),
-            (std::vector<std::string>{"Gauges/Pilots_own.gau", "MerrowZevFT/My notes.txt",
-                                      "MerrowZevFT/MerrowZevFT.ini",
-                                      "MerrowZevFT/MerrowZevFT.log"}));
+            (std::vector<std::string>{"Gauges/Pilots_own.gau", "MerrowZevFT/MerrowZevFT.ini",
+                                      "MerrowZevFT/MerrowZevFT.log",
+                                      "MerrowZevFT/My notes.txt"}));
   EXPECT_EQ(ReadFile(sim_.File("MerrowZevFT/MerrowZevFT.ini")), kPilotSettings);
   EXPECT_FALSE(Registry(kUninstallKey).has_value());
   EXPECT_FALSE(Registry(kProductKey).has_value());
