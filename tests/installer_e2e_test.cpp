@@ -55,13 +55,13 @@ class InstallerE2eTest : public testing::Test {
     target_->binDir = target_->buildDir + "/bin";
     target_->wineHome = home_->path();
     // Sound goes to a null device, windows to Wine's null driver, as in the shared prefix.
-    WriteFile(home_->File(".asoundrc"), "pcm.!default { type null }\nctl.!default { type hw card 0 }\n");
+    WriteFile(home_->File(".asoundrc"),
+              "pcm.!default { type null }\nctl.!default { type hw card 0 }\n");
     const Finished boot = RunProgram(*target_, "wineboot", {"--init"}, home_->path(), 600s);
-    const Finished graphics =
-        RunProgram(*target_, "reg",
-                   {"add", "HKCU\\Software\\Wine\\Drivers", "/v", "Graphics", "/t", "REG_SZ", "/d",
-                    "null", "/f"},
-                   home_->path(), 120s);
+    const Finished graphics = RunProgram(*target_, "reg",
+                                         {"add", "HKCU\\Software\\Wine\\Drivers", "/v", "Graphics",
+                                          "/t", "REG_SZ", "/d", "null", "/f"},
+                                         home_->path(), 120s);
     // The desktop that wineboot started knows no display driver yet: Wine starts anew.
     StopWine();
     prefixReady_ = boot.exitCode == 0 && graphics.exitCode == 0;
@@ -96,9 +96,13 @@ class InstallerE2eTest : public testing::Test {
 
   // Runs the setup program silently into the folder (the simulator's when empty).
   Finished Install(const std::string& folder = {}) {
+    return InstallWith({"/S", "/D=" + target_->SeenPath(folder.empty() ? sim_.path() : folder)});
+  }
+
+  Finished InstallWith(const std::vector<std::string>& args) {
     const std::string setup =
         std::string(MERROW_WINDOWS_BUILD_DIR) + "/kit/MerrowZevFT-" + MERROW_VERSION + "-setup.exe";
-    return Wine(setup, {"/S", "/D=" + target_->SeenPath(folder.empty() ? sim_.path() : folder)});
+    return Wine(setup, args);
   }
 
   // Runs the uninstaller as it runs itself: a copy outside the folder it removes, told where
@@ -195,9 +199,8 @@ TEST_F(InstallerE2eTest, SilentInstallPutsEveryFileWhereItBelongsAndRegistersThe
   EXPECT_EQ(entry->at("UninstallString"), "\"" + uninstaller + "\"");
   EXPECT_NE(entry->at("DisplayName").find(MERROW_VERSION), std::string::npos);
   EXPECT_NE(std::strtoul(entry->at("EstimatedSize").c_str(), nullptr, 16), 0u);
-  EXPECT_EQ(StartMenuEntries(),
-            (std::vector<std::string>{"Install guide.lnk", "MerrowZevFT.lnk",
-                                      "Uninstall Merrow Zev.lnk"}));
+  EXPECT_EQ(StartMenuEntries(), (std::vector<std::string>{"Install guide.lnk", "MerrowZevFT.lnk",
+                                                          "Uninstall Merrow Zev.lnk"}));
 }
 
 TEST_F(InstallerE2eTest, TheInstalledProgramRunsAgainstFsimWhichLoadsEveryInstalledModule) {
@@ -219,9 +222,11 @@ TEST_F(InstallerE2eTest, TheInstalledProgramRunsAgainstFsimWhichLoadsEveryInstal
   auto program = StartProgram(*target_, sim_.File("MerrowZevFT/MerrowZevFT.exe"), {}, sim_.path());
   fsim.Poke("0x3D00 str Flying boat A");
   std::string last;
-  EXPECT_TRUE(WaitUntil([&] { return (last = fsim.Run("peek 0x0D0C u16")).find("33809") != std::string::npos; },
-                        60s, 100ms))
-      << last << "\n" << program->errorOutput();
+  EXPECT_TRUE(WaitUntil(
+      [&] { return (last = fsim.Run("peek 0x0D0C u16")).find("33809") != std::string::npos; }, 60s,
+      100ms))
+      << last << "\n"
+      << program->errorOutput();
   program->Signal(SIGTERM);
   if (!program->Wait(30s)) program->Signal(SIGKILL);
 }
@@ -236,7 +241,8 @@ TEST_F(InstallerE2eTest, AnUpgradeKeepsThePilotsSettingsAndWritesTheNewSampleBes
   EXPECT_EQ(ReadFile(sim_.File("MerrowZevFT/MerrowZevFT.ini")), kPilotSettings);
   EXPECT_EQ(ReadFile(sim_.File("MerrowZevFT/" + kSampleSettings)),
             ReadFile(kit_->File("MerrowZevFT/MerrowZevFT.ini")));
-  EXPECT_EQ(ReadFile(sim_.File("Gauges/Tankwise.gau")), ReadFile(kit_->File("Gauges/Tankwise.gau")));
+  EXPECT_EQ(ReadFile(sim_.File("Gauges/Tankwise.gau")),
+            ReadFile(kit_->File("Gauges/Tankwise.gau")));
 }
 
 TEST_F(InstallerE2eTest, AGaugeTheSimulatorHoldsOpenIsReportedNotSkippedSilently) {
@@ -247,7 +253,13 @@ TEST_F(InstallerE2eTest, AGaugeTheSimulatorHoldsOpenIsReportedNotSkippedSilently
   ASSERT_FALSE(loaded.contains("error")) << loaded.dump();
 
   const Finished upgrade = Install();
-  EXPECT_NE(upgrade.exitCode, 0);
+  EXPECT_EQ(upgrade.exitCode, 3);
+
+  // The uninstaller stops with the held file and keeps itself and its entry for another try.
+  const Finished uninstall = Uninstall();
+  EXPECT_EQ(uninstall.exitCode, 3);
+  EXPECT_TRUE(FileExists(sim_.File("Gauges/Tankwise.gau")));
+  EXPECT_TRUE(FileExists(sim_.File("MerrowZevFT/Uninstall.exe")));
   EXPECT_TRUE(Registry(kUninstallKey).has_value());
 }
 
@@ -262,8 +274,7 @@ TEST_F(InstallerE2eTest, ASilentUninstallRemovesWhatTheInstallerWroteAndKeepsThe
   ASSERT_EQ(uninstall.exitCode, 0) << uninstall.errorOutput;
   EXPECT_EQ(FilesBelow(sim_.path()),
             (std::vector<std::string>{"Gauges/Pilots_own.gau", "MerrowZevFT/MerrowZevFT.ini",
-                                      "MerrowZevFT/MerrowZevFT.log",
-                                      "MerrowZevFT/My notes.txt"}));
+                                      "MerrowZevFT/MerrowZevFT.log", "MerrowZevFT/My notes.txt"}));
   EXPECT_EQ(ReadFile(sim_.File("MerrowZevFT/MerrowZevFT.ini")), kPilotSettings);
   EXPECT_FALSE(Registry(kUninstallKey).has_value());
   EXPECT_FALSE(Registry(kProductKey).has_value());
@@ -280,10 +291,24 @@ TEST_F(InstallerE2eTest, AnUninstallOfAnUnchangedInstallLeavesOnlyTheSimulatorsF
   EXPECT_TRUE(fs::is_directory(sim_.File("Gauges")));
 }
 
+TEST_F(InstallerE2eTest, WithoutAFolderGivenItTakesTheEarlierOneElseASimulatorInProgramFiles) {
+  const fs::path simulatorInProgramFiles =
+      fs::path(home_->path()) / "prefix/drive_c/Program Files/Some simulator";
+  fs::create_directories(simulatorInProgramFiles / "Gauges");
+  ASSERT_EQ(InstallWith({"/S"}).exitCode, 0);
+  EXPECT_TRUE(FileExists((simulatorInProgramFiles / "Gauges/Tankwise.gau").string()));
+
+  ASSERT_EQ(Install().exitCode, 0);
+  ASSERT_EQ(InstallWith({"/S"}).exitCode, 0);
+  EXPECT_TRUE(FileExists(sim_.File("MerrowZevFT/" + kSampleSettings)));
+  EXPECT_FALSE(FileExists((simulatorInProgramFiles / "MerrowZevFT" / kSampleSettings).string()));
+  fs::remove_all(simulatorInProgramFiles);
+}
+
 TEST_F(InstallerE2eTest, ASilentInstallIntoAFolderWithoutGaugesIsRefused) {
   TempDir notTheSimulator;
   const Finished install = Install(notTheSimulator.path());
-  EXPECT_NE(install.exitCode, 0);
+  EXPECT_EQ(install.exitCode, 2);
   EXPECT_TRUE(FilesBelow(notTheSimulator.path()).empty());
   EXPECT_FALSE(fs::exists(notTheSimulator.File("MerrowZevFT")));
   EXPECT_FALSE(Registry(kUninstallKey).has_value());

@@ -8,19 +8,19 @@ function(merrow_setup_exe outputVariable)
   set(here ${PROJECT_SOURCE_DIR}/packaging/installer)
   set(workDir ${CMAKE_BINARY_DIR}/kit/setup)
   set(setup ${CMAKE_BINARY_DIR}/kit/MerrowZevFT-${PROJECT_VERSION}-setup.exe)
+  set(checks ${PROJECT_SOURCE_DIR}/tests/checks)
   add_custom_command(OUTPUT ${setup}
     COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
             -DWORK_DIR=${workDir} -DOUTPUT=${setup} -DVERSION=${PROJECT_VERSION}
             -DPYTHON=${MERROW_PYTHON} -DMAKENSIS=${MERROW_MAKENSIS} -P ${here}/build_setup.cmake
     DEPENDS ${ARG_DEPENDS} ${here}/build_setup.cmake ${here}/kit_setup_files.py
             ${here}/MerrowZevFT.nsi ${here}/texts-en.nsh ${here}/texts-de.nsh
-            ${PROJECT_SOURCE_DIR}/tests/checks/pe_file.py ${PROJECT_SOURCE_DIR}/tests/checks/check_kit.py
+            ${here}/stub_header.py ${checks}/pe_file.py ${checks}/check_kit.py
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     COMMENT "Building MerrowZevFT-${PROJECT_VERSION}-setup.exe"
     VERBATIM)
   add_custom_target(kit_setup ALL DEPENDS ${setup})
 
-  set(checks ${PROJECT_SOURCE_DIR}/tests/checks)
   add_test(NAME kit_setup_check COMMAND ${MERROW_PYTHON} ${checks}/check_kit.py --setup ${setup})
   add_test(NAME kit_setup_check_finds_faults
     COMMAND ${MERROW_PYTHON} ${checks}/check_kit_test.py --setup ${setup})

@@ -17,7 +17,7 @@ XPStyle on
 !define PRODUCT "MerrowZevFT"
 !define PRODUCT_KEY "Software\MerrowZevFT"
 ; Every file and folder the installer wrote, one value each: its full path, then "kit", "pilot"
-; (settings and companion files, kept unless the pilot asks) or "folder".
+; (settings and companion files, kept unless the pilot asks), "uninstaller" or "folder".
 !define FILES_KEY "${PRODUCT_KEY}\Installed"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\MerrowZevFT"
 !define PUBLISHER "Merrow"
@@ -125,7 +125,7 @@ Section "-Guides and uninstaller" SectionCore
   !insertmacro MerrowGuideFiles
   SetOutPath "$INSTDIR\MerrowZevFT"
   WriteUninstaller "$INSTDIR\MerrowZevFT\Uninstall.exe"
-  !insertmacro RecordInstalled "$INSTDIR\MerrowZevFT\Uninstall.exe" "kit"
+  !insertmacro RecordInstalled "$INSTDIR\MerrowZevFT\Uninstall.exe" "uninstaller"
   WriteRegStr HKLM "${PRODUCT_KEY}" "SimulatorFolder" "$INSTDIR"
   !insertmacro MUI_LANGDLL_SAVELANGUAGE
 
@@ -179,8 +179,28 @@ SectionEnd
   !insertmacro MUI_DESCRIPTION_TEXT ${SectionGauges} "$(GaugesPartText)"
 !insertmacro MUI_FUNCTION_DESCRIPTION_END
 
+; With no folder given (/D=) and none from an earlier install, the first folder under Program
+; Files that holds a Gauges folder: where a simulator is installed.
+Function FindSimulatorFolder
+  ${If} "$INSTDIR" != "$PROGRAMFILES"
+    Return
+  ${EndIf}
+  FindFirst $0 $1 "$PROGRAMFILES\*.*"
+  ${DoWhile} $1 != ""
+    ${If} $1 != "."
+    ${AndIf} $1 != ".."
+    ${AndIf} ${FileExists} "$PROGRAMFILES\$1\Gauges\*.*"
+      StrCpy $INSTDIR "$PROGRAMFILES\$1"
+      ${Break}
+    ${EndIf}
+    FindNext $0 $1
+  ${Loop}
+  FindClose $0
+FunctionEnd
+
 Function .onInit
   !insertmacro MUI_LANGDLL_DISPLAY
+  Call FindSimulatorFolder
   ${If} ${Silent}
   ${AndIfNot} ${FileExists} "$INSTDIR\Gauges\*.*"
     SetErrorLevel 2
@@ -306,9 +326,10 @@ Section /o "un.$(RemoveSettings)" SectionRemoveSettings
   Delete "$INSTDIR\MerrowZevFT.log"
 SectionEnd
 
-; Folders last, and only when empty: the pilot's files keep theirs.
+; The uninstaller and the folders last, these only when empty: the pilot's files keep theirs.
 Section "-un.Folders and registry"
   SetShellVarContext all
+  !insertmacro RemoveInstalled "uninstaller"
   StrCpy $0 0
   ${Do}
     EnumRegValue $1 HKLM "${FILES_KEY}" $0
