@@ -14,7 +14,6 @@ XPStyle on
 !include nsDialogs.nsh
 !include WinMessages.nsh
 
-!define PRODUCT "MerrowZevFT"
 !define PRODUCT_KEY "Software\MerrowZevFT"
 ; Every file and folder the installer wrote, one value each: its full path, then "kit", "pilot"
 ; (settings and companion files, kept unless the pilot asks), "uninstaller" or "folder".
@@ -50,6 +49,7 @@ Var GuideCheckbox
 !define MUI_LANGDLL_REGISTRY_KEY "${PRODUCT_KEY}"
 !define MUI_LANGDLL_REGISTRY_VALUENAME "Language"
 
+!define MUI_WELCOMEPAGE_TEXT "$(WelcomeText)"
 !insertmacro MUI_PAGE_WELCOME
 !define MUI_DIRECTORYPAGE_TEXT_TOP "$(DirectoryText)"
 !define MUI_DIRECTORYPAGE_TEXT_DESTINATION "$(DirectoryLabel)"

@@ -1,5 +1,6 @@
-; Die deutschen Texte des Setup-Programms. MERROW_GUIDE_DE kommt aus der erzeugten Dateiliste.
+; The setup program's German texts. MERROW_GUIDE_DE comes from the generated file list.
 !define /redef LANG ${LANG_GERMAN}
+LangString WelcomeText ${LANG} "Hiermit installieren Sie den Bausatz für das Flugboot Merrow Zev ${MERROW_VERSION}: das Begleitprogramm MerrowZevFT und die Instrumente, in den Ordner des Simulators.$\r$\n$\r$\nBeenden Sie den Simulator, bevor Sie weitermachen: Solange er läuft, hält er die Instrumente geöffnet.$\r$\n$\r$\n$_CLICK"
 LangString DirectoryText ${LANG} "Wählen Sie den Ordner des Simulators, also den, in dem sein Ordner Gauges liegt. Das Programm kommt dort in einen neuen Ordner MerrowZevFT, die Instrumente kommen in den Ordner Gauges."
 LangString DirectoryLabel ${LANG} "Ordner des Simulators"
 LangString NoGaugesFolder ${LANG} "In diesem Ordner gibt es keinen Ordner Gauges; er ist also nicht der Ordner des Simulators. Wählen Sie den Ordner, in dem der Simulator installiert ist."

@@ -1,5 +1,6 @@
 ; The setup program's English texts. MERROW_GUIDE_EN comes from the generated file list.
 !define /redef LANG ${LANG_ENGLISH}
+LangString WelcomeText ${LANG} "This installs the Merrow Zev flying boat kit ${MERROW_VERSION}: the companion program MerrowZevFT and the panel gauges, into the simulator's folder.$\r$\n$\r$\nClose the simulator before you go on: while it runs, it holds the gauges open.$\r$\n$\r$\n$_CLICK"
 LangString DirectoryText ${LANG} "Choose the simulator's folder: the one that holds its Gauges folder. The program goes into a new folder MerrowZevFT inside it, the gauges into its Gauges folder."
 LangString DirectoryLabel ${LANG} "Simulator folder"
 LangString NoGaugesFolder ${LANG} "This folder holds no Gauges folder, so it is not the simulator's folder. Choose the folder the simulator is installed in."
