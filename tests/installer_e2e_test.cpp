@@ -107,11 +107,13 @@ class InstallerE2eTest : public testing::Test {
 
   // Runs the uninstaller as it runs itself: a copy outside the folder it removes, told where
   // that folder is, so that this test can wait for its end.
-  Finished Uninstall() {
+  Finished Uninstall(const std::vector<std::string>& options = {}) {
     TempDir runner;
     fs::copy_file(sim_.File("MerrowZevFT/Uninstall.exe"), runner.File("Au_.exe"));
-    return Wine(runner.File("Au_.exe"),
-                {"/S", "_?=" + target_->SeenPath(sim_.File("MerrowZevFT"))});
+    std::vector<std::string> args = {"/S"};
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back("_?=" + target_->SeenPath(sim_.File("MerrowZevFT")));
+    return Wine(runner.File("Au_.exe"), args);
   }
 
   // The values of a registry key, or nothing when there is no such key.
@@ -289,6 +291,18 @@ TEST_F(InstallerE2eTest, AnUninstallOfAnUnchangedInstallLeavesOnlyTheSimulatorsF
   // simulator's.
   EXPECT_EQ(FilesBelow(sim_.path()), std::vector<std::string>{"MerrowZevFT/MerrowZevFT.ini"});
   EXPECT_TRUE(fs::is_directory(sim_.File("Gauges")));
+}
+
+TEST_F(InstallerE2eTest, RemovingTheSettingsTooTakesTheSettingsAndLogButNoFileOfThePilots) {
+  ASSERT_EQ(Install().exitCode, 0);
+  WriteFile(sim_.File("MerrowZevFT/MerrowZevFT.ini"), kPilotSettings);
+  WriteFile(sim_.File("MerrowZevFT/MerrowZevFT.log"), "a line\r\n");
+  ASSERT_EQ(Install().exitCode, 0);
+  WriteFile(sim_.File("MerrowZevFT/My notes.txt"), "mine");
+
+  ASSERT_EQ(Uninstall({"/REMOVESETTINGS"}).exitCode, 0);
+  EXPECT_EQ(FilesBelow(sim_.path()),
+            (std::vector<std::string>{"Gauges/Pilots_own.gau", "MerrowZevFT/My notes.txt"}));
 }
 
 TEST_F(InstallerE2eTest, WithoutAFolderGivenItTakesTheEarlierOneElseASimulatorInProgramFiles) {

@@ -346,6 +346,13 @@ Section "-un.Folders and registry"
   DeleteRegKey HKLM "${PRODUCT_KEY}"
 SectionEnd
 
+; /REMOVESETTINGS ticks "remove my settings too" for a silent uninstall.
 Function un.onInit
   !insertmacro MUI_UNGETLANGUAGE
+  ${un.GetParameters} $0
+  ClearErrors
+  ${un.GetOptions} $0 "/REMOVESETTINGS" $1
+  ${IfNot} ${Errors}
+    !insertmacro SelectSection ${SectionRemoveSettings}
+  ${EndIf}
 FunctionEnd
