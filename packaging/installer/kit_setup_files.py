@@ -5,7 +5,8 @@ STAGE is the kit as its install component lays it out (the same files as the ZIP
 NSIS include that defines, with every source path taken from STAGE:
 - the macros MerrowProgramFiles, MerrowGaugeFiles and MerrowGuideFiles, which install the parts:
   MerrowZevFT/ without its texts, Gauges/, and the texts of MerrowZevFT/;
-- MERROW_GUIDE_EN and MERROW_GUIDE_DE, the install guides' names (*-en.txt, *-de.txt);
+- MERROW_GUIDE_EN and MERROW_GUIDE_DE, the install guides' names (INSTALL*-en.txt,
+  INSTALL*-de.txt, letter case not counted);
 - MERROW_PANEL_LINES, a panel configuration line per gauge of every module, its gauge names
   read from the module itself.
 Settings and companion files (.ini, .csv) are the pilot's: installed only where none is yet.
@@ -13,6 +14,7 @@ The ZIP's top-level README.txt tells of the ZIP and stays out; any other file ou
 folders stops the build, so that no file of the kit is left out unnoticed."""
 
 import os
+import re
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -79,7 +81,7 @@ def main(argv):
         if folder == PROGRAM_FOLDER and name.lower().endswith(".txt"):
             parts["MerrowGuideFiles"].append(install_line(stage, relative))
             for language in ("en", "de"):
-                if name.lower().endswith("-%s.txt" % language):
+                if re.match(r"install.*-%s\.txt$" % language, name, re.IGNORECASE):
                     if language in guides:
                         raise SystemExit("kit_setup_files: two guides for '%s'" % language)
                     guides[language] = name
@@ -96,7 +98,7 @@ def main(argv):
                              % relative)
     for language in ("en", "de"):
         if language not in guides:
-            raise SystemExit("kit_setup_files: no install guide *-%s.txt in %s/"
+            raise SystemExit("kit_setup_files: no install guide INSTALL*-%s.txt in %s/"
                              % (language, PROGRAM_FOLDER))
     if not parts["MerrowGaugeFiles"] or not parts["MerrowProgramFiles"]:
         raise SystemExit("kit_setup_files: %s holds no program or no gauges" % stage)
