@@ -281,12 +281,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(NoHeaderDescriptionTest, AControlByteInTheQuotedLineIsShownEscaped) {
   platform::FakeFiles files;
-  files.SetFile(kPath, "[A\tB\r\n");
+  files.SetFile(kPath, "[A\x1A" "B\r\n");
   modINI ini(files, kPath);
   ini.ReadSettings();
   EXPECT_EQ(ini.NoHeaderDescription(),
             "The settings file \"C:\\MerrowZevFT\\MerrowZevFT.ini\" has no \"[aircraft "
-            "title/...]\" header line: line 1 \"[A\\x09B\" looks like one but does not end with "
+            "title/...]\" header line: line 1 \"[A\\x1AB\" looks like one but does not end with "
             "\"]\"");
 }
 
@@ -324,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "DEBUG =1\r\nDEBUG= 1\r\nDEBUG\t=\t1\r\n",
                     {"settings: no space around = in DEBUG =1",
                      "settings: no space around = in DEBUG= 1",
-                     "settings: no space around = in DEBUG\\x09=\\x091"}}),
+                     "settings: no space around = in DEBUG\t=\t1"}}),
     test_support::CaseName());
 
 }  // namespace

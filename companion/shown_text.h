@@ -1,6 +1,6 @@
 #pragma once
-// A text read from a file as the log and the caption show it: a control byte, a NUL above
-// all, would cut or garble the line, so each is written as "\xNN".
+// A text read from a file as the log and the caption show it: a control byte other than the
+// tab, a NUL above all, would cut or garble the line, so each is written as "\xNN".
 
 #include <cstdio>
 #include <string>
@@ -13,7 +13,7 @@ inline std::string ShownText(std::string_view text) {
   shown.reserve(text.size());
   for (const char character : text) {
     const auto byte = static_cast<unsigned char>(character);
-    if (byte >= 0x20 && byte != 0x7F) {
+    if ((byte >= 0x20 && byte != 0x7F) || character == '\t') {
       shown += character;
       continue;
     }

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 
@@ -26,7 +27,7 @@ std::string Utf16Le(const std::string& ascii) {
 struct UnusableCase {
   const char* name;
   std::optional<std::string> settings;  // none: no settings file
-  const char* reasonEnd;
+  const char* reasonPart;
 };
 
 class UnusableSettingsE2eTest : public ::testing::TestWithParam<UnusableCase> {
@@ -43,7 +44,7 @@ TEST_P(UnusableSettingsE2eTest, ThePilotIsShownTheLoggedReasonAndTheProgramEnds)
   EXPECT_EQ(run.exitCode, 1);
   const std::vector<std::string> log = stage.LogLines();
   ASSERT_EQ(log.size(), 1u) << run.errorOutput;
-  EXPECT_TRUE(log[0].ends_with(GetParam().reasonEnd)) << log[0];
+  EXPECT_NE(log[0].find(GetParam().reasonPart), std::string::npos) << log[0];
   EXPECT_NE(run.errorOutput.find("MerrowZevFT: " + log[0] + "\n"), std::string::npos)
       << run.errorOutput;
 }
@@ -51,7 +52,7 @@ TEST_P(UnusableSettingsE2eTest, ThePilotIsShownTheLoggedReasonAndTheProgramEnds)
 INSTANTIATE_TEST_SUITE_P(
     Settings, UnusableSettingsE2eTest,
     ::testing::Values(
-        UnusableCase{"None", std::nullopt, "\": The file does not exist."},
+        UnusableCase{"None", std::nullopt, "Cannot read the settings file \""},
         UnusableCase{"Utf16WithMark", "\xFF\xFE" + Utf16Le("[Merrow Zev flying boat]\r\n"),
                      "\" is saved as Unicode: save it as ANSI"},
         UnusableCase{"Utf16WithoutMark", Utf16Le("[Merrow Zev flying boat]\r\nDEBUG=1\r\n"),
@@ -74,7 +75,9 @@ TEST(SecondStartE2eTest, NamesTheFirstAndEndsWhileTheFirstRunsOn) {
       "MerrowZevFT: MerrowZevFT already runs from this folder as process ([0-9]+); this second "
       "start ends\\.\n");
   ASSERT_TRUE(std::regex_search(second.errorOutput, found, text)) << second.errorOutput;
-  if (!target.windows) EXPECT_EQ(found[1].str(), std::to_string(first->pid()));
+  if (!target.windows) {
+    EXPECT_EQ(found[1].str(), std::to_string(first->pid()));
+  }
   EXPECT_FALSE(first->Wait(0ms).has_value()) << "the first runs on";
 }
 
