@@ -224,8 +224,8 @@ class TickRig {
     if (!form_ || form_->routeTable().NextRow() > kRouteRows) {
       form_.reset();
       form_ = std::make_unique<companion::frmMerrowFT>(
-          link_, files_, *eventLoop_, mmc_, [] { return std::uint32_t{45296}; }, random_,
-          *dialog_, [this] { exited_ = true; });
+          link_, files_, *eventLoop_, mmc_, [] { return std::uint32_t{45296}; }, random_, *dialog_,
+          [this] { exited_ = true; });
       form_->Form_Load();
       PokeLocalTime(server_, kNoReportMinuteOfDay);
       form_->tmrAll_Timer();
@@ -273,7 +273,8 @@ class TickRig {
   std::unique_ptr<platform::EventLoop> eventLoop_;
   SilentSoundPlayer mmc_;
   companion::MersenneTwisterRandom random_;
-  std::unique_ptr<platform::MessageDialog> dialog_ = platform::MakeSystemMessageDialog("tick_bench");
+  std::unique_ptr<platform::MessageDialog> dialog_ =
+      platform::MakeSystemMessageDialog("tick_bench");
   bool exited_ = false;
   std::unique_ptr<companion::frmMerrowFT> form_;
   std::int32_t rowDue_ = 0;

@@ -20,7 +20,11 @@
 //
 // The window's caption tells what the program is doing (companion/caption.h): the form notes
 // its state from what the tick and the Morse transmission already know, and sets the caption
-// when its text changes, without an exchange of its own.
+// when its text changes, without an exchange of its own. It adds the faults a pilot should
+// mend while they matter: the settings' warnings for a minute after the start, a missing
+// companion file while the aircraft is served, missing Morse sound files while a report is
+// sounded. Each is logged once. Settings the program cannot use are shown in the message
+// dialog before the error rule ends the program.
 
 #include <array>
 #include <cstdint>

@@ -162,10 +162,11 @@ TEST_P(CaptionReturnTest, ASimulatorStartedAgainIsShownOnceTheLinkIsBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, CaptionReturnTest,
-    ::testing::Values(
-        ReturnCase{"WithReconnect", "RECONNECT=1\r\n", kWaiting,
-                   {"MerrowZevFT - serving Flying boat A"}},
-        ReturnCase{"WithoutReconnectTheLinkStaysLost", "RECONNECT=0\r\n", kGone, {}}),
+    ::testing::Values(ReturnCase{"WithReconnect",
+                                 "RECONNECT=1\r\n",
+                                 kWaiting,
+                                 {"MerrowZevFT - serving Flying boat A"}},
+                      ReturnCase{"WithoutReconnectTheLinkStaysLost", "RECONNECT=0\r\n", kGone, {}}),
     test_support::CaseName());
 
 TEST_F(CaptionTest, SettingsWarningsAreLoggedOnceAndShownForAMinute) {

@@ -53,7 +53,8 @@ void frmMerrowFT::LoadRouteTable() {
 
 void frmMerrowFT::NoteMissingRouteFile(const std::string& routePath) {
   const std::size_t folderEnd = routePath.find_last_of('\\');
-  const std::string name = folderEnd == std::string::npos ? routePath : routePath.substr(folderEnd + 1);
+  const std::string name =
+      folderEnd == std::string::npos ? routePath : routePath.substr(folderEnd + 1);
   // Windows hides a known extension, so a file saved as "Trip.csv" from a text editor may be
   // shown so while its name is "Trip.csv.txt".
   if (files_.Exists(routePath + ".txt")) {

@@ -50,9 +50,8 @@ bool SavedAsUtf16(const std::vector<std::string>& lines) {
       (lines.front().starts_with("\xFF\xFE") || lines.front().starts_with("\xFE\xFF"))) {
     return true;
   }
-  return std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
-    return line.find('\0') != std::string::npos;
-  });
+  return std::any_of(lines.begin(), lines.end(),
+                     [](const std::string& line) { return line.find('\0') != std::string::npos; });
 }
 
 }  // namespace
@@ -136,8 +135,7 @@ void modINI::CheckKeyLine(const std::string& line, std::size_t equals, bool know
     if (bareValueFits) {
       Warn("settings: no space around = in " + ShownText(line));
     } else {
-      Warn("settings: " + platform::ToUpperCp1252(key) + "=" + ShownText(value) +
-           " is not 0 or 1");
+      Warn("settings: " + platform::ToUpperCp1252(key) + "=" + ShownText(value) + " is not 0 or 1");
     }
     return;
   }

@@ -51,13 +51,14 @@ TEST_P(UnusableSettingsE2eTest, ThePilotIsShownTheLoggedReasonAndTheProgramEnds)
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, UnusableSettingsE2eTest,
-    ::testing::Values(
-        UnusableCase{"None", std::nullopt, "Cannot read the settings file \""},
-        UnusableCase{"Utf16WithMark", "\xFF\xFE" + Utf16Le("[Merrow Zev flying boat]\r\n"),
-                     "\" is saved as Unicode: save it as ANSI"},
-        UnusableCase{"Utf16WithoutMark", Utf16Le("[Merrow Zev flying boat]\r\nDEBUG=1\r\n"),
-                     "\" is saved as Unicode: save it as ANSI"},
-        UnusableCase{"NoHeader", std::string("DEBUG=1\r\n"), "header line"}),
+    ::testing::Values(UnusableCase{"None", std::nullopt, "Cannot read the settings file \""},
+                      UnusableCase{"Utf16WithMark",
+                                   "\xFF\xFE" + Utf16Le("[Merrow Zev flying boat]\r\n"),
+                                   "\" is saved as Unicode: save it as ANSI"},
+                      UnusableCase{"Utf16WithoutMark",
+                                   Utf16Le("[Merrow Zev flying boat]\r\nDEBUG=1\r\n"),
+                                   "\" is saved as Unicode: save it as ANSI"},
+                      UnusableCase{"NoHeader", std::string("DEBUG=1\r\n"), "header line"}),
     test_support::CaseName());
 
 TEST(SecondStartE2eTest, NamesTheFirstAndEndsWhileTheFirstRunsOn) {
