@@ -24,6 +24,13 @@ std::string Utf16Le(const std::string& ascii) {
   return bytes;
 }
 
+// The standard error with its line ends as "\n": the Windows program's text mode writes "\r\n".
+std::string ErrorLines(const Finished& run) {
+  std::string lines = run.errorOutput;
+  std::erase(lines, '\r');
+  return lines;
+}
+
 struct UnusableCase {
   const char* name;
   std::optional<std::string> settings;  // none: no settings file
@@ -45,7 +52,7 @@ TEST_P(UnusableSettingsE2eTest, ThePilotIsShownTheLoggedReasonAndTheProgramEnds)
   const std::vector<std::string> log = stage.LogLines();
   ASSERT_EQ(log.size(), 1u) << run.errorOutput;
   EXPECT_NE(log[0].find(GetParam().reasonPart), std::string::npos) << log[0];
-  EXPECT_NE(run.errorOutput.find("MerrowZevFT: " + log[0] + "\n"), std::string::npos)
+  EXPECT_NE(ErrorLines(run).find("MerrowZevFT: " + log[0] + "\n"), std::string::npos)
       << run.errorOutput;
 }
 
@@ -75,7 +82,8 @@ TEST(SecondStartE2eTest, NamesTheFirstAndEndsWhileTheFirstRunsOn) {
   const std::regex text(
       "MerrowZevFT: MerrowZevFT already runs from this folder as process ([0-9]+); this second "
       "start ends\\.\n");
-  ASSERT_TRUE(std::regex_search(second.errorOutput, found, text)) << second.errorOutput;
+  const std::string errorLines = ErrorLines(second);
+  ASSERT_TRUE(std::regex_search(errorLines, found, text)) << second.errorOutput;
   if (!target.windows) {
     EXPECT_EQ(found[1].str(), std::to_string(first->pid()));
   }
