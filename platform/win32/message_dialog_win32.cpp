@@ -15,8 +15,8 @@ class Win32MessageDialog final : public MessageDialog {
   Win32MessageDialog(const char* title, bool showBox) : title_(title), showBox_(showBox) {}
   void ShowError(std::string_view text) override {
     const std::string shown(text);
+    // The standard error is unbuffered: the line is out before the box waits.
     std::fprintf(stderr, "%s: %s\n", title_.c_str(), shown.c_str());
-    std::fflush(stderr);
     if (showBox_) MessageBoxA(nullptr, shown.c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
   }
 
