@@ -55,8 +55,8 @@ void frmMerrowFT::NoteMissingRouteFile(const std::string& routePath) {
   const std::size_t folderEnd = routePath.find_last_of('\\');
   const std::string name =
       folderEnd == std::string::npos ? routePath : routePath.substr(folderEnd + 1);
-  // Windows hides a known extension, so a file saved as "Trip.csv" from a text editor may be
-  // shown so while its name is "Trip.csv.txt".
+  // Windows hides known extensions: a file a text editor saved as "Trip.csv" may be named
+  // "Trip.csv.txt" while Explorer shows "Trip.csv".
   if (files_.Exists(routePath + ".txt")) {
     WriteLog("The companion file \"" + routePath + "\" is missing, but \"" + name +
              ".txt\" is there: rename it to \"" + name + "\"");
