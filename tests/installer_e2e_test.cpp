@@ -276,7 +276,8 @@ TEST_F(InstallerE2eTest, ASilentUninstallRemovesWhatTheInstallerWroteAndKeepsThe
   ASSERT_EQ(uninstall.exitCode, 0) << uninstall.errorOutput;
   EXPECT_EQ(FilesBelow(sim_.path()),
             (std::vector<std::string>{"Gauges/Pilots_own.gau", "MerrowZevFT/MerrowZevFT.ini",
-                                      "MerrowZevFT/MerrowZevFT.log", "MerrowZevFT/My notes.txt"}));
+                                      "MerrowZevFT/MerrowZevFT.log", "MerrowZevFT/My notes.txt",
+                                      "MerrowZevFT/Sortie.csv"}));
   EXPECT_EQ(ReadFile(sim_.File("MerrowZevFT/MerrowZevFT.ini")), kPilotSettings);
   EXPECT_FALSE(Registry(kUninstallKey).has_value());
   EXPECT_FALSE(Registry(kProductKey).has_value());
@@ -287,9 +288,10 @@ TEST_F(InstallerE2eTest, AnUninstallOfAnUnchangedInstallLeavesOnlyTheSimulatorsF
   ASSERT_EQ(Install().exitCode, 0);
   fs::remove(sim_.File("Gauges/Pilots_own.gau"));
   ASSERT_EQ(Uninstall().exitCode, 0);
-  // The settings stay, as the pilot did not ask to remove them; the Gauges folder is the
-  // simulator's.
-  EXPECT_EQ(FilesBelow(sim_.path()), std::vector<std::string>{"MerrowZevFT/MerrowZevFT.ini"});
+  // The settings and the sample companion file stay, as the pilot did not ask to remove them;
+  // the Gauges folder is the simulator's.
+  EXPECT_EQ(FilesBelow(sim_.path()),
+            (std::vector<std::string>{"MerrowZevFT/MerrowZevFT.ini", "MerrowZevFT/Sortie.csv"}));
   EXPECT_TRUE(fs::is_directory(sim_.File("Gauges")));
 }
 
