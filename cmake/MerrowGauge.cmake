@@ -3,8 +3,9 @@
 #
 # Builds the gauge module <name>.gau from the sources and the framework. A DELIVERABLE goes
 # into the build's gauges folder (MERROW_GAUGE_DIR) and into the kit; a TEST_ONLY module goes
-# into the folder given and into no kit. RESOURCES lists the module's resources as triples: a type (BITMAP, or a custom
-# type such as WAVE), a numeric id and a file (relative paths are taken from resources/).
+# into the folder given and into no kit. RESOURCES lists the module's resources as triples: a
+# type (BITMAP, or a custom type such as WAVE), a numeric id and a file (relative paths are
+# taken from resources/).
 #
 # Windows: a DLL whose resources are compiled by windres from a script made of the list;
 # it exports Linkage and ImportTable undecorated (a .def file). With MODULE_NAME the export
@@ -23,10 +24,10 @@
 # is a valid target name, else a C identifier. The test <target>_exports checks what the built
 # module exports and carries (tests/check_gau_exports.sh).
 #
-# A deliverable is listed in the global property MERROW_KIT_GAUGES as NAME|FILE|EXPORT_DIRECTORY_NAME|TYPE:ID,... records,
-# which the kit's ZIP and its checks take (cmake/MerrowKit.cmake). On the tools side of the
-# Windows build (cmake/MerrowWindowsSides.cmake) only the module's code is built, for its
-# tests.
+# A deliverable is listed in the global property MERROW_KIT_GAUGES as
+# NAME|FILE|EXPORT_DIRECTORY_NAME|TYPE:ID,... records, which the kit's ZIP and its checks take
+# (cmake/MerrowKit.cmake). On the tools side of the Windows build
+# (cmake/MerrowWindowsSides.cmake) only the module's code is built, for its tests.
 
 set(MERROW_GAUGE_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
