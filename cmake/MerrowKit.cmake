@@ -6,7 +6,7 @@
 #   MerrowZevFT/          the program, its sample settings, a sample companion file
 #                         (Sortie.csv), the Morse sound files and the install guides in
 #                         English and German (packaging/)
-#   Gauges/               every gauge module merrow_gauge() builds into the gauges folder
+#   Gauges/               every gauge module merrow_gauge() builds as a DELIVERABLE
 #
 # The texts are written as Windows-1252 with CR LF line ends. The entries are sorted, carry
 # fixed permissions and one time: SOURCE_DATE_EPOCH when set, else the time of the source's

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # layering.sh SOURCE_ROOT: fails when a layer includes a layer above it. Includes are written
 # from the source root ("platform/files.h"); the first folder of a path is its layer:
-#   platform   platform
+#   formats    formats, platform/little_endian.h (headers only, so that the platform's POSIX
+#              sound player can read and write WAVE files through formats)
+#   platform   formats, platform
 #   link       platform, link
 #   companion  platform, link, companion
 #   gauges     platform, link, gauges
-#   sim        platform, link, gauges/framework (the panel contract it hosts), sim
+#   sim        formats, platform, link, gauges/framework (the panel contract it hosts), sim
 #   tools, tests and bench may include anything.
 # A test source (*_test.* or *_fixture.*) of any layer may also include tests/support/. An
 # include that climbs out of its folder ("../") is refused everywhere: it would hide its layer.
@@ -19,7 +21,7 @@ fi
 root=$1
 cd "$root"
 
-checked_layers=(platform link companion gauges sim)
+checked_layers=(formats platform link companion gauges sim)
 present=()
 for layer in "${checked_layers[@]}"; do
   [ -d "$layer" ] && present+=("$layer")
@@ -40,13 +42,14 @@ violations=$(printf '%s\n' "$files" | while IFS= read -r file; do
     while IFS= read -r included; do printf '%s\t%s\n' "$file" "$included"; done
 done | awk -F '\t' '
 BEGIN {
-  split("platform link companion gauges sim tools tests bench resources", all, " ")
+  split("formats platform link companion gauges sim tools tests bench resources", all, " ")
   for (i in all) known[all[i]] = 1
-  allowed["platform"] = "platform"
+  allowed["formats"] = "formats platform/little_endian.h"
+  allowed["platform"] = "formats platform"
   allowed["link"] = "platform link"
   allowed["companion"] = "platform link companion"
   allowed["gauges"] = "platform link gauges"
-  allowed["sim"] = "platform link gauges/framework sim"
+  allowed["sim"] = "formats platform link gauges/framework sim"
 }
 function covers(prefix, path) {
   return path == prefix || index(path, prefix "/") == 1

@@ -20,7 +20,10 @@ plant() {
 # A tree that keeps every rule, including the allowed edge cases.
 clean_tree() {
   local dir=$1
+  plant "$dir" formats/wave_format.cpp '#include "formats/wave_format.h"' \
+    '#include "platform/little_endian.h"'
   plant "$dir" platform/files.h '#pragma once' '#include <cstdint>' '#include "platform/cp1252.h"'
+  plant "$dir" platform/posix/sound_player.cpp '#include "formats/wave_reader.h"'
   plant "$dir" platform/files_test.cpp '#include "platform/files.h"' \
     '#include "tests/support/named_case.h"' '#include <gtest/gtest.h>'
   plant "$dir" link/mod_fsuipc.h '#include "platform/files.h"' '#include "link/records.h"'
@@ -30,7 +33,7 @@ clean_tree() {
   plant "$dir" gauges/fuel/fuel.cpp '#include "link/batched_link.h"' \
     '#include "gauges/framework/gauge_module.h"' '  #  include "platform/sound_device.h"'
   plant "$dir" sim/panel/host.h '#include "gauges/framework/panel_contract.h"' \
-    '#include "link/protocol.h"' '#include "sim/state.h"'
+    '#include "link/protocol.h"' '#include "sim/state.h"' '#include "formats/palette_bmp.h"'
   plant "$dir" tools/probe.cpp '#include "companion/form.h"' '#include "sim/state.h"'
   plant "$dir" tests/e2e_test.cpp '#include "sim/render/png.h"' '#include "tests/harness/e2e.h"'
   plant "$dir" bench/link_bench.cpp '#include "companion/form.h"'
@@ -73,6 +76,10 @@ while IFS='|' read -r name file included message; do
   plant "$dir" "$file" '#pragma once' "#include \"$included\""
   expect_fail "$name" "$dir" "$file includes $included: $message"
 done <<'CASES'
+formats reaching the platform's seams|formats/wave_reader.cpp|platform/files.h|formats may not include platform
+formats reaching fsim|formats/palette_bmp.h|sim/render/bitmap.h|formats may not include sim
+link reaching the formats|link/protocol.cpp|formats/wave_format.h|link may not include formats
+gauges reaching the formats|gauges/fuel/sound/wave_image.cpp|formats/wave_reader.h|gauges may not include formats
 platform reaching link|platform/x.h|link/y.h|platform may not include link
 platform reaching the companion|platform/posix/files.cpp|companion/form.h|platform may not include companion
 link reaching the companion|link/records.cpp|companion/form.h|link may not include companion

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace merrow::platform {
+namespace merrow::formats {
 
 inline constexpr std::size_t kWaveHeaderBytes = 44;
 inline constexpr std::uint16_t kWavePcmFormatTag = 1;
@@ -19,9 +19,10 @@ struct PcmFormat {
   constexpr std::uint16_t BlockAlignBytes() const {
     return static_cast<std::uint16_t>(channels * ((bitsPerSample + 7) / 8));
   }
+  friend constexpr bool operator==(const PcmFormat&, const PcmFormat&) = default;
 };
 
 // The kWaveHeaderBytes in front of dataBytes of samples of that format.
 std::string WaveHeader(const PcmFormat& format, std::uint32_t dataBytes);
 
-}  // namespace merrow::platform
+}  // namespace merrow::formats

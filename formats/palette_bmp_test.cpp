@@ -1,4 +1,4 @@
-#include "platform/palette_bmp.h"
+#include "formats/palette_bmp.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,12 @@
 
 #include "platform/little_endian.h"
 
-namespace merrow::platform {
+namespace merrow::formats {
 namespace {
+
+using platform::LoadS32;
+using platform::LoadU16;
+using platform::LoadU32;
 
 const BmpColour kPalette[] = {{0, 0, 0}, {255, 0, 0}, {0, 0, 255}};
 // Top row: red, black, blue; bottom row: blue, blue, red.
@@ -71,4 +75,4 @@ TEST(PaletteBmp, RefusesWhatIsNoPaletteImage) {
 }
 
 }  // namespace
-}  // namespace merrow::platform
+}  // namespace merrow::formats

@@ -1,11 +1,14 @@
-#include "platform/palette_bmp.h"
+#include "formats/palette_bmp.h"
 
 #include <stdexcept>
 
 #include "platform/little_endian.h"
 
-namespace merrow::platform {
+namespace merrow::formats {
 namespace {
+
+using platform::AppendU16;
+using platform::AppendU32;
 
 constexpr std::uint16_t kPlanes = 1;
 constexpr std::uint16_t kBitsPerPixel = 8;
@@ -75,4 +78,4 @@ std::vector<std::uint8_t> EncodePaletteBmp(const PaletteBmpImage& image, BmpLayo
   return out;
 }
 
-}  // namespace merrow::platform
+}  // namespace merrow::formats

@@ -1,10 +1,10 @@
-#include "platform/wave_format.h"
+#include "formats/wave_format.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace merrow::platform {
+namespace merrow::formats {
 namespace {
 
 TEST(WaveFormat, HeaderDescribesTheFormatAndTheDataThatFollows) {
@@ -26,4 +26,4 @@ TEST(WaveFormat, HeaderDescribesTheFormatAndTheDataThatFollows) {
 }
 
 }  // namespace
-}  // namespace merrow::platform
+}  // namespace merrow::formats

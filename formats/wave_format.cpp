@@ -1,9 +1,12 @@
-#include "platform/wave_format.h"
+#include "formats/wave_format.h"
 
 #include "platform/little_endian.h"
 
-namespace merrow::platform {
+namespace merrow::formats {
 namespace {
+
+using platform::AppendU16;
+using platform::AppendU32;
 
 constexpr std::uint32_t kFormatChunkBytes = 16;
 
@@ -27,4 +30,4 @@ std::string WaveHeader(const PcmFormat& format, std::uint32_t dataBytes) {
   return header;
 }
 
-}  // namespace merrow::platform
+}  // namespace merrow::formats

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-namespace merrow::platform {
+namespace merrow::formats {
 
 inline constexpr std::size_t kBmpFileHeaderBytes = 14;
 inline constexpr std::size_t kBmpInfoHeaderBytes = 40;
@@ -36,4 +36,4 @@ struct BmpLayout {
 // palette size that does not fit, an index past the palette.
 std::vector<std::uint8_t> EncodePaletteBmp(const PaletteBmpImage& image, BmpLayout layout = {});
 
-}  // namespace merrow::platform
+}  // namespace merrow::formats
