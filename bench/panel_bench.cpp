@@ -20,7 +20,7 @@
 #include "platform/resources.h"
 #include "sim/panel/panel_host.h"
 #include "sim/render/text_rasterizer.h"
-#include "sim/state.h"
+#include "sim/model/state.h"
 
 namespace {
 

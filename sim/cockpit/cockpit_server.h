@@ -26,8 +26,8 @@
 
 #include "sim/cockpit/loopback_address.h"
 #include "sim/panel/panel_host.h"
-#include "sim/script.h"
-#include "sim/state.h"
+#include "sim/script/script.h"
+#include "sim/model/state.h"
 
 namespace merrow::sim::cockpit {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "gauges/framework/panel_contract.h"
-#include "sim/json.h"
+#include "sim/script/json.h"
 #include "sim/panel/element_report.h"
 #include "sim/render/bitmap.h"
 #include "sim/render/canvas.h"

@@ -24,17 +24,17 @@
 #include "platform/resources.h"
 #include "sim/panel/element_lists.h"
 #include "sim/panel/element_report.h"
-#include "sim/panel/key_events.h"
+#include "sim/model/key_events.h"
 #include "sim/panel/module_contract.h"
 #include "sim/panel/mouse_dispatch.h"
 #include "sim/panel/panel_error.h"
 #include "sim/panel/panel_services.h"
-#include "sim/panel/panel_variables.h"
+#include "sim/model/panel_variables.h"
 #include "sim/panel/problem_list.h"
 #include "sim/render/canvas.h"
 #include "sim/render/text_cache.h"
 #include "sim/render/text_rasterizer.h"
-#include "sim/state.h"
+#include "sim/model/state.h"
 
 namespace merrow::sim::panel {
 
