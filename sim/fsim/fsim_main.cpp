@@ -1,6 +1,15 @@
 // fsim, the stand-in simulator: runs a script from a file or standard input and answers
 // each command with one JSON line on standard output. This is its composition root: the
-// options, then every part wired once, then the loops.
+// options, then every part wired once, then the loops. fsim's rooms, each with its script
+// commands beside it, lowest first:
+//   sim/script    the script: lines, commands and their registry, JSON answers, waits
+//   sim/model     the simulator: the offset space, the panel variables and their token table,
+//                 the fuel system, the flight model, the controls' key effects
+//   sim/ipc       serving the link's requests against the state
+//   sim/render    drawing the panel; sim/sound  the panel's sound and tapes
+//   sim/panel     hosting the gauge modules
+//   sim/cockpit   the cockpit page (native builds)
+//   sim/fsim      the options, the loops and this wiring
 
 #include <atomic>
 #include <chrono>
