@@ -1,6 +1,5 @@
 #include "sim/fsim/fsim_options.h"
 
-#include <algorithm>
 #include <set>
 
 namespace merrow::sim {
@@ -75,12 +74,15 @@ FsimOptions ParseFsimOptions(std::span<const std::string_view> words) {
 }
 
 std::string FsimUsage() {
+  constexpr std::size_t kDescriptionColumn = 28;
   std::string text = "usage: fsim [OPTION]...\n";
   for (const OptionSpec& option : kOptions) {
-    std::string left = "  " + std::string(option.name);
-    if (!option.value.empty()) left += " " + std::string(option.value);
-    left.resize(std::max<std::size_t>(left.size() + 2, 28), ' ');
-    text += left + std::string(option.description) + "\n";
+    const std::size_t lineStart = text.size();
+    text.append("  ").append(option.name);
+    if (!option.value.empty()) text.append(" ").append(option.value);
+    const std::size_t width = text.size() - lineStart;
+    text.append(width + 2 > kDescriptionColumn ? 2 : kDescriptionColumn - width, ' ');
+    text.append(option.description).append("\n");
   }
   return text;
 }

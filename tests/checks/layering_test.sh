@@ -81,7 +81,7 @@ platform reaching the companion|platform/posix/files.cpp|companion/form.h|platfo
 link reaching the companion|link/records.cpp|companion/form.h|link may not include companion
 link reaching the gauges|link/batched_link.h|gauges/framework/panel_contract.h|link may not include gauges
 companion reaching the gauges|companion/form.h|gauges/framework/gauge_module.h|companion may not include gauges
-companion reaching fsim|companion/form.cpp|sim/state.h|companion may not include sim
+companion reaching fsim|companion/form.cpp|sim/model/state.h|companion may not include sim
 gauges reaching the companion|gauges/fuel/fuel.cpp|companion/form.h|gauges may not include companion
 gauges reaching fsim|gauges/framework/glue.cpp|sim/panel/host.h|gauges may not include sim
 sim reaching a module|sim/panel/host.cpp|gauges/instruments/smokelamp/smoke_lamp.h|sim may not include gauges/instruments
