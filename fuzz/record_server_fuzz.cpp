@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "link/protocol.h"
-#include "sim/model/fuel_system.h"
 #include "sim/ipc/record_server.h"
+#include "sim/model/fuel_system.h"
 #include "sim/model/state.h"
 
 namespace {

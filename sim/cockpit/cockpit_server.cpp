@@ -11,9 +11,9 @@
 #include "sim/cockpit/page_request.h"
 #include "sim/cockpit/sound_stream.h"
 #include "sim/cockpit/tape_follower.h"
-#include "sim/script/json.h"
 #include "sim/model/panel_variables.h"
 #include "sim/render/png.h"
+#include "sim/script/json.h"
 #include "sim/sound/sound_mixer.h"
 
 namespace merrow::sim::cockpit {
@@ -304,8 +304,10 @@ struct CockpitServer::Impl {
                   [](Impl&, const RequestFields& fields) { return FailLine(fields); });
     });
     server.Get(".*", ServePageFile);
-    server.set_exception_handler([](const Request&, Response& response,
-                                    std::exception_ptr failure) { AnswerFailure(response, failure); });
+    server.set_exception_handler(
+        [](const Request&, Response& response, std::exception_ptr failure) {
+          AnswerFailure(response, failure);
+        });
   }
 };
 

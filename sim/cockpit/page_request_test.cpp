@@ -110,10 +110,13 @@ INSTANTIATE_TEST_SUITE_P(
     test_support::CaseName());
 
 TEST(CursorRequestTest, NamesTheLoadedModuleAndThePointOrSaysWhatIsWrong) {
-  const CursorRequest asked = CursorRequestOf(
-      {{"action", "hold"}, {"module", "Beldra.Fernkompa\xC3\x9F" "2.kursgeber"}, {"x", "-3"},
-       {"y", "32767"}},
-      kModules);
+  const CursorRequest asked = CursorRequestOf({{"action", "hold"},
+                                               {"module",
+                                                "Beldra.Fernkompa\xC3\x9F"
+                                                "2.kursgeber"},
+                                               {"x", "-3"},
+                                               {"y", "32767"}},
+                                              kModules);
   EXPECT_EQ(asked.module, kModules[1].name);
   EXPECT_EQ(asked.point.x, -3);
   EXPECT_EQ(asked.point.y, 32767);

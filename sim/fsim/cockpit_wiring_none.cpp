@@ -7,8 +7,8 @@ void CheckCockpitOptions(const FsimOptions& options) {
   if (options.httpAddress) throw StartError("--http: this build of fsim has no cockpit page");
 }
 
-std::unique_ptr<CockpitPage> OpenCockpitPage(const FsimOptions& options, Script&,
-                                             panel::PanelHost&, SimState&, std::mutex&) {
+std::unique_ptr<CockpitPage> OpenCockpitPage(const FsimOptions& options, Script&, panel::PanelHost&,
+                                             SimState&, std::mutex&) {
   CheckCockpitOptions(options);
   return nullptr;
 }

@@ -57,10 +57,12 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, FsimOptionsErrorTest,
     ::testing::Values(
         BadLine{"Unknown", {"--scrip", "x"}, "unknown option \"--scrip\" (fsim --help lists them)"},
-        BadLine{"NotAnOption", {"run.fsim"}, "unknown option \"run.fsim\" (fsim --help lists them)"},
+        BadLine{
+            "NotAnOption", {"run.fsim"}, "unknown option \"run.fsim\" (fsim --help lists them)"},
         BadLine{"MissingValue", {"--http"}, "--http needs HOST:PORT"},
         BadLine{"Twice", {"--tape", "a.wav", "--tape", "b.wav"}, "--tape is given twice"},
-        BadLine{"FlagTwice", {"--http", "127.0.0.1:0", "--http-readonly", "--http-readonly"},
+        BadLine{"FlagTwice",
+                {"--http", "127.0.0.1:0", "--http-readonly", "--http-readonly"},
                 "--http-readonly is given twice"},
         BadLine{"ReadOnlyAlone", {"--http-readonly"}, "--http-readonly needs --http"},
         BadLine{"PageTapeAlone", {"--http-tape", "t.wav"}, "--http-tape needs --http"}),
@@ -69,9 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FsimOptionsTest, TheUsageListsEveryOptionOnALineOfItsOwn) {
   const std::string usage = FsimUsage();
   EXPECT_EQ(usage.rfind("usage: fsim", 0), 0u);
-  for (const char* option :
-       {"--script FILE", "--tape FILE.wav", "--http HOST:PORT", "--http-readonly",
-        "--http-tape FILE.wav", "--help"}) {
+  for (const char* option : {"--script FILE", "--tape FILE.wav", "--http HOST:PORT",
+                             "--http-readonly", "--http-tape FILE.wav", "--help"}) {
     EXPECT_NE(usage.find(std::string("\n  ") + option + " "), std::string::npos) << option;
   }
   EXPECT_EQ(std::count(usage.begin(), usage.end(), '\n'), 7);

@@ -26,8 +26,8 @@ TEST(ScriptLoopTest, OnlyACommandThatSaysSoRunsWithoutTheLock) {
   std::atomic<bool> stopRequested{false};
   LineReader reader(std::make_unique<std::istringstream>("waits\n# a comment\nholds\nnone\n"));
 
-  RunScriptLoop(reader, script, fsimLock, [&timesPassed] { ++timesPassed; }, stopRequested, out,
-                log);
+  RunScriptLoop(
+      reader, script, fsimLock, [&timesPassed] { ++timesPassed; }, stopRequested, out, log);
 
   EXPECT_EQ(out.str(),
             "{\"waits\": true}\n{\"holds\": false}\n"

@@ -12,8 +12,8 @@
 
 #include "platform/ipc.h"
 #include "platform/ipc_server.h"
-#include "sim/script/script.h"
 #include "sim/model/state.h"
+#include "sim/script/script.h"
 
 namespace merrow::sim {
 

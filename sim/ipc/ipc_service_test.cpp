@@ -1,7 +1,5 @@
 #include "sim/ipc/ipc_service.h"
 
-#include "sim/ipc/serve_command.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
@@ -12,6 +10,7 @@
 
 #include "platform/fake/fake_ipc.h"
 #include "platform/little_endian.h"
+#include "sim/ipc/serve_command.h"
 
 namespace merrow::sim {
 namespace {

@@ -56,7 +56,8 @@ void FlightModel::RunClock(double seconds) {
 
 void FlightModel::Burn(double seconds) {
   double flow = 0.0;
-  for (const std::uint32_t token : kFuelFlowTokens) flow += std::max(variables_.fuel().Get(token), 0.0);
+  for (const std::uint32_t token : kFuelFlowTokens)
+    flow += std::max(variables_.fuel().Get(token), 0.0);
   double gallons = flow * seconds / kSecondsPerHour;
   if (!(gallons > 0)) return;
   const double centre = variables_.fuel().Get(kCentreFuelToken);

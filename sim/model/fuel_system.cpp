@@ -127,7 +127,8 @@ FuelSystem::FuelSystem(SimState& state)
 
 bool FuelSystem::Holds(std::uint32_t token) {
   return token == kCentreCapacityToken || IndexOf(kSideCapacityTokens, token) != kNotFound ||
-         IndexOf(kFuelQuantityTokens, token) != kNotFound || IndexOf(kFuelFlowTokens, token) != kNotFound;
+         IndexOf(kFuelQuantityTokens, token) != kNotFound ||
+         IndexOf(kFuelFlowTokens, token) != kNotFound;
 }
 
 double FuelSystem::Get(std::uint32_t token) {
@@ -136,7 +137,8 @@ double FuelSystem::Get(std::uint32_t token) {
   if (token == kCentreCapacityToken) return centreCapacity_;
   if (const std::size_t tank = IndexOf(kSideCapacityTokens, token); tank != kNotFound)
     return capacity_[tank];
-  if (const std::size_t i = IndexOf(kFuelQuantityTokens, token); i != kNotFound) return quantity_[i];
+  if (const std::size_t i = IndexOf(kFuelQuantityTokens, token); i != kNotFound)
+    return quantity_[i];
   if (const std::size_t engine = IndexOf(kFuelFlowTokens, token); engine != kNotFound)
     return flow_[engine];
   throw std::invalid_argument("the fuel system holds no such token");

@@ -99,12 +99,13 @@ void RunModelCommand(FlightModel& model, const Command& command) {
 
 void AddModelCommand(Script& script, FlightModel& model) {
   script.Add("model",
-             "model [rate N|step SECONDS|clock HH:MM[:SS]|clock off|burn on|off|speed MPS [ACCEL]|speed off]: "
+             "model [rate N|step SECONDS|clock HH:MM[:SS]|clock off|burn on|off|speed MPS "
+             "[ACCEL]|speed off]: "
              "sets the flight model, then shows it",
              CommandLocking::kUnderLock, [&model](const Command& command, JsonWriter& json) {
-    RunModelCommand(model, command);
-    WriteModel(model, json);
-  });
+               RunModelCommand(model, command);
+               WriteModel(model, json);
+             });
 }
 
 }  // namespace merrow::sim

@@ -111,21 +111,25 @@ void WaitWrite(SimState& state, const std::atomic<bool>& stopRequested, const Co
 
 void AddStateCommands(Script& script, SimState& state, const std::atomic<bool>& stopRequested,
                       std::function<void()> afterPoke) {
-  script.Add("peek", "peek OFFSET TYPE [LEN]: shows a value of the offset space", CommandLocking::kUnderLock,
+  script.Add("peek", "peek OFFSET TYPE [LEN]: shows a value of the offset space",
+             CommandLocking::kUnderLock,
              [&state](const Command& c, JsonWriter& json) { Peek(state, c, json); });
   script.Add("poke", "poke OFFSET TYPE VALUE: sets a value, not logged as a client write",
              CommandLocking::kUnderLock, [&state, afterPoke](const Command& c, JsonWriter& json) {
-    Poke(state, c, json);
-    if (afterPoke) afterPoke();
-  });
+               Poke(state, c, json);
+               if (afterPoke) afterPoke();
+             });
   script.Add("version", "version SERVER SIM: sets the version words at 0x3304 and 0x3308",
-             CommandLocking::kUnderLock, [&state](const Command& c, JsonWriter& json) { Version(state, c, json); });
-  script.Add("writes", "writes: every client write since the last writes", CommandLocking::kUnderLock,
+             CommandLocking::kUnderLock,
+             [&state](const Command& c, JsonWriter& json) { Version(state, c, json); });
+  script.Add("writes", "writes: every client write since the last writes",
+             CommandLocking::kUnderLock,
              [&state](const Command& c, JsonWriter& json) { Writes(state, c, json); });
   script.Add("wait-write", "wait-write OFFSET SECONDS: waits for a client write covering OFFSET",
-             CommandLocking::kWithoutLock, [&state, &stopRequested](const Command& c, JsonWriter& json) {
-    WaitWrite(state, stopRequested, c, json);
-  });
+             CommandLocking::kWithoutLock,
+             [&state, &stopRequested](const Command& c, JsonWriter& json) {
+               WaitWrite(state, stopRequested, c, json);
+             });
 }
 
 }  // namespace merrow::sim

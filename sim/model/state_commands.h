@@ -13,8 +13,8 @@
 #include <atomic>
 #include <functional>
 
-#include "sim/script/script.h"
 #include "sim/model/state.h"
+#include "sim/script/script.h"
 
 namespace merrow::sim {
 

@@ -17,8 +17,8 @@ constexpr TokenRange kFourBcdDigits{0, 0x9999};
 constexpr TokenRange kLeverTravel{0, 16383};
 constexpr TokenRange kDegrees{0, 360};
 
-constexpr TokenInfo Held(std::uint32_t token, const char* name, const char* unit,
-                         TokenRange range, double startValue) {
+constexpr TokenInfo Held(std::uint32_t token, const char* name, const char* unit, TokenRange range,
+                         double startValue) {
   return {token, name, unit, TokenEncoding::kNumber, std::nullopt, range, startValue};
 }
 
@@ -50,12 +50,11 @@ constexpr TokenInfo kTokens[] = {
     Held(0x02, "ground elevation, metres x 256", "metres x 256", {-500 * 256, 9000 * 256},
          0.0),  // ours
     Held(0x3C, "on the ground (or afloat): non-zero", "", {0, 1}, 1.0),
-    Held(kMachToken, "Mach number, 20480 = Mach 1", "Mach x 20480", {-kMostMach, kMostMach},
-         0.0),
+    Held(kMachToken, "Mach number, 20480 = Mach 1", "Mach x 20480", {-kMostMach, kMostMach}, 0.0),
     Held(0x49, "altitude, metres", "metres", {-500, 20000}, 0.0),  // ours
     Held(0x56, "heading, degrees", "degrees", kDegrees, 0.0),
-    Held(kCourseToken, "course set on the remote compass's course transmitter, degrees",
-         "degrees", {0, 359}, 0.0),
+    Held(kCourseToken, "course set on the remote compass's course transmitter, degrees", "degrees",
+         {0, 359}, 0.0),
     Held(kFuelFlowTokens[0], "engine 1 fuel flow, US gallons per hour", "US gallons per hour",
          {0, 1000}, 0.0),  // ours, as are the other engines'
     Held(kFuelFlowTokens[1], "engine 2 fuel flow, US gallons per hour", "US gallons per hour",
@@ -66,14 +65,13 @@ constexpr TokenInfo kTokens[] = {
          {0, 1000}, 0.0),
     Held(0x10B, "number of engines", "engines", {1, 4}, 2.0),
     // The capacities: whole gallons in a u32 offset; the centre tank has no offset.
-    Held(kCentreCapacityToken, "centre tank capacity, US gallons", "US gallons", {0, kU32Max},
-         0.0),
-    Held(kSideCapacityTokens[0], "left main tank capacity, US gallons", "US gallons",
-         {0, kU32Max}, 300.0),
+    Held(kCentreCapacityToken, "centre tank capacity, US gallons", "US gallons", {0, kU32Max}, 0.0),
+    Held(kSideCapacityTokens[0], "left main tank capacity, US gallons", "US gallons", {0, kU32Max},
+         300.0),
     Held(kSideCapacityTokens[1], "left auxiliary tank capacity, US gallons", "US gallons",
          {0, kU32Max}, 100.0),
-    Held(kSideCapacityTokens[2], "right main tank capacity, US gallons", "US gallons",
-         {0, kU32Max}, 300.0),
+    Held(kSideCapacityTokens[2], "right main tank capacity, US gallons", "US gallons", {0, kU32Max},
+         300.0),
     Held(kSideCapacityTokens[3], "right auxiliary tank capacity, US gallons", "US gallons",
          {0, kU32Max}, 100.0),
     // The quantities: at most what the tanks of their side can hold.
@@ -90,19 +88,17 @@ constexpr TokenInfo kTokens[] = {
          6.0),  // ours
     Held(0x14F, "unit system: 0 US, else metric", "", {0, 1}, 0.0),
     Held(0x155, "outside air temperature, degrees Celsius", "degrees Celsius", {-60, 60},
-         15.0),                                                                 // ours
-    Held(0x157, "wind speed, knots", "knots", {0, 200}, 0.0),                  // ours
+         15.0),                                                // ours
+    Held(0x157, "wind speed, knots", "knots", {0, 200}, 0.0),  // ours
     Held(0x158, "direction the wind blows from, degrees", "degrees", kDegrees, 0.0),
     // The levers' travel as the quadrant's keys hold it; a client may write reverse (below 0)
     // to the two bound s16 offsets.
-    Bound(kLeverTokens[0], "engine 1 throttle lever, 0 to 16383", "", 0x088C, "s16",
-          kLeverTravel),
+    Bound(kLeverTokens[0], "engine 1 throttle lever, 0 to 16383", "", 0x088C, "s16", kLeverTravel),
     Held(kLeverTokens[1], "engine 1 middle lever of the throttle quadrant, 0 to 16383", "",
          kLeverTravel, 0.0),
     Held(kLeverTokens[2], "engine 1 outer lever of the throttle quadrant, 0 to 16383", "",
          kLeverTravel, 0.0),
-    Bound(kLeverTokens[3], "engine 2 throttle lever, 0 to 16383", "", 0x0924, "s16",
-          kLeverTravel),
+    Bound(kLeverTokens[3], "engine 2 throttle lever, 0 to 16383", "", 0x0924, "s16", kLeverTravel),
     Held(kLeverTokens[4], "engine 2 middle lever of the throttle quadrant, 0 to 16383", "",
          kLeverTravel, 0.0),
     Held(kLeverTokens[5], "engine 2 outer lever of the throttle quadrant, 0 to 16383", "",

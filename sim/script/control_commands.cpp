@@ -34,8 +34,7 @@ void AddControlCommands(Script& script, const std::atomic<bool>& stopRequested) 
                script.RequestQuit();
                json.Bool(true);
              });
-  script.Add("help", "help: lists every command with its description",
-             CommandLocking::kUnderLock,
+  script.Add("help", "help: lists every command with its description", CommandLocking::kUnderLock,
              [&script](const Command& command, JsonWriter& json) { Help(script, command, json); });
 }
 
