@@ -23,6 +23,7 @@
 #include "sim/cockpit/cockpit_server.h"
 #endif
 #include "sim/control_commands.h"
+#include "sim/precision_command.h"
 #include "sim/flight_model.h"
 #include "sim/fuel_system.h"
 #include "sim/ipc_service.h"
@@ -166,6 +167,7 @@ int main(int argc, char** argv) {
 
   sim::Script script;
   sim::AddControlCommands(script, stopRequested);
+  sim::AddPrecisionCommand(script);
   sim::FuelSystem& fuel = panel.variables().fuel();
   sim::AddStateCommands(script, state, stopRequested, [&fuel] { fuel.Sync(); });
   service.SetServedObserver([&fuel](const std::string& className) { fuel.ClassServed(className); });
