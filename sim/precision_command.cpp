@@ -1,21 +1,19 @@
 #include "sim/precision_command.h"
 
 #include "platform/fpu_precision.h"
+#include "sim/panel/module_precision.h"
 
 namespace merrow::sim {
 
 namespace {
 
-int BitsOf(platform::X87Precision precision) {
-  switch (precision) {
-    case platform::X87Precision::Single24:
-      return 24;
-    case platform::X87Precision::Double53:
-      return 53;
-    case platform::X87Precision::Extended64:
-      return 64;
-  }
-  return 53;
+using platform::X87Precision;
+
+X87Precision PrecisionOf(const std::string& bits) {
+  if (bits == "24") return X87Precision::Single24;
+  if (bits == "53") return X87Precision::Double53;
+  if (bits == "64") return X87Precision::Extended64;
+  throw CommandError("\"" + bits + "\" is not 24, 53 or 64");
 }
 
 }  // namespace
@@ -23,17 +21,20 @@ int BitsOf(platform::X87Precision precision) {
 void AddPrecisionCommand(Script& script) {
   script.Add("fpu-precision", [](const Command& command, JsonWriter& json) {
     ExpectArgCount(command, 1, 1);
-    const std::string& bits = command.args[0];
-    if (bits == "24") {
-      platform::SetX87Precision(platform::X87Precision::Single24);
-    } else if (bits == "53") {
-      platform::SetX87Precision(platform::X87Precision::Double53);
-    } else if (bits == "64") {
-      platform::SetX87Precision(platform::X87Precision::Extended64);
-    } else {
-      throw CommandError("\"" + bits + "\" is not 24, 53 or 64");
+    const X87Precision precision = PrecisionOf(command.args[0]);
+    panel::ModulePrecision().store(precision);
+    const panel::ModuleCall call;
+    switch (platform::CurrentX87Precision()) {
+      case X87Precision::Single24:
+        json.Int(24);
+        break;
+      case X87Precision::Extended64:
+        json.Int(64);
+        break;
+      case X87Precision::Double53:
+        json.Int(53);
+        break;
     }
-    json.Int(BitsOf(platform::CurrentX87Precision()));
   });
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The script's command that leaves the x87 unit's precision control as a host process might
-// before the modules are called:
-//   fpu-precision 24|53|64    the precision control of the thread that runs the script
-// It answers the precision now in force: where doubles are not computed on the x87 unit that
-// is always 53.
+// when it calls the modules:
+//   fpu-precision 24|53|64    the precision the panel host calls every module with
+// fsim's own arithmetic keeps its precision. It answers the precision the modules are called
+// with: where doubles are not computed on the x87 unit that is always 53.
 
 #include "sim/script.h"
 

@@ -44,8 +44,11 @@ class Variable:
 
 
 class Module:
-    def __init__(self, name, variables, holds=True):
-        self.name, self.variables, self.holds = name, variables, holds
+    """A module's file name, the variables it reads and its click areas (x, y, width, height
+    in the module's pixels), which half of the walk's mouse events aim at."""
+
+    def __init__(self, name, variables, areas=(), holds=True):
+        self.name, self.variables, self.areas, self.holds = name, variables, areas, holds
 
 
 def bcd(token, digits):
@@ -62,13 +65,21 @@ MODULES = (
         Variable(0x12A, 0, 1000, 1), Variable(0x12C, 0, 1000, 1), Variable(0x12F, 0, 1000, 1),
         Variable(0x130, 0, 1000, 1), Variable(0x131, 0, 1000, 1), Variable(0x132, 5, 8, 1),
         Variable(0x14F, 0, 1), Variable(0x155, -60, 50, 1), Variable(0x157, 0, 150, 1),
-        Variable(0x158, 0, 360, 1)]),
-    Module("Zedra_adf", [bcd(0x10, 3), bcd(0x12, 4)]),
-    Module("ZedraQen_COM_RADIO", [bcd(0x17, 4)]),
+        Variable(0x158, 0, 360, 1)],
+        [(50, 180, 30, 25), (90, 180, 30, 25), (135, 180, 30, 25), (180, 180, 30, 25),
+         (220, 180, 30, 25), (80, 220, 30, 30), (130, 230, 30, 30), (180, 220, 30, 30)]),
+    Module("Zedra_adf", [bcd(0x10, 3), bcd(0x12, 4)],
+           [(0, 0, 24, 46), (26, 0, 24, 46), (55, 0, 24, 46), (82, 0, 24, 46),
+            (110, 0, 24, 46), (138, 0, 24, 46)]),
+    Module("ZedraQen_COM_RADIO", [bcd(0x17, 4)],
+           [(0, 0, 36, 46), (50, 0, 36, 46), (96, 0, 29, 46), (126, 0, 29, 36)]),
     Module("kwo_smokelamp", [Variable(0x0F, 0, 1, 0)], holds=False),
     Module("PMV_Vorn.tq", [Variable(token, -16384, 16383, 1)
-                           for token in (0x82, 0x81, 0x80, 0xA3, 0xA4, 0xA5)]),
-    Module("BELDRA.Fernkompa\xdf2.Kursgeber", [Variable(0x6B, 0, 360, 2)]),
+                           for token in (0x82, 0x81, 0x80, 0xA3, 0xA4, 0xA5)],
+           [(2, 67, 24, 51), (28, 35, 27, 68), (55, 4, 33, 76), (91, 4, 33, 76),
+            (127, 31, 30, 68), (161, 67, 24, 51)]),
+    Module("BELDRA.Fernkompa\xdf2.Kursgeber", [Variable(0x6B, 0, 360, 2)],
+           [(10, 100, 100, 80), (150, 100, 100, 80)]),
 )
 
 
@@ -81,6 +92,9 @@ def walk_lines(module, seed, steps, gauge_path, size):
     width, height = size
 
     def point():
+        if module.areas and rng.random() < 0.5:  # on an area, its edges included
+            x, y, area_width, area_height = rng.choice(module.areas)
+            return rng.randint(x, x + area_width - 1), rng.randint(y, y + area_height - 1)
         if rng.random() < 0.85:
             return rng.randint(0, width - 1), rng.randint(0, height - 1)
         return rng.randint(-20, width + 20), rng.randint(-20, height + 20)
