@@ -23,7 +23,7 @@ bool BatchedLink::LinkOpen(platform::WindowHandle serverWindow, std::uint32_t ma
   connectionInUse_ = connectionCounter_++;
   link_.messageId = ipc_.RegisterMessage(kBatchedMessageName);
   if (link_.messageId == 0) return false;
-  const std::string name = MappingName(kBatchedMessageName, ipc_.ProcessId(), connectionInUse_);
+  const MappingNameText name = MappingName(kBatchedMessageName, ipc_.ProcessId(), connectionInUse_);
   if (link_.CreateSharedView(ipc_, name.c_str(), mappingBytes) != LinkHandles::ViewFailure::kNone) {
     LinkClose();
     return false;

@@ -49,7 +49,7 @@ bool modFSUIPC::LinkOpen(LinkResult& code) {
     code = LinkResult::kRegisterMessageFailed;
     return false;
   }
-  const std::string name = MappingName(kMessageName, ipc_.ProcessId(), connection_);
+  const MappingNameText name = MappingName(kMessageName, ipc_.ProcessId(), connection_);
   switch (link_.CreateSharedView(ipc_, name.c_str(), kMappingBytes)) {
     case LinkHandles::ViewFailure::kAtom:
       return FailOpen(LinkResult::kAtomFailed, code);

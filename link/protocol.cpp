@@ -13,9 +13,12 @@ constexpr std::size_t kDestinationField = 12;
 
 }  // namespace
 
-std::string MappingName(const char* messageName, std::uint32_t processId,
-                        std::uint32_t connection) {
-  return fmt::format("{}:{:X}:{:X}", messageName, processId, connection);
+MappingNameText MappingName(const char* messageName, std::uint32_t processId,
+                            std::uint32_t connection) {
+  MappingNameText name;
+  fmt::format_to_n(name.text_.data(), name.text_.size() - 1, "{}:{:X}:{:X}", messageName, processId,
+                   connection);
+  return name;
 }
 
 std::uint8_t* PutReadHeader(std::uint8_t* at, std::uint32_t offset, std::uint32_t sizeBytes,

@@ -8,11 +8,12 @@
 // {kind 2, offset, size} and size bytes of data. All fields are 32-bit little-endian; the
 // destination belongs to the client and a server never interprets it.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string>
+#include <string_view>
 
 namespace merrow::link {
 
@@ -27,9 +28,24 @@ inline constexpr const char* kUipcMainClass = "UIPCMAIN";
 inline constexpr const char* kFs98MainClass = "FS98MAIN";
 inline constexpr const char* kFs6MainClass = "FS6MAIN";
 
+// A mapping's name in fixed storage, so that a gauge's client allocates nothing to open.
+class MappingNameText {
+ public:
+  const char* c_str() const { return text_.data(); }
+  std::string_view view() const { return text_.data(); }
+  friend bool operator==(const MappingNameText& name, std::string_view text) {
+    return name.view() == text;
+  }
+
+ private:
+  friend MappingNameText MappingName(const char*, std::uint32_t, std::uint32_t);
+  std::array<char, 40> text_{};  // the longer message name with two 8-digit numbers fits
+};
+
 // "<message name>:<process id>:<connection>", both numbers in upper-case hexadecimal without
 // leading zeros: the mapping's name, which is also the text of the atom sent with the message.
-std::string MappingName(const char* messageName, std::uint32_t processId, std::uint32_t connection);
+MappingNameText MappingName(const char* messageName, std::uint32_t processId,
+                            std::uint32_t connection);
 
 inline constexpr std::uint32_t kTerminatorKind = 0;
 inline constexpr std::uint32_t kReadKind = 1;

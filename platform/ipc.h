@@ -50,5 +50,8 @@ class Ipc {
 
 // The implementation of the build: Win32 on Windows, the POSIX stand-in elsewhere.
 std::unique_ptr<Ipc> MakeSystemIpc();
+// The same in static storage, one for the module or program it is linked into: a gauge
+// allocates nothing of its own.
+Ipc& SystemIpc();
 
 }  // namespace merrow::platform

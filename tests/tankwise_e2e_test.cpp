@@ -52,11 +52,13 @@ class TankwiseE2eTest : public testing::Test {
   // A twin with 500 gallons of tank (left main 300, left auxiliary 100, right main 100), 201
   // gallons on board, 50 gallons an hour on its two engines, at Mach 0.25 and 15 degrees: 165
   // knots, 4:01 to empty, 662 nautical miles of range.
-  void LoadTwin(Fsim& fsim) {
+  void LoadTwin(Fsim& fsim, const std::string& poundsPerGallon = "6.5") {
+    const nlohmann::json weight = fsim.Answer("var 0x132 " + poundsPerGallon);
+    ASSERT_FALSE(weight.contains("error")) << weight.dump();
     for (const char* line :
-         {"var 0x10B 2", "var 0x132 6.5", "var 0x122 0", "var 0x124 300", "var 0x126 100",
-          "var 0x12A 100", "var 0x12C 0", "var 0x12F 120", "var 0x130 50", "var 0x131 31.5",
-          "var 0x89 30.5", "var 0xAC 20", "var 0x40 5120", "var 0x155 15"}) {
+         {"var 0x10B 2", "var 0x122 0", "var 0x124 300", "var 0x126 100", "var 0x12A 100",
+          "var 0x12C 0", "var 0x12F 120", "var 0x130 50", "var 0x131 31.5", "var 0x89 30.5",
+          "var 0xAC 20", "var 0x40 5120", "var 0x155 15"}) {
       const nlohmann::json answer = fsim.Answer(line);
       ASSERT_FALSE(answer.contains("error")) << line << ": " << answer.dump();
     }
@@ -155,6 +157,48 @@ TEST_F(TankwiseE2eTest, TheFixedValuesAreReadOnceAtTheFirstInstall) {
   EXPECT_EQ(Show(fsim).text, "  325 PPH");
   Click(fsim, kQuantity);
   EXPECT_EQ(Show(fsim).colour, "0xFFFFFF");
+}
+
+// Sums and products that are whole numbers in 8-byte floats, and fall just short of them in
+// the x87 unit's 64-bit precision, under every precision control a host may leave it in.
+TEST_F(TankwiseE2eTest, WholeNumbersOfEightByteArithmeticUnderEveryHostPrecision) {
+  struct Quantities {
+    const char* left;
+    const char* centre;
+    const char* right;
+    const char* shown;
+  };
+  const Quantities gallons[] = {
+      {"13.7", "58.2", "97.1", "  169 Gal"},
+      {"78.5", "0.2", "89.3", "  168 Gal"},
+      {"66.5", "55.4", "1.1", "  123 Gal"},
+  };
+  const struct {
+    const char* poundsPerGallon;
+    const char* gallons;
+    const char* shown;
+  } pounds[] = {{"5.8", "5", "   29 Lbs"}, {"6.1", "10", "   61 Lbs"}};
+  for (const char* precision : {"24", "53", "64"}) {
+    for (const auto& weight : pounds) {
+      SCOPED_TRACE(std::string("precision ") + precision + ", " + weight.poundsPerGallon +
+                   " lb/gal");
+      Fsim fsim(target, simDir.path());
+      ASSERT_FALSE(fsim.Answer(std::string("fpu-precision ") + precision).contains("error"));
+      LoadTwin(fsim, weight.poundsPerGallon);
+      Click(fsim, kQuantity);
+      for (const Quantities& sum : gallons) {
+        fsim.Answer(std::string("var 0x130 ") + sum.left);
+        fsim.Answer(std::string("var 0x12F ") + sum.centre);
+        fsim.Answer(std::string("var 0x131 ") + sum.right);
+        EXPECT_EQ(Show(fsim).text, sum.shown);
+      }
+      Click(fsim, kQuantity);
+      fsim.Answer(std::string("var 0x130 ") + weight.gallons);
+      fsim.Answer("var 0x12F 0");
+      fsim.Answer("var 0x131 0");
+      EXPECT_EQ(Show(fsim).text, weight.shown);
+    }
+  }
 }
 
 TEST_F(TankwiseE2eTest, UsedFuelCountsFromTheReset) {

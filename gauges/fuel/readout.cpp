@@ -1,6 +1,8 @@
 #include "gauges/fuel/readout.h"
 
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 
 #include "gauges/fuel/lamps.h"
 #include "gauges/fuel/readout_format.h"
@@ -27,10 +29,7 @@ enum class FuelReserve { kAmple, kLow, kCritical };
 // Without a capacity there is no fraction of it, and so no low-fuel condition.
 FuelReserve ReserveOf(std::int32_t fuel, double totalCapacity) {
   if (!(totalCapacity > 0.0)) return FuelReserve::kAmple;
-  // Stored so that it is the 8-byte quotient also where the floating-point unit computes with
-  // more precision: the boundaries at 5 % and 10 % are taken as 8-byte floats.
-  volatile double stored = fuel / totalCapacity;
-  const double fraction = stored;
+  const double fraction = fuel / totalCapacity;
   if (fraction < kLowFraction) return FuelReserve::kCritical;
   if (fraction < kReserveFraction) return FuelReserve::kLow;
   return FuelReserve::kAmple;
@@ -80,57 +79,57 @@ std::int64_t Kilograms(std::int64_t gallons, double weightPerGallon) {
   return TruncateToInt32(static_cast<double>(gallons) * weightPerGallon * kKilogramsPerPound);
 }
 
+enum class Amount { kFlow, kFuel, kUsed };
+enum class Measure { kVolume, kWeight };
+
+// Pages 0 to 5: an amount of fuel in US gallons, shown as a volume or a weight.
+struct AmountPage {
+  Amount amount;
+  Measure measure;
+  const char* usFormat;
+  const char* metricFormat;
+  bool reserveColour;
+};
+
+constexpr AmountPage kAmountPages[] = {
+    {Amount::kFlow, Measure::kVolume, "%5d GPH", "%5d LPH", false},
+    {Amount::kFlow, Measure::kWeight, "%5d PPH", "%5d KPH", false},
+    {Amount::kFuel, Measure::kVolume, "%5d Gal", "%5d Ltr", true},
+    {Amount::kFuel, Measure::kWeight, "%5d Lbs", "%5d Kgs", true},
+    {Amount::kUsed, Measure::kVolume, "%5d Gal", "%5d Ltr", false},
+    {Amount::kUsed, Measure::kWeight, "%5d Lbs", "%5d Kgs", false},
+};
+
+std::int64_t GallonsOf(Amount amount, const FuelGaugeState& state, const PageValues& values) {
+  switch (amount) {
+    case Amount::kFlow:
+      return state.totalFlow;
+    case Amount::kFuel:
+      return values.fuel;
+    case Amount::kUsed:
+      break;
+  }
+  return values.used;
+}
+
+std::int64_t Shown(const AmountPage& page, std::int64_t gallons, bool metric, double weight) {
+  if (page.measure == Measure::kVolume) return metric ? Litres(gallons) : gallons;
+  return metric ? Kilograms(gallons, weight) : Pounds(gallons, weight);
+}
+
 void WritePage(const FuelGaugeState& state, const PageValues& values, const ReadoutView& view) {
   const auto print = [&view](const char* format, std::initializer_list<std::int64_t> args) {
     FormatReadout(view.text, view.textBytes, kReadoutChars, format, args);
   };
-  const bool metric = values.metric;
-  const double weight = state.weightPerGallon;
+  if (state.page >= 0 && static_cast<std::size_t>(state.page) < std::size(kAmountPages)) {
+    const AmountPage& page = kAmountPages[state.page];
+    const std::int64_t gallons = GallonsOf(page.amount, state, values);
+    print(values.metric ? page.metricFormat : page.usFormat,
+          {Shown(page, gallons, values.metric, state.weightPerGallon)});
+    if (page.reserveColour) *view.colour = ReserveColour(values.reserve);
+    return;
+  }
   switch (state.page) {
-    case 0:
-      if (metric) {
-        print("%5d LPH", {Litres(state.totalFlow)});
-      } else {
-        print("%5d GPH", {state.totalFlow});
-      }
-      break;
-    case 1:
-      if (metric) {
-        print("%5d KPH", {Kilograms(state.totalFlow, weight)});
-      } else {
-        print("%5d PPH", {Pounds(state.totalFlow, weight)});
-      }
-      break;
-    case 2:
-      if (metric) {
-        print("%5d Ltr", {Litres(values.fuel)});
-      } else {
-        print("%5d Gal", {values.fuel});
-      }
-      *view.colour = ReserveColour(values.reserve);
-      break;
-    case 3:
-      if (metric) {
-        print("%5d Kgs", {Kilograms(values.fuel, weight)});
-      } else {
-        print("%5d Lbs", {Pounds(values.fuel, weight)});
-      }
-      *view.colour = ReserveColour(values.reserve);
-      break;
-    case 4:
-      if (metric) {
-        print("%5d Ltr", {Litres(values.used)});
-      } else {
-        print("%5d Gal", {values.used});
-      }
-      break;
-    case 5:
-      if (metric) {
-        print("%5d Kgs", {Kilograms(values.used, weight)});
-      } else {
-        print("%5d Lbs", {Pounds(values.used, weight)});
-      }
-      break;
     case 6:
       print("%2d:%02d TTE", {values.minutesLeft / 60, values.minutesLeft % 60});
       *view.colour = EnduranceColour(state.totalFlow, values.minutesLeft);

@@ -10,6 +10,7 @@
 
 #include "gauges/fuel/fake_fuel_gauge.h"
 #include "gauges/fuel/lamps.h"
+#include "platform/fpu_precision.h"
 #include "tests/support/named_case.h"
 
 namespace merrow::tankwise {
@@ -51,6 +52,8 @@ class ReadoutFixture {
   std::string Update(double fuel) {
     const double quantities[3] = {fuel * 0.5, fuel * 0.25, fuel * 0.25};
     ReadoutPorts ports{variables, sound, {text, sizeof text, &colour}, lowFuelLamp, CountStep};
+    // The module's entries hold 8-byte precision around the readout's arithmetic.
+    const platform::DoublePrecisionScope precision;
     UpdateReadout(state, quantities, ports);
     return text;
   }

@@ -2,9 +2,8 @@
 
 #include <cstddef>
 #include <iterator>
-#include <memory>
 
-#include "gauges/framework/gauge_glue.h"
+#include "gauges/framework/gauge_routines.h"
 #include "gauges/fuel/fuel_transfer.h"
 #include "gauges/fuel/fuel_variables.h"
 #include "gauges/fuel/initialize_fuel_gauge.h"
@@ -28,7 +27,6 @@ using gauge::MouseCursor;
 using gauge::MOUSERECT;
 using gauge::MouseRectType;
 using gauge::PixelPoint;
-using gauge::ResourceModule;
 using gauge::StandardGauge;
 
 static_assert(GaugeSound::kLowFuelAlarm == kLowFuelAlarmSound);
@@ -96,15 +94,16 @@ const GaugeLamps kLamps{
      &pageLamps[4].value},
 };
 
-void MERROW_GAUGE_CALL Generate(std::uint32_t phase);
+StandardGauge standardGauge{&background.header, clickAreas, &tankwiseHeader};
 
 // The fuel transfer's link to the simulator, made at the first install and kept for the
-// module's life.
+// module's life, in static storage.
 struct ModuleLink {
-  std::unique_ptr<platform::Ipc> ipc = platform::MakeSystemIpc();
-  link::BatchedLink link{*ipc};
-  FuelTransfer transfer{{*ipc, link, hostVariables, moduleSound, transferLamp.value,
-                         [](std::uint32_t phase) { Generate(phase); }}};
+  platform::Ipc& ipc = platform::SystemIpc();
+  link::BatchedLink link{ipc};
+  FuelTransfer transfer{
+      {ipc, link, hostVariables, moduleSound, transferLamp.value,
+       [](std::uint32_t phase) { gauge::StandardGenerate(standardGauge, phase); }}};
 };
 
 ModuleLink& TheModuleLink() {
@@ -120,7 +119,7 @@ void RunTransferStep() {
   TheModuleLink().transfer.RunTransferStep(fuelGaugeState);
 }
 
-FLOAT64 MERROW_GAUGE_CALL UpdateReadoutText(MODULE_VAR* var) {
+FLOAT64 UpdateReadoutText(MODULE_VAR* var) {
   const double fuelQuantities[3] = {readoutText.sourceVars[0].value.number,
                                     readoutText.sourceVars[1].value.number,
                                     readoutText.sourceVars[2].value.number};
@@ -147,56 +146,36 @@ ElementHeader* const kBackgroundChildren[] = {
 
 ElementHeader* elementList[] = {&background.header};
 
-StandardGauge standardGauge{&background.header, clickAreas, &tankwiseHeader};
-
-void MERROW_GAUGE_CALL Query() {
-  gauge::StandardQuery(standardGauge);
-}
-
-void MERROW_GAUGE_CALL Install(ResourceModule resources) {
-  gauge::StandardInstall(standardGauge, resources);
-  if (fuelGaugeState.initialisationPending) {
+struct FuelGaugeHooks {
+  static void AfterInstall() {
+    if (!fuelGaugeState.initialisationPending) return;
     fuelGaugeState.initialisationPending = false;
     InitializeFuelGauge(fuelGaugeState, hostVariables, kLamps, ProbeSimulatorLink);
   }
-}
-
-void MERROW_GAUGE_CALL Initialize() {
-  gauge::StandardInitialize(standardGauge);
-}
-void MERROW_GAUGE_CALL Update() {
-  gauge::StandardUpdate(standardGauge);
-}
-void MERROW_GAUGE_CALL Generate(std::uint32_t phase) {
-  gauge::StandardGenerate(standardGauge, phase);
-}
-void MERROW_GAUGE_CALL Draw() {
-  gauge::StandardDraw(standardGauge);
-}
-void MERROW_GAUGE_CALL Kill() {
-  if (fuelGaugeState.linkAvailable) TheModuleLink().transfer.Kill(fuelGaugeState);
-  gauge::StandardKill(standardGauge);
-}
+  static void BeforeKill() {
+    if (fuelGaugeState.linkAvailable) TheModuleLink().transfer.Kill(fuelGaugeState);
+  }
+};
 
 std::int32_t PressPage(PageButton button) {
   PressPageButton(fuelGaugeState, button, kLamps, moduleSound);
-  Generate(0);
+  gauge::StandardGenerate(standardGauge, 0);
   return 1;
 }
 
-std::int32_t MERROW_GAUGE_CALL FlowButton(PixelPoint*, std::uint32_t) {
+std::int32_t FlowButton(PixelPoint*, std::uint32_t) {
   return PressPage(PageButton::kFlow);
 }
-std::int32_t MERROW_GAUGE_CALL QuantityButton(PixelPoint*, std::uint32_t) {
+std::int32_t QuantityButton(PixelPoint*, std::uint32_t) {
   return PressPage(PageButton::kQuantity);
 }
-std::int32_t MERROW_GAUGE_CALL UsedButton(PixelPoint*, std::uint32_t) {
+std::int32_t UsedButton(PixelPoint*, std::uint32_t) {
   return PressPage(PageButton::kUsed);
 }
-std::int32_t MERROW_GAUGE_CALL EnduranceButton(PixelPoint*, std::uint32_t) {
+std::int32_t EnduranceButton(PixelPoint*, std::uint32_t) {
   return PressPage(PageButton::kEndurance);
 }
-std::int32_t MERROW_GAUGE_CALL NavigationButton(PixelPoint*, std::uint32_t) {
+std::int32_t NavigationButton(PixelPoint*, std::uint32_t) {
   return PressPage(PageButton::kNavigation);
 }
 
@@ -208,14 +187,14 @@ std::int32_t PressTransfer(TransferSide side) {
   return 1;
 }
 
-std::int32_t MERROW_GAUGE_CALL LeftTransferButton(PixelPoint*, std::uint32_t) {
+std::int32_t LeftTransferButton(PixelPoint*, std::uint32_t) {
   return PressTransfer(TransferSide::kLeft);
 }
-std::int32_t MERROW_GAUGE_CALL RightTransferButton(PixelPoint*, std::uint32_t) {
+std::int32_t RightTransferButton(PixelPoint*, std::uint32_t) {
   return PressTransfer(TransferSide::kRight);
 }
 
-std::int32_t MERROW_GAUGE_CALL ResetUsedButton(PixelPoint*, std::uint32_t) {
+std::int32_t ResetUsedButton(PixelPoint*, std::uint32_t) {
   ResetUsedFuel(fuelGaugeState, moduleSound);
   return 1;
 }
@@ -261,7 +240,7 @@ gauge::StringElement readoutText{
     .sourceVars = {{.id = kFuelQuantityTokens[0]},
                    {.id = kFuelQuantityTokens[1]},
                    {.id = kFuelQuantityTokens[2]}},
-    .callback = UpdateReadoutText,
+    .callback = gauge::Guarded<&UpdateReadoutText>,
     .size = {194, 68},
     .maxChars = static_cast<std::int32_t>(kReadoutChars),
     .foregroundColour = kWhite,
@@ -283,31 +262,20 @@ IconElement pageLamps[kPageLampCount] = {
 
 MOUSERECT clickAreas[kClickRecordCount] = {
     {.type = MouseRectType::kParent, .box = {0, 0, 0, 0}, .cursor = MouseCursor::kNone},
-    Button(50, 180, 30, 25, FlowButton),
-    Button(90, 180, 30, 25, QuantityButton),
-    Button(135, 180, 30, 25, UsedButton),
-    Button(180, 180, 30, 25, EnduranceButton),
-    Button(220, 180, 30, 25, NavigationButton),
-    Button(80, 220, 30, 30, LeftTransferButton),
-    Button(130, 230, 30, 30, ResetUsedButton),
-    Button(180, 220, 30, 30, RightTransferButton),
+    Button(50, 180, 30, 25, gauge::Guarded<&FlowButton>),
+    Button(90, 180, 30, 25, gauge::Guarded<&QuantityButton>),
+    Button(135, 180, 30, 25, gauge::Guarded<&UsedButton>),
+    Button(180, 180, 30, 25, gauge::Guarded<&EnduranceButton>),
+    Button(220, 180, 30, 25, gauge::Guarded<&NavigationButton>),
+    Button(80, 220, 30, 30, gauge::Guarded<&LeftTransferButton>),
+    Button(130, 230, 30, 30, gauge::Guarded<&ResetUsedButton>),
+    Button(180, 220, 30, 30, gauge::Guarded<&RightTransferButton>),
     {.type = MouseRectType::kEndOfParent, .cursor = MouseCursor::kNone},
     {.type = MouseRectType::kEndOfList},
 };
 
-gauge::GaugeHeader tankwiseHeader{
-    .version = gauge::kGaugeHeaderVersion,
-    .name = "Vk.Tankwise",
-    .elementList = elementList,
-    .query = Query,
-    .install = Install,
-    .initialize = Initialize,
-    .update = Update,
-    .generate = Generate,
-    .draw = Draw,
-    .kill = Kill,
-    .sizeXmm = 40,
-};
+gauge::GaugeHeader tankwiseHeader =
+    gauge::MakeGaugeHeader<standardGauge, FuelGaugeHooks>("Vk.Tankwise", elementList, 40);
 
 MODULE_VAR* ModuleVariable(std::uint32_t token) {
   for (MODULE_VAR& var : moduleVars) {

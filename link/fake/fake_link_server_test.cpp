@@ -15,7 +15,7 @@ class RawClient {
  public:
   explicit RawClient(FakeLinkServer& server) : server_(server) {
     window_ = server.AddWindow(kFs98MainClass);
-    const std::string name = MappingName(kMessageName, server.ProcessId(), 1);
+    const MappingNameText name = MappingName(kMessageName, server.ProcessId(), 1);
     atom_ = server.AddAtom(name.c_str());
     view_ =
         static_cast<std::uint8_t*>(server.MapView(server.CreateMapping(name.c_str(), 64).handle));

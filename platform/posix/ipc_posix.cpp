@@ -478,4 +478,9 @@ std::unique_ptr<Ipc> MakeSystemIpc() {
   return std::make_unique<PosixIpc>();
 }
 
+Ipc& SystemIpc() {
+  static PosixIpc ipc;
+  return ipc;
+}
+
 }  // namespace merrow::platform

@@ -89,4 +89,9 @@ std::unique_ptr<Ipc> MakeSystemIpc() {
   return std::make_unique<Win32Ipc>();
 }
 
+Ipc& SystemIpc() {
+  static Win32Ipc ipc;
+  return ipc;
+}
+
 }  // namespace merrow::platform

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "sim/panel/module_precision.h"
+
 namespace merrow::sim::panel {
 
 void ElementKindRules::BindImages(gauge::ElementHeader& element, ElementImages* images) const {
@@ -30,7 +32,9 @@ ElementImages LoadSingleImage(const gauge::ElementHeader& element, std::string_v
 }
 
 double CallOr(gauge::ElementCallback callback, gauge::MODULE_VAR& var) {
-  return callback != nullptr ? callback(&var) : var.value.number;
+  if (callback == nullptr) return var.value.number;
+  const ModuleCall call;
+  return callback(&var);
 }
 
 render::Point PointOf(gauge::PixelPoint point) {

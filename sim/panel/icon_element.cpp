@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "sim/panel/module_precision.h"
+
 namespace merrow::sim::panel {
 namespace {
 
@@ -51,6 +53,7 @@ void IconKind::Update(gauge::ElementHeader& element, ElementHost& host) const {
   icon.previousValue = icon.value;
   // With neither a callback nor a variable the module sets the value itself.
   if (icon.callback != nullptr) {
+    const ModuleCall call;
     icon.value = icon.callback(&icon.sourceVar);
   } else if (icon.sourceVar.id != gauge::kNoVariable) {
     icon.value = icon.sourceVar.value.number;

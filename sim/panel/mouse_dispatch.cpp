@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "sim/panel/module_precision.h"
+
 namespace merrow::sim::panel {
 namespace {
 
@@ -13,6 +15,7 @@ int Deliver(const gauge::MOUSERECT& child, gauge::PixelPoint relative, std::uint
   }
   if (child.function != nullptr) {
     gauge::PixelPoint point = relative;
+    const ModuleCall call;
     child.function(&point, flags);
     return 1;
   }

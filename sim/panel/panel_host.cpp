@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/cp1252.h"
+#include "sim/panel/module_precision.h"
 #include "sim/panel/mouse_rects.h"
 
 namespace merrow::sim::panel {
@@ -67,6 +68,7 @@ PlacedModule PanelHost::Attach(const std::string& name,
   gauge::GaugeLinkage& linkage = *contract.linkage;
   problems_.Clear();
   try {
+    const ModuleCall call;
     if (linkage.moduleInit != nullptr) linkage.moduleInit();
     for (const HostedGauge& gauge : hosted.gauges) {
       if (gauge.header->query != nullptr) gauge.header->query();
@@ -111,6 +113,7 @@ PlacedModule PanelHost::Attach(const std::string& name,
 }
 
 void PanelHost::Detach(HostedModule& module) {
+  const ModuleCall call;
   for (HostedGauge& gauge : module.gauges) {
     if (gauge.header->kill != nullptr) gauge.header->kill();
     elements_.Kill(gauge.root);  // whatever the module's kill left loaded
@@ -125,6 +128,7 @@ void PanelHost::Update(int cycles) {
     variables_.SetNumber(kTickCounterToken, variables_.Get(kTickCounterToken).number + 1);
     for (const auto& module : modules_) {
       for (const HostedGauge& gauge : module->gauges) {
+        const ModuleCall call;
         if (gauge.header->update != nullptr) gauge.header->update();
         if (gauge.header->generate != nullptr) gauge.header->generate(kGeneratePhase);
         if (gauge.header->draw != nullptr) gauge.header->draw();

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "sim/panel/module_precision.h"
 #include "sim/render/text.h"
 
 namespace merrow::sim::panel {
@@ -44,7 +45,10 @@ void StringKind::Initialize(gauge::ElementHeader& element, ElementHost& host) co
 void StringKind::Update(gauge::ElementHeader& element, ElementHost& host) const {
   auto& string = RecordOf<gauge::StringElement>(element);
   for (gauge::MODULE_VAR& var : string.sourceVars) host.LookUp(var);
-  if (string.callback != nullptr) string.value = string.callback(&string.sourceVars[0]);
+  if (string.callback != nullptr) {
+    const ModuleCall call;
+    string.value = string.callback(&string.sourceVars[0]);
+  }
 }
 
 ElementLayout StringKind::LayOut(const gauge::ElementHeader& element, const ElementImages&) const {

@@ -1,6 +1,6 @@
 #include "gauges/instruments/adf/adf_radio.h"
 
-#include "gauges/framework/gauge_glue.h"
+#include "gauges/framework/gauge_routines.h"
 #include "gauges/instruments/drums/radio_records.h"
 
 namespace merrow::adf {
@@ -12,7 +12,6 @@ using gauge::FailureRecord;
 using gauge::FLOAT64;
 using gauge::MODULE_VAR;
 using gauge::MouseCursor;
-using gauge::ResourceModule;
 
 namespace {
 
@@ -26,7 +25,7 @@ const FailureRecord kThousandsFailures[] = {
 };
 
 template <std::size_t Drum>
-FLOAT64 MERROW_GAUGE_CALL DrumStanding(MODULE_VAR*) {
+FLOAT64 DrumStanding(MODULE_VAR*) {
   return adfDrums.display[Drum];
 }
 
@@ -39,36 +38,18 @@ ElementHeader* elementList[] = {&face.header};
 
 gauge::StandardGauge standardGauge{&face.header, keyAreas, &adfHeader};
 
-void MERROW_GAUGE_CALL Query() {
-  gauge::StandardQuery(standardGauge);
-}
-
-void MERROW_GAUGE_CALL Install(ResourceModule resources) {
-  gauge::StandardInstall(standardGauge, resources);
-  gauge::initialize_var(&hundredsToUnitsVar);
-  gauge::initialize_var(&thousandsAndTenthsVar);
-}
-
-void MERROW_GAUGE_CALL Initialize() {
-  gauge::StandardInitialize(standardGauge);
-}
-
-void MERROW_GAUGE_CALL Update() {
-  gauge::lookup_var(&hundredsToUnitsVar);
-  gauge::lookup_var(&thousandsAndTenthsVar);
-  UpdateAdfDrums(adfDrums, gauge::VarBcd(hundredsToUnitsVar), gauge::VarBcd(thousandsAndTenthsVar));
-  gauge::StandardUpdate(standardGauge);
-}
-
-void MERROW_GAUGE_CALL Generate(std::uint32_t phase) {
-  gauge::StandardGenerate(standardGauge, phase);
-}
-void MERROW_GAUGE_CALL Draw() {
-  gauge::StandardDraw(standardGauge);
-}
-void MERROW_GAUGE_CALL Kill() {
-  gauge::StandardKill(standardGauge);
-}
+struct RadioHooks {
+  static void AfterInstall() {
+    gauge::initialize_var(&hundredsToUnitsVar);
+    gauge::initialize_var(&thousandsAndTenthsVar);
+  }
+  static void BeforeUpdate() {
+    gauge::lookup_var(&hundredsToUnitsVar);
+    gauge::lookup_var(&thousandsAndTenthsVar);
+    UpdateAdfDrums(adfDrums, gauge::VarBcd(hundredsToUnitsVar),
+                   gauge::VarBcd(thousandsAndTenthsVar));
+  }
+};
 
 }  // namespace
 
@@ -77,11 +58,11 @@ AdfDrums adfDrums{};
 gauge::StaticElement face = drums::Face(kFaceBitmap, kDrumList);
 
 gauge::MovingImageElement drumElements[kDrumCount] = {
-    drums::Drum(kDigitStripBitmap, {1, 5}, DrumStanding<0>, kThousandsFailures),
-    drums::Drum(kDigitStripBitmap, {31, 5}, DrumStanding<1>),
-    drums::Drum(kDigitStripBitmap, {61, 5}, DrumStanding<2>),
-    drums::Drum(kDigitStripBitmap, {91, 5}, DrumStanding<3>),
-    drums::Drum(kDigitStripBitmap, {131, 5}, DrumStanding<4>),
+    drums::Drum(kDigitStripBitmap, {1, 5}, gauge::Guarded<&DrumStanding<0>>, kThousandsFailures),
+    drums::Drum(kDigitStripBitmap, {31, 5}, gauge::Guarded<&DrumStanding<1>>),
+    drums::Drum(kDigitStripBitmap, {61, 5}, gauge::Guarded<&DrumStanding<2>>),
+    drums::Drum(kDigitStripBitmap, {91, 5}, gauge::Guarded<&DrumStanding<3>>),
+    drums::Drum(kDigitStripBitmap, {131, 5}, gauge::Guarded<&DrumStanding<4>>),
 };
 
 MODULE_VAR hundredsToUnitsVar{.id = kHundredsToUnitsToken};
@@ -99,19 +80,8 @@ gauge::MOUSERECT keyAreas[kMouseRecordCount] = {
     drums::EndOfAreas(),
 };
 
-gauge::GaugeHeader adfHeader{
-    .version = gauge::kGaugeHeaderVersion,
-    .name = "Zedra_adf",
-    .elementList = elementList,
-    .query = Query,
-    .install = Install,
-    .initialize = Initialize,
-    .update = Update,
-    .generate = Generate,
-    .draw = Draw,
-    .kill = Kill,
-    .sizeXmm = 83,
-};
+gauge::GaugeHeader adfHeader =
+    gauge::MakeGaugeHeader<standardGauge, RadioHooks>("Zedra_adf", elementList, 83);
 
 }  // namespace merrow::adf
 

@@ -1,6 +1,6 @@
 #include "gauges/instruments/comradio/com_radio.h"
 
-#include "gauges/framework/gauge_glue.h"
+#include "gauges/framework/gauge_routines.h"
 #include "gauges/instruments/drums/radio_records.h"
 
 namespace merrow::comradio {
@@ -12,7 +12,6 @@ using gauge::FailureRecord;
 using gauge::FLOAT64;
 using gauge::MODULE_VAR;
 using gauge::MouseCursor;
-using gauge::ResourceModule;
 
 namespace {
 
@@ -26,7 +25,7 @@ const FailureRecord kLeadingOneFailures[] = {
 };
 
 template <std::size_t Drum>
-FLOAT64 MERROW_GAUGE_CALL DrumStanding(MODULE_VAR*) {
+FLOAT64 DrumStanding(MODULE_VAR*) {
   return comDrums.display[Drum];
 }
 
@@ -39,34 +38,13 @@ ElementHeader* elementList[] = {&face.header};
 
 gauge::StandardGauge standardGauge{&face.header, keyAreas, &comRadioHeader};
 
-void MERROW_GAUGE_CALL Query() {
-  gauge::StandardQuery(standardGauge);
-}
-
-void MERROW_GAUGE_CALL Install(ResourceModule resources) {
-  gauge::StandardInstall(standardGauge, resources);
-  gauge::initialize_var(&frequencyVar);
-}
-
-void MERROW_GAUGE_CALL Initialize() {
-  gauge::StandardInitialize(standardGauge);
-}
-
-void MERROW_GAUGE_CALL Update() {
-  gauge::lookup_var(&frequencyVar);
-  UpdateComDrums(comDrums, gauge::VarBcd(frequencyVar));
-  gauge::StandardUpdate(standardGauge);
-}
-
-void MERROW_GAUGE_CALL Generate(std::uint32_t phase) {
-  gauge::StandardGenerate(standardGauge, phase);
-}
-void MERROW_GAUGE_CALL Draw() {
-  gauge::StandardDraw(standardGauge);
-}
-void MERROW_GAUGE_CALL Kill() {
-  gauge::StandardKill(standardGauge);
-}
+struct RadioHooks {
+  static void AfterInstall() { gauge::initialize_var(&frequencyVar); }
+  static void BeforeUpdate() {
+    gauge::lookup_var(&frequencyVar);
+    UpdateComDrums(comDrums, gauge::VarBcd(frequencyVar));
+  }
+};
 
 }  // namespace
 
@@ -75,11 +53,11 @@ ComDrums comDrums{};
 gauge::StaticElement face = drums::Face(kFaceBitmap, kDrumList);
 
 gauge::MovingImageElement drumElements[kDrumCount] = {
-    drums::Drum(kDigitStripBitmap, {1, 5}, DrumStanding<0>, kLeadingOneFailures),
-    drums::Drum(kDigitStripBitmap, {31, 5}, DrumStanding<1>),
-    drums::Drum(kDigitStripBitmap, {61, 5}, DrumStanding<2>),
-    drums::Drum(kDigitStripBitmap, {101, 5}, DrumStanding<3>),
-    drums::Drum(kHundredthsStripBitmap, {131, 5}, DrumStanding<4>),
+    drums::Drum(kDigitStripBitmap, {1, 5}, gauge::Guarded<&DrumStanding<0>>, kLeadingOneFailures),
+    drums::Drum(kDigitStripBitmap, {31, 5}, gauge::Guarded<&DrumStanding<1>>),
+    drums::Drum(kDigitStripBitmap, {61, 5}, gauge::Guarded<&DrumStanding<2>>),
+    drums::Drum(kDigitStripBitmap, {101, 5}, gauge::Guarded<&DrumStanding<3>>),
+    drums::Drum(kHundredthsStripBitmap, {131, 5}, gauge::Guarded<&DrumStanding<4>>),
 };
 
 MODULE_VAR frequencyVar{.id = kFrequencyToken};
@@ -94,19 +72,8 @@ gauge::MOUSERECT keyAreas[kMouseRecordCount] = {
     drums::EndOfAreas(),
 };
 
-gauge::GaugeHeader comRadioHeader{
-    .version = gauge::kGaugeHeaderVersion,
-    .name = "ZedraQen_COM_RADIO",
-    .elementList = elementList,
-    .query = Query,
-    .install = Install,
-    .initialize = Initialize,
-    .update = Update,
-    .generate = Generate,
-    .draw = Draw,
-    .kill = Kill,
-    .sizeXmm = 83,
-};
+gauge::GaugeHeader comRadioHeader =
+    gauge::MakeGaugeHeader<standardGauge, RadioHooks>("ZedraQen_COM_RADIO", elementList, 83);
 
 }  // namespace merrow::comradio
 

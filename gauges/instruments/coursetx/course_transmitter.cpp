@@ -1,6 +1,6 @@
 #include "gauges/instruments/coursetx/course_transmitter.h"
 
-#include "gauges/framework/gauge_glue.h"
+#include "gauges/framework/gauge_routines.h"
 #include "gauges/instruments/coursetx/course_transmitter_logic.h"
 
 namespace merrow::coursetx {
@@ -14,7 +14,6 @@ using gauge::MouseCursor;
 using gauge::MOUSERECT;
 using gauge::MouseRectType;
 using gauge::NeedleElement;
-using gauge::ResourceModule;
 using gauge::StandardGauge;
 using gauge::StaticElement;
 
@@ -35,34 +34,12 @@ ElementHeader* elementList[] = {&face.header};
 
 StandardGauge standardGauge{&face.header, mouseRects, &courseTransmitterHeader};
 
-gauge::FLOAT64 MERROW_GAUGE_CALL CardCallback(MODULE_VAR* var) {
+gauge::FLOAT64 CardCallback(MODULE_VAR* var) {
   return CardAngle(var->value.number);
 }
 
-gauge::FLOAT64 MERROW_GAUGE_CALL KnobCallback(MODULE_VAR* var) {
+gauge::FLOAT64 KnobCallback(MODULE_VAR* var) {
   return KnobAngle(var->value.number);
-}
-
-void MERROW_GAUGE_CALL Query() {
-  gauge::StandardQuery(standardGauge);
-}
-void MERROW_GAUGE_CALL Install(ResourceModule resources) {
-  gauge::StandardInstall(standardGauge, resources);
-}
-void MERROW_GAUGE_CALL Initialize() {
-  gauge::StandardInitialize(standardGauge);
-}
-void MERROW_GAUGE_CALL Update() {
-  gauge::StandardUpdate(standardGauge);
-}
-void MERROW_GAUGE_CALL Generate(std::uint32_t phase) {
-  gauge::StandardGenerate(standardGauge, phase);
-}
-void MERROW_GAUGE_CALL Draw() {
-  gauge::StandardDraw(standardGauge);
-}
-void MERROW_GAUGE_CALL Kill() {
-  gauge::StandardKill(standardGauge);
 }
 
 constexpr StaticElement Face(ElementHeader* const* children) {
@@ -110,7 +87,8 @@ constexpr MOUSERECT Button(const CourseButton& button) {
 
 StaticElement face = Face(kFaceChildren);
 
-NeedleElement card = Needle(kCardBitmap, {110, 110}, {110, 1}, CardCallback, kCardChildren);
+NeedleElement card =
+    Needle(kCardBitmap, {110, 110}, {110, 1}, gauge::Guarded<&CardCallback>, kCardChildren);
 
 StaticElement faceOverCard = Face(kFaceOverCardChildren);
 
@@ -121,7 +99,8 @@ StaticElement indexMark{
                .imageFlags = kStaticFlags},
 };
 
-NeedleElement knob = Needle(kKnobBitmap, {21, 23}, {124, 79}, KnobCallback, nullptr);
+NeedleElement knob =
+    Needle(kKnobBitmap, {21, 23}, {124, 79}, gauge::Guarded<&KnobCallback>, nullptr);
 
 MOUSERECT mouseRects[kMouseRectCount] = {
     {.type = MouseRectType::kParent,
@@ -136,19 +115,8 @@ MOUSERECT mouseRects[kMouseRectCount] = {
     {.type = MouseRectType::kEndOfList},
 };
 
-GaugeHeader courseTransmitterHeader{
-    .version = gauge::kGaugeHeaderVersion,
-    .name = kGaugeName,
-    .elementList = elementList,
-    .query = Query,
-    .install = Install,
-    .initialize = Initialize,
-    .update = Update,
-    .generate = Generate,
-    .draw = Draw,
-    .kill = Kill,
-    .sizeXmm = 59,
-};
+GaugeHeader courseTransmitterHeader =
+    gauge::MakeGaugeHeader<standardGauge>(kGaugeName, elementList, 59);
 
 }  // namespace merrow::coursetx
 

@@ -2,7 +2,7 @@
 
 namespace merrow::drums {
 
-gauge::FLOAT64 MERROW_GAUGE_CALL DrumAcross(gauge::MODULE_VAR*) {
+gauge::FLOAT64 DrumAcross(gauge::MODULE_VAR*) {
   return 1.0;
 }
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "gauges/framework/panel_contract.h"
+#include "gauges/framework/gauge_routines.h"
 
 namespace merrow::drums {
 
@@ -15,7 +15,7 @@ inline constexpr std::int32_t kWindowIdAboveStrip = 3;
 inline constexpr double kDrumTravel = 10.0;  // the vertical range 0 to 10 covers the strip
 
 // The horizontal callback of every drum: the strip does not move sideways.
-gauge::FLOAT64 MERROW_GAUGE_CALL DrumAcross(gauge::MODULE_VAR* ignored);
+gauge::FLOAT64 DrumAcross(gauge::MODULE_VAR* ignored);
 
 constexpr gauge::StaticElement Face(std::int32_t bitmap, gauge::ElementHeader* const* children) {
   return gauge::StaticElement{
@@ -38,7 +38,7 @@ constexpr gauge::MovingImageElement Drum(std::int32_t strip, gauge::PixelPoint p
                  .imageFlags = kDrumImageFlags,
                  .failures = failures},
       .windowResourceId = strip + kWindowIdAboveStrip,
-      .callbackX = DrumAcross,
+      .callbackX = gauge::Guarded<&DrumAcross>,
       .callbackY = standing,
       .minX = 0.0,
       .maxX = 0.0,

@@ -1,6 +1,6 @@
 #include "gauges/instruments/smokelamp/smoke_lamp.h"
 
-#include "gauges/framework/gauge_glue.h"
+#include "gauges/framework/gauge_routines.h"
 #include "gauges/instruments/smokelamp/smoke_lamp_logic.h"
 
 namespace merrow::smokelamp {
@@ -13,7 +13,6 @@ using gauge::FailureRecord;
 using gauge::GaugeHeader;
 using gauge::IconElement;
 using gauge::MODULE_VAR;
-using gauge::ResourceModule;
 using gauge::StandardGauge;
 using gauge::StaticElement;
 
@@ -30,31 +29,12 @@ ElementHeader* elementList[] = {&darkLamp.header};
 
 StandardGauge standardGauge{&darkLamp.header, nullptr, &smokeLampHeader};
 
-void MERROW_GAUGE_CALL Query() {
-  gauge::StandardQuery(standardGauge);
-}
-void MERROW_GAUGE_CALL Install(ResourceModule resources) {
-  gauge::StandardInstall(standardGauge, resources);
-}
-void MERROW_GAUGE_CALL Initialize() {
-  gauge::StandardInitialize(standardGauge);
-}
-
-void MERROW_GAUGE_CALL Update() {
-  gauge::lookup_var(&smokeVar);
-  litLamp.header.imageFlags = LitLampImageFlags(smokeVar.value.number, litLamp.header.imageFlags);
-  gauge::StandardUpdate(standardGauge);
-}
-
-void MERROW_GAUGE_CALL Generate(std::uint32_t phase) {
-  gauge::StandardGenerate(standardGauge, phase);
-}
-void MERROW_GAUGE_CALL Draw() {
-  gauge::StandardDraw(standardGauge);
-}
-void MERROW_GAUGE_CALL Kill() {
-  gauge::StandardKill(standardGauge);
-}
+struct LampHooks {
+  static void BeforeUpdate() {
+    gauge::lookup_var(&smokeVar);
+    litLamp.header.imageFlags = LitLampImageFlags(smokeVar.value.number, litLamp.header.imageFlags);
+  }
+};
 
 }  // namespace
 
@@ -77,19 +57,8 @@ StaticElement darkLamp{
 
 MODULE_VAR smokeVar{.id = kSmokeToken};
 
-GaugeHeader smokeLampHeader{
-    .version = gauge::kGaugeHeaderVersion,
-    .name = "KWO Aerobatics smoke indicator",
-    .elementList = elementList,
-    .query = Query,
-    .install = Install,
-    .initialize = Initialize,
-    .update = Update,
-    .generate = Generate,
-    .draw = Draw,
-    .kill = Kill,
-    .sizeXmm = 30,
-};
+GaugeHeader smokeLampHeader = gauge::MakeGaugeHeader<standardGauge, LampHooks>(
+    "KWO Aerobatics smoke indicator", elementList, 30);
 
 }  // namespace merrow::smokelamp
 

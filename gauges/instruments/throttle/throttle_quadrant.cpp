@@ -1,6 +1,6 @@
 #include "gauges/instruments/throttle/throttle_quadrant.h"
 
-#include "gauges/framework/gauge_glue.h"
+#include "gauges/framework/gauge_routines.h"
 #include "gauges/instruments/throttle/lever_logic.h"
 
 namespace merrow::throttle {
@@ -15,7 +15,6 @@ using gauge::MouseCursor;
 using gauge::MOUSERECT;
 using gauge::MouseRectType;
 using gauge::PixelPoint;
-using gauge::ResourceModule;
 using gauge::SliderElement;
 using gauge::StandardGauge;
 using gauge::StaticElement;
@@ -37,35 +36,13 @@ ElementHeader* elementList[] = {&background.header};
 
 StandardGauge standardGauge{&background.header, leverAreas, &throttleHeader};
 
-void MERROW_GAUGE_CALL Query() {
-  gauge::StandardQuery(standardGauge);
-}
-void MERROW_GAUGE_CALL Install(ResourceModule resources) {
-  gauge::StandardInstall(standardGauge, resources);
-}
-void MERROW_GAUGE_CALL Initialize() {
-  gauge::StandardInitialize(standardGauge);
-}
-void MERROW_GAUGE_CALL Update() {
-  gauge::StandardUpdate(standardGauge);
-}
-void MERROW_GAUGE_CALL Generate(std::uint32_t phase) {
-  gauge::StandardGenerate(standardGauge, phase);
-}
-void MERROW_GAUGE_CALL Draw() {
-  gauge::StandardDraw(standardGauge);
-}
-void MERROW_GAUGE_CALL Kill() {
-  gauge::StandardKill(standardGauge);
-}
-
 // Both axes of every lever.
-FLOAT64 MERROW_GAUGE_CALL LeverValue(MODULE_VAR* var) {
+FLOAT64 LeverValue(MODULE_VAR* var) {
   return var != nullptr ? LeverDisplayValue(var->value.number) : 0.0;
 }
 
 template <std::size_t Index>
-std::int32_t MERROW_GAUGE_CALL MoveLever(PixelPoint* relativePoint, std::uint32_t) {
+std::int32_t MoveLever(PixelPoint* relativePoint, std::uint32_t) {
   constexpr const Lever& lever = kLevers[Index];
   const std::int32_t value =
       LeverKeyValue(standardGauge.mousePixelSize.y, lever.travelFactor, relativePoint->y);
@@ -84,8 +61,8 @@ constexpr SliderElement LeverSlider(std::size_t index, ElementHeader* const* chi
                  .nextElements = children},
       .sourceVarX = {.id = lever.token},
       .sourceVarY = {.id = lever.token},
-      .callbackX = LeverValue,
-      .callbackY = LeverValue,
+      .callbackX = gauge::Guarded<&LeverValue>,
+      .callbackY = gauge::Guarded<&LeverValue>,
       .scaleX = lever.travelRightPixels / 16383.0,
       .scaleY = -lever.travelUpPixels / 16383.0,
   };
@@ -119,29 +96,18 @@ SliderElement levers[kLeverCount] = {
 
 MOUSERECT leverAreas[kMouseRecordCount] = {
     {.type = MouseRectType::kParent, .box = {0, 0, 0, 0}, .cursor = MouseCursor::kNone},
-    LeverArea(0, MoveLever<0>),
-    LeverArea(1, MoveLever<1>),
-    LeverArea(2, MoveLever<2>),
-    LeverArea(3, MoveLever<3>),
-    LeverArea(4, MoveLever<4>),
-    LeverArea(5, MoveLever<5>),
+    LeverArea(0, gauge::Guarded<&MoveLever<0>>),
+    LeverArea(1, gauge::Guarded<&MoveLever<1>>),
+    LeverArea(2, gauge::Guarded<&MoveLever<2>>),
+    LeverArea(3, gauge::Guarded<&MoveLever<3>>),
+    LeverArea(4, gauge::Guarded<&MoveLever<4>>),
+    LeverArea(5, gauge::Guarded<&MoveLever<5>>),
     {.type = MouseRectType::kEndOfParent, .cursor = MouseCursor::kNone},
     {.type = MouseRectType::kEndOfList},
 };
 
-GaugeHeader throttleHeader{
-    .version = gauge::kGaugeHeaderVersion,
-    .name = "PMV_Vorn.tq",
-    .elementList = elementList,
-    .query = Query,
-    .install = Install,
-    .initialize = Initialize,
-    .update = Update,
-    .generate = Generate,
-    .draw = Draw,
-    .kill = Kill,
-    .sizeXmm = kGaugeWidthMm,
-};
+GaugeHeader throttleHeader =
+    gauge::MakeGaugeHeader<standardGauge>("PMV_Vorn.tq", elementList, kGaugeWidthMm);
 
 }  // namespace merrow::throttle
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "gauges/framework/gauge_glue.h"
 #include "gauges/framework/gauge_module.h"
+#include "gauges/framework/gauge_routines.h"
 #include "platform/little_endian.h"
 #include "platform/sound_device.h"
 #include "sim/sound/probe/probe_tone.h"
@@ -62,49 +62,21 @@ void PlayTone() {
   buffer->Play(0, 0, 0);
 }
 
-void MERROW_GAUGE_CALL Query() {
-  gauge::StandardQuery(standardGauge);
-}
-void MERROW_GAUGE_CALL Install(gauge::ResourceModule resources) {
-  gauge::StandardInstall(standardGauge, resources);
-}
-void MERROW_GAUGE_CALL Initialize() {
-  gauge::StandardInitialize(standardGauge);
-}
-void MERROW_GAUGE_CALL Update() {
-  if (!played) {
-    played = true;
-    PlayTone();
+struct ProbeHooks {
+  static void BeforeUpdate() {
+    if (!played) {
+      played = true;
+      PlayTone();
+    }
   }
-  gauge::StandardUpdate(standardGauge);
-}
-void MERROW_GAUGE_CALL Generate(std::uint32_t phase) {
-  gauge::StandardGenerate(standardGauge, phase);
-}
-void MERROW_GAUGE_CALL Draw() {
-  gauge::StandardDraw(standardGauge);
-}
-void MERROW_GAUGE_CALL Kill() {
-  gauge::StandardKill(standardGauge);
-}
+};
 
 StaticElement image{
     .header = {.kind = gauge::ElementKind::kStatic, .resourceId = kProbeBitmap},
 };
 
-GaugeHeader probeHeader{
-    .version = gauge::kGaugeHeaderVersion,
-    .name = "Sound probe",
-    .elementList = elementList,
-    .query = Query,
-    .install = Install,
-    .initialize = Initialize,
-    .update = Update,
-    .generate = Generate,
-    .draw = Draw,
-    .kill = Kill,
-    .sizeXmm = 10,
-};
+GaugeHeader probeHeader =
+    gauge::MakeGaugeHeader<standardGauge, ProbeHooks>("Sound probe", elementList, 10);
 
 }  // namespace
 }  // namespace merrow::sim::sound
