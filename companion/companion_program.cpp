@@ -11,6 +11,7 @@
 #include "link/mod_fsuipc.h"
 #include "platform/event_loop.h"
 #include "platform/files.h"
+#include "platform/fpu_precision.h"
 #include "platform/ipc.h"
 #include "platform/sound_player.h"
 
@@ -28,6 +29,9 @@ std::uint32_t LocalSecondsSinceMidnight() {
 
 int RunCompanionProgram(const char* programName,
                         const std::function<void(frmMerrowFT&)>& beforeShow) {
+  // The 32-bit build's C runtime may start the x87 unit at 64 bits; the program computes with
+  // 8-byte doubles, as the native build does.
+  const platform::DoublePrecisionScope precision;
   try {
     const std::unique_ptr<platform::Ipc> ipc = platform::MakeSystemIpc();
     link::modFSUIPC link(*ipc);
