@@ -157,9 +157,11 @@ std::array<Transcript, 2> PlayBoth(BuildRun& native, BuildRun& windows,
 // choosing each tick's reading so that the mean stays at or below 13400.
 class LeverHistory {
  public:
+  // The lowest reading, which can only lower the mean, for a state read more than once.
+  std::int16_t Lowest() { return Record(-32768); }
+
   std::int16_t Next(std::mt19937_64& random) {
-    index_ = (index_ + 1) % slots_.size();
-    const std::int64_t others = sum_ - slots_[index_];
+    const std::int64_t others = sum_ - slots_[(index_ + 1) % slots_.size()];
     const std::int64_t onTheMean = kThresholdSum - others;  // at least -32768
     const std::int64_t most = std::min<std::int64_t>(32767, onTheMean);
     std::int64_t lever;
@@ -172,12 +174,17 @@ class LeverHistory {
     } else {
       lever = std::uniform_int_distribution<std::int64_t>(-32768, most)(random);
     }
-    slots_[index_] = static_cast<std::int32_t>(lever);
-    sum_ = others + lever;
-    return static_cast<std::int16_t>(lever);
+    return Record(lever);
   }
 
  private:
+  std::int16_t Record(std::int64_t lever) {
+    index_ = (index_ + 1) % slots_.size();
+    sum_ += lever - slots_[index_];
+    slots_[index_] = static_cast<std::int32_t>(lever);
+    return static_cast<std::int16_t>(lever);
+  }
+
   static constexpr std::int64_t kThresholdSum = 1201 * 13400;
   std::array<std::int32_t, 1201> slots_{};
   std::size_t index_ = 0;
@@ -189,14 +196,12 @@ class StateWalk {
  public:
   explicit StateWalk(std::uint64_t seed) : random_(seed) {}
 
-  std::vector<std::string> NextState(int tick) {
+  // The state for the next readings ticks (1 or 2).
+  std::vector<std::string> NextState(int readings) {
     std::vector<std::string> pokes;
     const auto poke = [&pokes](const std::string& offsetTypeValue) {
       pokes.push_back("poke " + offsetTypeValue);
     };
-    // Another flight every kRouteRows ticks, so that the reports go on.
-    poke(fmt::format("0x3F04 str {}.FLT", (tick / kRouteRows) % 2 == 0 ? "A" : "B"));
-
     std::vector<std::uint8_t> position(22);
     for (std::uint8_t& byte : position) byte = static_cast<std::uint8_t>(Below(256));
     poke("0x0560 hex " + Hex(position));
@@ -215,8 +220,11 @@ class StateWalk {
       poke(fmt::format("{} hex {}", flowOffset, HexOf(flow)));
     }
     poke(fmt::format("0x0D0C u16 {}", Below(65536)));
-    poke(fmt::format("0x088C s16 {}", lever1_.Next(random_)));
-    poke(fmt::format("0x0924 s16 {}", lever2_.Next(random_)));
+    for (auto& [offset, lever] : {std::pair{"0x088C", &lever1_}, std::pair{"0x0924", &lever2_}}) {
+      poke(
+          fmt::format("{} s16 {}", offset, readings == 1 ? lever->Next(random_) : lever->Lowest()));
+      for (int reading = 2; reading <= readings; ++reading) lever->Lowest();
+    }
 
     // Speeds across the glue's band and on its rounding halves, headings held within about a
     // degree, turned, or across south.
@@ -311,12 +319,23 @@ TEST(CompanionDifferentialTest, BothBuildsWriteAndLogTheSameForRandomSimulatorSt
   BuildRun native(false);
   BuildRun windows(true);
   StateWalk walk(seed);
-  const std::vector<std::string> first = walk.NextState(0);
+  // Another flight every kRouteRows ticks, so that the reports go on. A tick that loads a
+  // route may take longer than the timer's interval, so the tick after it reads the same state.
+  const auto flightPoke = [](int tick) {
+    return fmt::format("poke 0x3F04 str {}.FLT", ((tick - 1) / kRouteRows) % 2 == 0 ? "A" : "B");
+  };
+  const auto loadsRoute = [&](int tick) {
+    return tick == 1 || flightPoke(tick) != flightPoke(tick - 1);
+  };
+  std::vector<std::string> first = walk.NextState(2);
+  first.push_back(flightPoke(1));
   std::vector<std::vector<std::string>> batches;
   for (int tick = 1; tick <= ticks; ++tick) {
     batches.push_back({"wait-write 0x0BDC 60"});
-    const std::vector<std::string> next = walk.NextState(tick);
+    if (loadsRoute(tick)) continue;
+    const std::vector<std::string> next = walk.NextState(loadsRoute(tick + 1) ? 2 : 1);
     batches.back().insert(batches.back().end(), next.begin(), next.end());
+    if (loadsRoute(tick + 1)) batches.back().push_back(flightPoke(tick + 1));
   }
 
   for (BuildRun* run : {&native, &windows}) {
