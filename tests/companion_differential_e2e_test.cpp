@@ -124,6 +124,9 @@ struct Transcript {
 Transcript Play(BuildRun& run, const std::vector<std::vector<std::string>>& batches,
                 const std::string& tickEnded) {
   Transcript transcript;
+  // The aircraft is loaded only now, so that the first matched tick is this build's tick 1.
+  run.Send({std::string("poke 0x3D00 str ") + kTitle});
+  run.Answers(1);
   for (std::size_t tick = 1; tick <= batches.size(); ++tick) {
     std::vector<std::string> lines = batches[tick - 1];
     lines.push_back("writes");
@@ -133,6 +136,13 @@ Transcript Play(BuildRun& run, const std::vector<std::vector<std::string>>& batc
       transcript.fault = fmt::format("{}: tick {} did not end: {}", run.Name(), tick,
                                      answers.empty() ? run.ErrorOutput() : answers.front());
       return transcript;
+    }
+    for (std::size_t line = 1; line + 1 < lines.size(); ++line) {
+      if (answers[line].find("\"ok\": true") == std::string::npos) {
+        transcript.fault = fmt::format("{}: tick {}: {} answered {}", run.Name(), tick, lines[line],
+                                       answers[line]);
+        return transcript;
+      }
     }
     const nlohmann::json writes = nlohmann::json::parse(answers.back(), nullptr, false);
     for (const nlohmann::json& write : writes.value("writes", nlohmann::json::array())) {
@@ -270,14 +280,16 @@ nlohmann::json WritesOfTicks(const nlohmann::json& writes, const std::string& en
   return kept;
 }
 
-// The log lines of the first ticks (each tick begins with the title), the program's own
-// folder named alike for both builds.
+// The log lines of the first matched ticks (each begins with the title; the empty titles of
+// the ticks before the aircraft was loaded are left out), the program's own folder named alike
+// for both builds.
 std::vector<std::string> LogOfTicks(const BuildRun& run, int ticks) {
   std::vector<std::string> kept;
   int titles = 0;
   const std::string folder = run.FlightFolder();
   for (std::string line : run.stage().LogLines()) {
     if (line == kTitle && ++titles > ticks) break;
+    if (titles == 0) continue;
     for (std::size_t at; (at = line.find(folder)) != std::string::npos;) {
       line.replace(at, folder.size(), "<folder>");
     }
@@ -349,8 +361,6 @@ TEST(CompanionDifferentialTest, BothBuildsWriteAndLogTheSameForRandomSimulatorSt
     run->Start(
         "[Flying boat A]\r\nENGINEEFFECT=1\r\nENGINEBURNOUT=1\r\nGLUEEFFECT=1\r\n"
         "MORSETEXT=1\r\nDEBUG=1\r\n");
-    run->Send({std::string("poke 0x3D00 str ") + kTitle});
-    run->Answers(1);
   }
   const std::array<Transcript, 2> played = PlayBoth(native, windows, batches, kTickEnded);
   ASSERT_EQ(played[0].fault, "");
@@ -367,23 +377,22 @@ TEST(CompanionDifferentialTest, BothBuildsWriteAndLogTheSameForRandomSimulatorSt
 }
 
 // From a fresh start in the air, engine 1's lever at 32767 for 491 ticks and 4803 for one: the
-// 1201 slots then add up to exactly 1201 x 13400, a mean of 13400, which is no excess. The
-// lever then goes to -32768.
+// 1201 slots then add up to exactly 1201 x 13400, a mean of 13400, which is no excess. Then
+// -32768, held signed, lowers the mean; two ticks at 32767 raise it above 13400.
 TEST(CompanionDifferentialTest, AMeanOfExactly13400KeepsTheSmokeOffOnBothBuilds) {
   BuildRun native(false);
   BuildRun windows(true);
   std::vector<std::vector<std::string>> batches;
-  for (int tick = 1; tick <= 493; ++tick) {
+  for (int tick = 1; tick <= 495; ++tick) {
     batches.push_back({"wait-write 0x05D8 60"});
     if (tick == 491) batches.back().push_back("poke 0x088C s16 4803");
     if (tick == 492) batches.back().push_back("poke 0x088C s16 -32768");
+    if (tick == 493) batches.back().push_back("poke 0x088C s16 32767");
   }
   for (BuildRun* run : {&native, &windows}) {
     run->Send({"poke 0x088C s16 32767"});
     run->Answers(1);
     run->Start("[Flying boat A]\r\nENGINEBURNOUT=1\r\n");
-    run->Send({std::string("poke 0x3D00 str ") + kTitle});
-    run->Answers(1);
   }
   const std::array<Transcript, 2> played = PlayBoth(native, windows, batches, kSmokeWritten);
 
@@ -394,10 +403,12 @@ TEST(CompanionDifferentialTest, AMeanOfExactly13400KeepsTheSmokeOffOnBothBuilds)
     for (const nlohmann::json& write : played[build].writes) {
       if (write["offset"] == "0x05D8") smoke.push_back(write["hex"].get<std::string>());
     }
-    ASSERT_GE(smoke.size(), 493u) << name;
+    ASSERT_GE(smoke.size(), 495u) << name;
     EXPECT_EQ(std::count(smoke.begin(), smoke.begin() + 491, "0000"), 491) << name;
     EXPECT_EQ(smoke[491], "0000") << name << ": tick 492, a mean of exactly 13400";
-    EXPECT_EQ(smoke[492], "0100") << name << ": tick 493";
+    EXPECT_EQ(smoke[492], "0000") << name << ": tick 493";
+    EXPECT_EQ(smoke[493], "0000") << name << ": tick 494, one below";
+    EXPECT_EQ(smoke[494], "0100") << name << ": tick 495";
   }
 }
 
