@@ -178,7 +178,7 @@ class LeverHistory {
     const int pick = std::uniform_int_distribution<int>(0, 5)(random);
     if (pick <= 1 && onTheMean <= 32767) {
       lever = onTheMean;
-    } else if (pick <= 3) {
+    } else if (pick <= 4) {
       lever = std::uniform_int_distribution<std::int64_t>(std::max<std::int64_t>(-32768, most - 3),
                                                           most)(random);
     } else {
