@@ -1,23 +1,31 @@
 #include "companion/burnout.h"
 
-#include <cmath>
+#include <cstdint>
 
 namespace merrow::companion {
 namespace {
 
 constexpr std::int16_t kLastHistoryIndex = 1200;
-constexpr double kThrottleThreshold = 13400.0;
-constexpr double kSumDivisor = 1200.0;
-constexpr double kFailureScale = 2984.0;
-constexpr double kFailureScaleStep = 10.0;
+constexpr std::int64_t kThrottleThreshold = 13400;
+constexpr std::int64_t kSumDivisor = 1200;
+constexpr std::int64_t kFailureScale = 2984;
+constexpr std::int64_t kFailureScaleStep = 10;
+constexpr std::int64_t kThresholdSum = kThrottleThreshold * Burnout::kHistorySlots;
 
-// Above 0 exactly when the mean of the slots is above the threshold.
-double ExcessSum(const Burnout::ThrottleHistory& history) {
-  double sum = 0.0;
-  for (const std::int32_t slot : history) {
-    sum += (static_cast<double>(slot) - kThrottleThreshold) / kSumDivisor;
-  }
-  return sum;
+// The slots' sum less 1201 x 13400: the excess S in units of 1/1200, exact in integers, so
+// that a mean of exactly 13400 is no excess whatever the floating-point unit does.
+std::int64_t ExcessTwelveHundredths(const Burnout::ThrottleHistory& history) {
+  std::int64_t sum = 0;
+  for (const std::int32_t slot : history) sum += slot;
+  return sum - kThresholdSum;
+}
+
+// floor((2984 - S) / 10) with S = excess / 1200, as floor((2984 x 1200 - excess) / 12000).
+std::int64_t FailureOdds(std::int64_t excessTwelveHundredths) {
+  const std::int64_t numerator = kFailureScale * kSumDivisor - excessTwelveHundredths;
+  constexpr std::int64_t kDenominator = kFailureScaleStep * kSumDivisor;
+  const std::int64_t quotient = numerator / kDenominator;
+  return numerator % kDenominator < 0 ? quotient - 1 : quotient;
 }
 
 }  // namespace
@@ -28,14 +36,14 @@ bool Burnout::TakeSamples(const LeverSamples& levers) {
   const auto slot = static_cast<std::size_t>(historyIndex_);
   if (levers.engine1) history1_.at(slot) = *levers.engine1;
   if (levers.engine2) history2_.at(slot) = *levers.engine2;
-  return ExcessSum(history1_) > 0.0 || ExcessSum(history2_) > 0.0;
+  return ExcessTwelveHundredths(history1_) > 0 || ExcessTwelveHundredths(history2_) > 0;
 }
 
 bool Burnout::Fails(Engine engine, UniformRandom& random) const {
-  const double sum = ExcessSum(engine == Engine::k1 ? history1_ : history2_);
-  if (!(sum > 0.0)) return false;
+  const std::int64_t excess = ExcessTwelveHundredths(engine == Engine::k1 ? history1_ : history2_);
+  if (excess <= 0) return false;
   // One chance in n per tick; an n of 1 or less makes the failure certain.
-  const double n = std::floor((kFailureScale - sum) / kFailureScaleStep);
+  const double n = static_cast<double>(FailureOdds(excess));
   return random.Next() * n < 1.0;
 }
 

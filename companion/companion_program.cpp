@@ -12,6 +12,7 @@
 #include "link/mod_fsuipc.h"
 #include "platform/event_loop.h"
 #include "platform/files.h"
+#include "platform/fpu_precision.h"
 #include "platform/instance_lock.h"
 #include "platform/ipc.h"
 #include "platform/message_dialog.h"
@@ -31,6 +32,9 @@ std::uint32_t LocalSecondsSinceMidnight() {
 
 int RunCompanionProgram(const char* programName,
                         const std::function<void(frmMerrowFT&)>& beforeShow) {
+  // The 32-bit build's C runtime may start the x87 unit at 64 bits; the program computes with
+  // 8-byte doubles, as the native build does.
+  const platform::DoublePrecisionScope precision;
   try {
     const std::unique_ptr<platform::MessageDialog> dialog =
         platform::MakeSystemMessageDialog("MerrowZevFT");

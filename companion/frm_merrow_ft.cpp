@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/cp1252.h"
+#include "platform/fpu_precision.h"
 
 namespace merrow::companion {
 namespace {
@@ -182,6 +183,9 @@ void frmMerrowFT::ShowCaption() {
 
 void frmMerrowFT::YieldToWindow() {
   eventLoop_.Yield();
+  // A window procedure of a loaded library may have run inside the yield and left the
+  // floating-point unit at another precision.
+  platform::SetX87Precision(platform::X87Precision::Double53);
   if (ended_) throw ProgramEnded{};
 }
 
@@ -197,6 +201,9 @@ void frmMerrowFT::WriteLog(std::string_view text) {
 
 void frmMerrowFT::RunUnderErrorRule(void (frmMerrowFT::*routine)()) {
   if (ended_) return;
+  // Every event routine computes with 8-byte doubles, whatever precision the window system or
+  // a loaded library left the x87 unit in.
+  const platform::DoublePrecisionScope precision;
   try {
     (this->*routine)();
   } catch (const ProgramEnded&) {
