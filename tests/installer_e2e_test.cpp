@@ -216,13 +216,13 @@ TEST_F(InstallerE2eTest, TheInstalledProgramRunsAgainstFsimWhichLoadsEveryInstal
   }
   EXPECT_EQ(KitModules().size(), 6u);
 
-  // The installed sample settings serve "Flying boat A" with the engine lights on.
+  // The installed sample settings serve the kit's flying boat with the engine lights on.
   const nlohmann::json served = fsim.Answer("serve FS98MAIN");
   ASSERT_TRUE(served.value("ok", false)) << served.dump();
   fsim.Poke("0x0D0C u16 0x8401");
   fsim.Poke("0x0918 f64 1.5");
   auto program = StartProgram(*target_, sim_.File("MerrowZevFT/MerrowZevFT.exe"), {}, sim_.path());
-  fsim.Poke("0x3D00 str Flying boat A");
+  fsim.Poke("0x3D00 str Merrow Zev flying boat");
   std::string last;
   EXPECT_TRUE(WaitUntil(
       [&] { return (last = fsim.Run("peek 0x0D0C u16")).find("33809") != std::string::npos; }, 60s,

@@ -15,9 +15,8 @@ import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
-                                "demo"))
-from processes import Target  # noqa: E402
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from pylib.build_target import Target  # noqa: E402
 
 PRECISIONS = ("24", "53", "64")
 FAILURE_KEYS = (1, 5, 9, 10)
