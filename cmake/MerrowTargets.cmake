@@ -145,9 +145,10 @@ endfunction()
 # native build and, with the label "wine", against the Windows build under Wine
 # (ctest --preset windows). The one variable MERROW_E2E_TARGET tells the harness which (a list
 # would not survive the discovery). The test links merrow_e2e_harness. WINE_ONLY: a test that
-# runs both builds itself, registered once, with the label "wine".
+# runs both builds itself, registered once, with the label "wine". OWN_WINE_PREFIX: a test that
+# makes a Wine prefix of its own, so it need not wait for the shared prefix's other tests.
 function(merrow_e2e_test name)
-  cmake_parse_arguments(ARG "WINE_ONLY" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "WINE_ONLY;OWN_WINE_PREFIX" "" "SOURCES;DEPS" ${ARGN})
   _merrow_check_arguments(merrow_e2e_test ${name})
   merrow_current_layer(layer)
   _merrow_test_support_folder(support)
@@ -159,6 +160,11 @@ function(merrow_e2e_test name)
     gtest_discover_tests(${name} TEST_PREFIX "${name}.native." DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT MERROW_E2E_TARGET=native TIMEOUT 300)
   endif()
+  if(ARG_OWN_WINE_PREFIX)
+    set(lock "")
+  else()
+    set(lock RESOURCE_LOCK wine)
+  endif()
   gtest_discover_tests(${name} TEST_PREFIX "${name}.wine." DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT MERROW_E2E_TARGET=windows LABELS wine RESOURCE_LOCK wine TIMEOUT 600)
+    PROPERTIES ENVIRONMENT MERROW_E2E_TARGET=windows LABELS wine ${lock} TIMEOUT 600)
 endfunction()

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 #include "companion/mod_ini.h"
@@ -13,6 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string path = files.programFolder + "\\" + companion::modINI::kFileName;
   files.SetFile(path, std::string(reinterpret_cast<const char*>(data), size));
   companion::modINI settings(files, path);
-  settings.ReadSettings();
+  try {
+    settings.ReadSettings();
+  } catch (const std::runtime_error&) {
+    // A file the program cannot use is named by the error, which the program's error rule
+    // shows before it ends.
+  }
   return 0;
 }
