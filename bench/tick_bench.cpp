@@ -1,10 +1,10 @@
 // The companion program's matched tick over the real link against fsim: the aircraft served
 // is a configured one, every effect is on, the simulator stands on the water at take-off speed
 // in calm wind (so the water glue holds the flaps) and a radio report falls due in every
-// measured tick. The exchanges the tick makes are counted at the link's window system, and the
-// tick is compared with that many bare Unix-socket round trips measured in the same run. The
-// last lines give the tick, its exchanges, the round trip and "ratio: R", the tick over
-// (exchanges x round trip).
+// measured tick. The exchanges the tick makes are counted at the link's window system, and
+// blocks of ticks are paired with blocks of bare Unix-socket round trips. The last lines give
+// the tick, its exchanges, the round trip and "ratio: R", the tick per exchange over the round
+// trip: the median of the pairs with its interquartile range.
 //
 // The Morse sound is on over a silent player: the tick's first sign is opened and played
 // without a sound device or a tape, as the rest of the report's signs follow outside the tick.
@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -28,6 +29,7 @@
 #include <system_error>
 
 #include "bench/bench_server.h"
+#include "bench/paired_ratio.h"
 #include "bench/ratio_reporter.h"
 #include "bench/raw_round_trip.h"
 #include "companion/frm_merrow_ft.h"
@@ -218,6 +220,40 @@ class TickRig {
     PokeSimulator(server_, folder_.path() / "FLIGHTS");
   }
 
+  // A block of ticks, each prepared untimed with a report due; its units are the exchanges
+  // the ticks made.
+  bench::BlockTime Ticks(std::int64_t ticks) {
+    bench::BlockTime block;
+    for (std::int64_t i = 0; i < ticks; ++i) {
+      PrepareTick();
+      const auto start = std::chrono::steady_clock::now();
+      form_->tmrAll_Timer();
+      const std::chrono::duration<double, std::nano> elapsed =
+          std::chrono::steady_clock::now() - start;
+      const std::uint64_t exchanges = FinishTick();
+      block.ns += elapsed.count();
+      block.units += static_cast<double>(exchanges);
+      fewestExchanges_ = std::min(fewestExchanges_, exchanges);
+      mostExchanges_ = std::max(mostExchanges_, exchanges);
+    }
+    return block;
+  }
+
+  std::uint64_t fewestExchanges() const { return fewestExchanges_; }
+  std::uint64_t mostExchanges() const { return mostExchanges_; }
+
+  // The effects reached the simulator: the water glue held the flaps at full and the
+  // report's text is the message shown.
+  void CheckEffects() {
+    const std::string flaps = server_.Run("peek 0x0BDC s32");
+    Check(flaps.find("\"value\": " + std::to_string(kFullFlaps)) != std::string::npos,
+          "the water glue did not hold the flaps: " + flaps);
+    const std::string message = server_.Run("peek 0x3380 str 40");
+    Check(message.find("ZEV 1 AN KIEL RADIO") != std::string::npos,
+          "the report was not shown: " + message);
+  }
+
+ private:
   // A form whose route's next row is due at the minute now set; a fresh one once the rows
   // are used up, its first tick (loading the route) made at a time without a report.
   void PrepareTick() {
@@ -238,26 +274,12 @@ class TickRig {
     sentBefore_ = countingIpc_.messagesSent();
   }
 
-  void Tick() { form_->tmrAll_Timer(); }
-
   // The exchanges of the tick just made, once it is known to have taken its report.
   std::uint64_t FinishTick() {
     Check(form_->routeTable().NextRow() == rowDue_ + 1, "the tick took no report");
     return countingIpc_.messagesSent() - sentBefore_;
   }
 
-  // The effects reached the simulator: the water glue held the flaps at full and the
-  // report's text is the message shown.
-  void CheckEffects() {
-    const std::string flaps = server_.Run("peek 0x0BDC s32");
-    Check(flaps.find("\"value\": " + std::to_string(kFullFlaps)) != std::string::npos,
-          "the water glue did not hold the flaps: " + flaps);
-    const std::string message = server_.Run("peek 0x3380 str 40");
-    Check(message.find("ZEV 1 AN KIEL RADIO") != std::string::npos,
-          "the report was not shown: " + message);
-  }
-
- private:
   void Check(bool holds, const std::string& what) const {
     if (exited_ || form_->ended()) throw std::runtime_error("the companion program ended");
     if (!holds) throw std::runtime_error(what);
@@ -279,35 +301,9 @@ class TickRig {
   std::unique_ptr<companion::frmMerrowFT> form_;
   std::int32_t rowDue_ = 0;
   std::uint64_t sentBefore_ = 0;
+  std::uint64_t fewestExchanges_ = std::numeric_limits<std::uint64_t>::max();
+  std::uint64_t mostExchanges_ = 0;
 };
-
-void MatchedTickWithReport(benchmark::State& state, bench::BenchServer& server) {
-  try {
-    TickRig rig(server);
-    std::uint64_t exchanges = 0;
-    std::uint64_t fewest = std::numeric_limits<std::uint64_t>::max();
-    std::uint64_t most = 0;
-    for (auto _ : state) {
-      state.PauseTiming();
-      rig.PrepareTick();
-      state.ResumeTiming();
-      rig.Tick();
-      state.PauseTiming();
-      const std::uint64_t tickExchanges = rig.FinishTick();
-      state.ResumeTiming();
-      exchanges += tickExchanges;
-      fewest = std::min(fewest, tickExchanges);
-      most = std::max(most, tickExchanges);
-    }
-    rig.CheckEffects();
-    const auto iterations = static_cast<double>(state.iterations());
-    state.counters["exchanges"] = static_cast<double>(exchanges) / iterations;
-    state.counters["fewest_exchanges"] = static_cast<double>(fewest);
-    state.counters["most_exchanges"] = static_cast<double>(most);
-  } catch (const std::exception& error) {
-    state.SkipWithError(error.what());
-  }
-}
 
 }  // namespace
 
@@ -320,29 +316,26 @@ int main(int argc, char** argv) {
       std::printf("ratio: unavailable\n");
       return 1;
     }
-    benchmark::RegisterBenchmark(
-        kTickName, [&server](benchmark::State& state) { MatchedTickWithReport(state, server); })
-        ->UseRealTime()
-        ->Unit(benchmark::kMicrosecond);
-    bench::RegisterRawRoundTrip();
+    TickRig rig(server);
+    bench::PairedComparison tickOverRaw(
+        [&rig](std::int64_t ticks) { return rig.Ticks(ticks); }, bench::RawRoundTripBlock());
+    tickOverRaw.Register(kTickName);
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const auto tickUs = reporter.Time(kTickName);
-    const auto exchanges = reporter.Counter(kTickName, "exchanges");
-    const auto fewest = reporter.Counter(kTickName, "fewest_exchanges");
-    const auto most = reporter.Counter(kTickName, "most_exchanges");
-    const auto rawNs = reporter.Time(bench::kRawRoundTripName);
-    if (!tickUs || !exchanges || !fewest || !most || !rawNs || *rawNs <= 0 || *exchanges <= 0) {
+    const auto summary = tickOverRaw.Summary();
+    if (!summary) {
       std::printf("ratio: unavailable\n");
       return 1;
     }
-    const double tickNs = *tickUs * 1000.0;
+    rig.CheckEffects();
     std::printf(
-        "matched tick with every effect and a report due: %.0f ns, %.1f exchanges (%.0f to %.0f), "
-        "raw socket round trip: %.0f ns\n",
-        tickNs, *exchanges, *fewest, *most, *rawNs);
-    std::printf("ratio: %.2f\n", tickNs / (*exchanges * *rawNs));
+        "matched tick with every effect and a report due: %.0f ns, %.1f exchanges (%llu to %llu), "
+        "raw socket round trip: %.0f ns (medians of the pairs)\n",
+        summary->measuredNsPerOperation, summary->measuredUnitsPerOperation,
+        static_cast<unsigned long long>(rig.fewestExchanges()),
+        static_cast<unsigned long long>(rig.mostExchanges()), summary->baselineNsPerUnit);
+    std::printf("ratio: %s\n", bench::RatioText(*summary).c_str());
   } catch (const std::exception& error) {
     std::fprintf(stderr, "tick_bench: %s\n", error.what());
     std::printf("ratio: unavailable\n");
