@@ -13,12 +13,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "bench/bench_server.h"
 #include "bench/counting_allocator.h"
@@ -34,6 +35,8 @@ using tankwise::FuelVariable;
 using tankwise::TokenOf;
 
 constexpr std::int32_t kHalfFull = 4194304;
+constexpr std::size_t kLeftMain = 0;  // tanks as the offset tables order them
+constexpr std::size_t kLeftAux = 1;
 // The auxiliary tank fills first; it is set back to half full long before it is full.
 constexpr std::uint64_t kStepsBetweenRefills = 1000;
 constexpr int kLeftSwitchX = 95;
@@ -87,7 +90,7 @@ std::string LevelCommand(const char* command, std::size_t tank) {
 }
 
 void SetLeftTanksHalfFull(BenchServer& server) {
-  for (const std::size_t tank : {std::size_t{0}, std::size_t{1}}) {
+  for (const std::size_t tank : {kLeftMain, kLeftAux}) {
     server.Run(LevelCommand("poke", tank) + " " + std::to_string(kHalfFull));
   }
 }
@@ -149,8 +152,8 @@ void RunTransfer(benchmark::State& state, InstalledModule& installed) {
 
   const std::int64_t expectedAux =
       kHalfFull + static_cast<std::int64_t>(sinceRefill) * tankwise::kLevelStep;
-  if (!tankwise::fuelGaugeState.transferLeft || Level(*server, 1) != expectedAux ||
-      Level(*server, 0) != kHalfFull) {
+  if (!tankwise::fuelGaugeState.transferLeft || Level(*server, kLeftAux) != expectedAux ||
+      Level(*server, kLeftMain) != kHalfFull) {
     throw std::runtime_error("the steps did not reach fsim's tanks as a refuel does");
   }
   Click(leftSwitch);
@@ -184,8 +187,7 @@ void RegisterTransferBenchmark(InstalledModule& installed) {
 bool PrintTransferLine(const RatioReporter& reporter) {
   const auto timeNs = reporter.Time("BM_FuelTransfer");
   if (!failure.empty() || !timeNs || steps == 0 || switchOns == 0) {
-    std::printf("fuel transfer: unavailable (%s)\n",
-                failure.empty() ? "not run" : failure.c_str());
+    std::printf("fuel transfer: unavailable (%s)\n", failure.empty() ? "not run" : failure.c_str());
     return failure.empty();
   }
   std::printf(
