@@ -3,8 +3,8 @@
 // them), and each mouse function of its areas. The heap allocations the module makes on them
 // are counted (what the recording table allocates on the module's behalf is left out), and
 // the last lines say, per path, the allocations per call and the time per call. Linked with
-// one module's code (bench/CMakeLists.txt lists them); the fuel computer's program also
-// measures its readout alone.
+// one module's code (bench/CMakeLists.txt lists them) and the module's extra benchmarks: the
+// fuel computer's program also measures its readout alone and its fuel transfer.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -17,28 +17,18 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "bench/counting_allocator.h"
 #include "bench/gauge_bench_extra.h"
+#include "bench/installed_module.h"
 #include "bench/ratio_reporter.h"
-#include "gauges/framework/element_callbacks.h"
 #include "gauges/framework/gauge_module.h"
-#include "gauges/framework/recording_services.h"
 
 namespace {
 
-using namespace merrow::gauge;
-using merrow::bench::CountingPause;
-
-std::uint32_t lookups = 0;
-
-// Values that move from call to call, so that the module's branches and texts change.
-void LookUp(MODULE_VAR* var) {
-  if (var == nullptr || var->id == kNoVariable) return;
-  ++lookups;
-  var->value.number = static_cast<double>((lookups * 7 + var->id) % 97) * 1.5;
-}
+using merrow::bench::InstalledModule;
+using merrow::gauge::MOUSERECT;
+using merrow::gauge::PixelPoint;
 
 // The n-th set bit of flags, counted round; 0 when none is set.
 std::uint32_t NthFlag(std::uint32_t flags, std::uint64_t n) {
@@ -50,110 +40,6 @@ std::uint32_t NthFlag(std::uint32_t flags, std::uint64_t n) {
   }
   return 0;
 }
-
-template <auto Slot, typename Service>
-struct Pausing;
-
-// Calls the recording table's service with counting paused: the host's work, not the module's.
-template <auto Slot, typename... Params>
-struct Pausing<Slot, void(MERROW_GAUGE_CALL*)(Params...)> {
-  static inline void(MERROW_GAUGE_CALL* recorded)(Params...) = nullptr;
-  static void MERROW_GAUGE_CALL Call(Params... params) {
-    CountingPause pause;
-    recorded(params...);
-  }
-  static void Wrap(PanelServices& table) {
-    recorded = table.*Slot;
-    if (recorded != nullptr) table.*Slot = &Call;
-  }
-};
-
-template <auto Slot>
-void WrapSlot(PanelServices& table) {
-  Pausing<Slot, std::remove_cvref_t<decltype(PanelServices{}.*Slot)>>::Wrap(table);
-}
-
-// The host's share of an update cycle, with nothing to check after a string's callback.
-void RunElementCallbacks(ElementHeader* root) {
-  auto noCheck = [](StringElement&) {};
-  merrow::gauge::RunElementCallbacks(root, LookUp, noCheck);
-}
-
-// The module installed and initialised, its gauges and their mouse areas at hand.
-class InstalledModule {
- public:
-  InstalledModule() {
-    services_.onLookupVar = LookUp;
-    services_.onInitializeVar = LookUp;
-    services_.onElementListInstall = [](ElementHeader* root) { root->imageSize = {200, 200}; };
-    quiet_ = *ImportTable.panels.services;
-    WrapSlot<&PanelServices::element_list_query>(quiet_);
-    WrapSlot<&PanelServices::element_list_install>(quiet_);
-    WrapSlot<&PanelServices::element_list_initialize>(quiet_);
-    WrapSlot<&PanelServices::element_list_update>(quiet_);
-    WrapSlot<&PanelServices::element_list_generate>(quiet_);
-    WrapSlot<&PanelServices::element_list_plot>(quiet_);
-    WrapSlot<&PanelServices::element_list_kill>(quiet_);
-    WrapSlot<&PanelServices::mouse_list_install>(quiet_);
-    WrapSlot<&PanelServices::mouse_list_register>(quiet_);
-    WrapSlot<&PanelServices::mouse_list_unregister>(quiet_);
-    WrapSlot<&PanelServices::trigger_key_event>(quiet_);
-    WrapSlot<&PanelServices::initialize_var>(quiet_);
-    WrapSlot<&PanelServices::lookup_var>(quiet_);
-    recorded_ = ImportTable.panels.services;
-    ImportTable.panels.services = &quiet_;
-
-    if (Linkage.moduleInit != nullptr) Linkage.moduleInit();
-    for (GaugeHeader* const* gauge = Linkage.gauges; *gauge != nullptr; ++gauge) {
-      GaugeHeader& header = **gauge;
-      services_.Clear();
-      header.query();
-      header.install(nullptr);
-      header.initialize();
-      gauges_.push_back(&header);
-      for (const ServiceCall& call : services_.Calls()) {
-        if (call.service != "mouse_list_install") continue;
-        for (auto* rect = reinterpret_cast<const MOUSERECT*>(call.args.at(0));
-             rect->type != MouseRectType::kEndOfList; ++rect) {
-          if (rect->type == MouseRectType::kChild && rect->eventId == 0 &&
-              rect->function != nullptr) {
-            mouseAreas_.push_back(rect);
-          }
-        }
-      }
-    }
-    services_.Clear();
-  }
-
-  ~InstalledModule() {
-    for (GaugeHeader* header : gauges_) header->kill();
-    if (Linkage.moduleDeinit != nullptr) Linkage.moduleDeinit();
-    ImportTable.panels.services = recorded_;
-  }
-
-  // One frame's update of every gauge of the module.
-  void Update() {
-    for (GaugeHeader* header : gauges_) {
-      header->update();
-      RunElementCallbacks(header->elementList != nullptr ? header->elementList[0] : nullptr);
-    }
-  }
-
-  const std::vector<const MOUSERECT*>& MouseAreas() const { return mouseAreas_; }
-
-  // The recording keeps growing otherwise; what it holds is not the module's.
-  void ForgetCalls() {
-    CountingPause pause;
-    services_.Clear();
-  }
-
- private:
-  RecordingServices services_;
-  PanelServices quiet_{};
-  PanelServices* recorded_ = nullptr;
-  std::vector<GaugeHeader*> gauges_;
-  std::vector<const MOUSERECT*> mouseAreas_;
-};
 
 InstalledModule* module = nullptr;
 // Allocations counted per path, and the calls they were counted over.
@@ -233,6 +119,7 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(simDir);
   setenv("MERROW_SIM_DIR", simDir.c_str(), 1);
   merrow::bench::RatioReporter reporter;
+  merrow::bench::PrepareModule();
   {
     InstalledModule installed;
     module = &installed;
@@ -240,7 +127,7 @@ int main(int argc, char** argv) {
     if (!installed.MouseAreas().empty()) {
       benchmark::RegisterBenchmark("BM_MouseFunctions", BM_MouseFunctions);
     }
-    merrow::bench::RegisterExtraBenchmarks();
+    merrow::bench::RegisterExtraBenchmarks(installed);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     module = nullptr;
   }
@@ -254,6 +141,5 @@ int main(int argc, char** argv) {
                     : 0.0,
                 reporter.Time(path == "update" ? "BM_Update" : "BM_MouseFunctions").value_or(0));
   }
-  merrow::bench::PrintExtraLines(reporter);
-  return 0;
+  return merrow::bench::PrintExtraLines(reporter) ? 0 : 1;
 }

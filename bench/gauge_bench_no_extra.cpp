@@ -2,7 +2,10 @@
 
 namespace merrow::bench {
 
-void RegisterExtraBenchmarks() {}
-void PrintExtraLines(const RatioReporter&) {}
+void PrepareModule() {}
+void RegisterExtraBenchmarks(InstalledModule&) {}
+bool PrintExtraLines(const RatioReporter&) {
+  return true;
+}
 
 }  // namespace merrow::bench

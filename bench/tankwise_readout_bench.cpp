@@ -1,5 +1,5 @@
-// The fuel computer's readout alone, over plain values: the readout the module's string
-// callback runs on every update, page by page.
+// The fuel computer's extra benchmarks: its readout alone, over plain values (the readout the
+// module's string callback runs on every update, page by page), and its fuel transfer.
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +8,7 @@
 
 #include "bench/counting_allocator.h"
 #include "bench/gauge_bench_extra.h"
+#include "bench/tankwise_transfer_bench.h"
 #include "gauges/fuel/readout.h"
 
 namespace merrow::bench {
@@ -80,18 +81,24 @@ void BM_UpdateReadout(benchmark::State& state) {
 
 }  // namespace
 
-void RegisterExtraBenchmarks() {
-  benchmark::RegisterBenchmark("BM_UpdateReadout", BM_UpdateReadout);
+void PrepareModule() {
+  PrepareTransferLink();
 }
 
-void PrintExtraLines(const RatioReporter& reporter) {
+void RegisterExtraBenchmarks(InstalledModule& module) {
+  benchmark::RegisterBenchmark("BM_UpdateReadout", BM_UpdateReadout);
+  RegisterTransferBenchmark(module);
+}
+
+bool PrintExtraLines(const RatioReporter& reporter) {
   const auto timeNs = reporter.Time("BM_UpdateReadout");
   if (!timeNs) {
     std::printf("UpdateReadout: unavailable\n");
-    return;
+  } else {
+    std::printf("UpdateReadout: %.0f ns per call (goal under 1000), %.3f allocations per call\n",
+                *timeNs, readoutAllocationsPerCall);
   }
-  std::printf("UpdateReadout: %.0f ns per call (goal under 1000), %.3f allocations per call\n",
-              *timeNs, readoutAllocationsPerCall);
+  return PrintTransferLine(reporter);
 }
 
 }  // namespace merrow::bench

@@ -96,10 +96,12 @@ const GaugeLamps kLamps{
 
 StandardGauge standardGauge{&background.header, clickAreas, &tankwiseHeader};
 
+platform::Ipc* chosenLinkIpc = nullptr;
+
 // The fuel transfer's link to the simulator, made at the first install and kept for the
 // module's life, in static storage.
 struct ModuleLink {
-  platform::Ipc& ipc = platform::SystemIpc();
+  platform::Ipc& ipc = chosenLinkIpc != nullptr ? *chosenLinkIpc : platform::SystemIpc();
   link::BatchedLink link{ipc};
   FuelTransfer transfer{
       {ipc, link, hostVariables, moduleSound, transferLamp.value,
@@ -276,6 +278,10 @@ MOUSERECT clickAreas[kClickRecordCount] = {
 
 gauge::GaugeHeader tankwiseHeader =
     gauge::MakeGaugeHeader<standardGauge, FuelGaugeHooks>("Vk.Tankwise", elementList, 40);
+
+void UseLinkIpc(platform::Ipc& ipc) {
+  chosenLinkIpc = &ipc;
+}
 
 MODULE_VAR* ModuleVariable(std::uint32_t token) {
   for (MODULE_VAR& var : moduleVars) {

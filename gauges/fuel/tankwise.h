@@ -6,6 +6,7 @@
 #include "gauges/framework/gauge_module.h"
 #include "gauges/fuel/fuel_gauge_state.h"
 #include "gauges/fuel/lamps.h"
+#include "platform/ipc.h"
 
 namespace merrow::tankwise {
 
@@ -25,6 +26,10 @@ extern gauge::IconElement pageLamps[kPageLampCount];
 extern gauge::MOUSERECT clickAreas[kClickRecordCount];
 extern gauge::GaugeHeader tankwiseHeader;
 extern FuelGaugeState fuelGaugeState;
+
+// The IPC services the transfer's link is built over at the first install: the system's, unless
+// a program that stands in for the host (a benchmark) chose others before that install.
+void UseLinkIpc(platform::Ipc& ipc);
 
 // The module variable of a token the gauge reads, or null for any other token.
 gauge::MODULE_VAR* ModuleVariable(std::uint32_t token);
