@@ -18,9 +18,9 @@
 #include "platform/cp1252_utf8.h"
 #include "platform/module_loader.h"
 #include "platform/resources.h"
+#include "sim/model/state.h"
 #include "sim/panel/panel_host.h"
 #include "sim/render/text_rasterizer.h"
-#include "sim/state.h"
 
 namespace {
 

@@ -36,6 +36,7 @@
 #include "platform/event_loop.h"
 #include "platform/files.h"
 #include "platform/ipc.h"
+#include "platform/message_dialog.h"
 #include "platform/sound_player.h"
 
 namespace {
@@ -223,7 +224,7 @@ class TickRig {
     if (!form_ || form_->routeTable().NextRow() > kRouteRows) {
       form_.reset();
       form_ = std::make_unique<companion::frmMerrowFT>(
-          link_, files_, *eventLoop_, mmc_, [] { return std::uint32_t{45296}; }, random_,
+          link_, files_, *eventLoop_, mmc_, [] { return std::uint32_t{45296}; }, random_, *dialog_,
           [this] { exited_ = true; });
       form_->Form_Load();
       PokeLocalTime(server_, kNoReportMinuteOfDay);
@@ -272,6 +273,8 @@ class TickRig {
   std::unique_ptr<platform::EventLoop> eventLoop_;
   SilentSoundPlayer mmc_;
   companion::MersenneTwisterRandom random_;
+  std::unique_ptr<platform::MessageDialog> dialog_ =
+      platform::MakeSystemMessageDialog("tick_bench");
   bool exited_ = false;
   std::unique_ptr<companion::frmMerrowFT> form_;
   std::int32_t rowDue_ = 0;

@@ -1,9 +1,11 @@
-# merrow_gauge(NAME <deliverable> SOURCES ... RESOURCES [TYPE ID FILE]... [MODULE_NAME <name>]
-#              [DEPS targets...])
+# merrow_gauge(NAME <name> DELIVERABLE|TEST_ONLY <folder> SOURCES ...
+#              RESOURCES [TYPE ID FILE]... [MODULE_NAME <name>] [DEPS targets...])
 #
-# Builds the gauge module <build>/gauges/<deliverable>.gau from the sources and the
-# framework. RESOURCES lists the module's resources as triples: a type (BITMAP, or a custom
-# type such as WAVE), a numeric id and a file (relative paths are taken from resources/).
+# Builds the gauge module <name>.gau from the sources and the framework. A DELIVERABLE goes
+# into the build's gauges folder (MERROW_GAUGE_DIR) and into the kit; a TEST_ONLY module goes
+# into the folder given and into no kit. RESOURCES lists the module's resources as triples: a
+# type (BITMAP, or a custom type such as WAVE), a numeric id and a file (relative paths are
+# taken from resources/).
 #
 # Windows: a DLL whose resources are compiled by windres from a script made of the list;
 # it exports Linkage and ImportTable undecorated (a .def file). With MODULE_NAME the export
@@ -22,20 +24,29 @@
 # is a valid target name, else a C identifier. The test <target>_exports checks what the built
 # module exports and carries (tests/check_gau_exports.sh).
 #
-# A module built into the build's own gauges folder is a deliverable: it is listed in the
-# global property MERROW_KIT_GAUGES as NAME|FILE|EXPORT_DIRECTORY_NAME|TYPE:ID,... records,
-# which the kit's ZIP and its checks take (cmake/MerrowKit.cmake). On the tools side of the
-# Windows build (cmake/MerrowWindowsSides.cmake) only the module's code is built, for its
-# tests.
+# A deliverable is listed in the global property MERROW_KIT_GAUGES as
+# NAME|FILE|EXPORT_DIRECTORY_NAME|TYPE:ID,... records, which the kit's ZIP and its checks take
+# (cmake/MerrowKit.cmake). On the tools side of the Windows build
+# (cmake/MerrowWindowsSides.cmake) only the module's code is built, for its tests.
 
 set(MERROW_GAUGE_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
-set(MERROW_KIT_GAUGE_DIR ${MERROW_GAUGE_DIR})
 
 function(merrow_gauge)
-  cmake_parse_arguments(ARG "" "NAME;MODULE_NAME" "SOURCES;RESOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "DELIVERABLE" "NAME;MODULE_NAME;TEST_ONLY" "SOURCES;RESOURCES;DEPS"
+                        ${ARGN})
   _merrow_check_arguments(merrow_gauge "${ARG_NAME}")
   if(NOT ARG_NAME OR NOT ARG_SOURCES)
     message(FATAL_ERROR "merrow_gauge: NAME and SOURCES are required")
+  endif()
+  if(ARG_DELIVERABLE AND ARG_TEST_ONLY)
+    message(FATAL_ERROR "merrow_gauge(${ARG_NAME}): DELIVERABLE or TEST_ONLY, not both")
+  elseif(ARG_DELIVERABLE)
+    set(gaugeDir ${MERROW_GAUGE_DIR})
+  elseif(ARG_TEST_ONLY)
+    set(gaugeDir ${ARG_TEST_ONLY})
+  else()
+    message(FATAL_ERROR
+      "merrow_gauge(${ARG_NAME}): DELIVERABLE or TEST_ONLY <folder> says where the module goes")
   endif()
   list(LENGTH ARG_RESOURCES resourceWords)
   math(EXPR resourceRest "${resourceWords} % 3")
@@ -51,7 +62,7 @@ function(merrow_gauge)
     set(asciiName OFF)
   endif()
   set(work ${CMAKE_CURRENT_BINARY_DIR}/${target}.gauge)
-  file(MAKE_DIRECTORY ${work} ${MERROW_GAUGE_DIR})
+  file(MAKE_DIRECTORY ${work} ${gaugeDir})
 
   merrow_current_layer(layer)
   add_library(${target}_code OBJECT ${ARG_SOURCES})
@@ -59,11 +70,12 @@ function(merrow_gauge)
   target_link_libraries(${target}_code PUBLIC merrow_gauge_framework ${ARG_DEPS}
                         PRIVATE merrow_warnings)
 
-  # The resource list as (type, id, absolute file) triples.
+  # The resource list as (type, id, absolute file) triples, and as the kit lists it.
   set(resourceFiles)
   set(resourceTriples)
   set(rcLines)
   set(bitmapIds)
+  set(kitResources)
   if(resourceWords GREATER 0)
     math(EXPR lastTriple "${resourceWords} / 3 - 1")
     foreach(i RANGE 0 ${lastTriple})
@@ -85,8 +97,10 @@ function(merrow_gauge)
       list(APPEND resourceFiles ${file})
       list(APPEND resourceTriples ${type} ${id} ${file})
       string(APPEND rcLines "${id} ${type} \"${file}\"\n")
+      list(APPEND kitResources "${type}:${id}")
     endforeach()
   endif()
+  list(JOIN kitResources "," kitResources)
 
   add_library(${target} MODULE)
   target_link_libraries(${target} PRIVATE ${target}_code ${target}_resources merrow_warnings)
@@ -94,8 +108,8 @@ function(merrow_gauge)
   if(asciiName)
     set_target_properties(${target} PROPERTIES
       OUTPUT_NAME ${ARG_NAME}
-      LIBRARY_OUTPUT_DIRECTORY ${MERROW_GAUGE_DIR}
-      RUNTIME_OUTPUT_DIRECTORY ${MERROW_GAUGE_DIR})
+      LIBRARY_OUTPUT_DIRECTORY ${gaugeDir}
+      RUNTIME_OUTPUT_DIRECTORY ${gaugeDir})
   else()
     # Built under the target's name, then copied to the deliverable's name.
     set_target_properties(${target} PROPERTIES
@@ -132,12 +146,11 @@ function(merrow_gauge)
       find_program(MERROW_ICONV NAMES iconv REQUIRED)
       find_program(MERROW_OBJDUMP NAMES i686-w64-mingw32-objdump REQUIRED)
       set(expObject ${work}/${target}_exports.o)
-      # dlltool stamps the export directory with the time of the build: the stamp (the
-      # directory's second word) is zeroed so that the module is the same from build to build.
       add_custom_command(OUTPUT ${expObject}
-        COMMAND sh -c "\"$1\" --dllname \"$(printf %s \"$2\" | \"$3\" -f UTF-8 -t CP1252)\" -d \"$4\" -e \"$5\" && off=$(\"$6\" -h \"$5\" | awk '$2 == \".edata\" { print $6 }') && [ -n \"$off\" ] && printf '\\0\\0\\0\\0' | dd of=\"$5\" bs=1 seek=$((0x$off + 4)) conv=notrunc status=none"
-                sh ${MERROW_DLLTOOL} ${dllName} ${MERROW_ICONV} ${defFile} ${expObject} ${MERROW_OBJDUMP}
-        DEPENDS ${defFile}
+        COMMAND ${CMAKE_COMMAND} -DDLLTOOL=${MERROW_DLLTOOL} -DICONV=${MERROW_ICONV}
+                -DOBJDUMP=${MERROW_OBJDUMP} -DMODULE_NAME=${dllName} -DDEF_FILE=${defFile}
+                -DOUTPUT=${expObject} -P ${MERROW_GAUGE_CMAKE_DIR}/export_table.cmake
+        DEPENDS ${defFile} ${MERROW_GAUGE_CMAKE_DIR}/export_table.cmake
         COMMENT "Making the export table of ${target} for module ${dllName}"
         VERBATIM)
       target_sources(${target} PRIVATE ${expObject})
@@ -178,27 +191,16 @@ function(merrow_gauge)
   endif()
   add_test(NAME ${target}_exports
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/check_gau_exports.sh
-            "${MERROW_GAUGE_DIR}/${ARG_NAME}.gau" "${checkedDirectoryName}" ${bitmapIds})
-  if(MERROW_GAUGE_DIR STREQUAL MERROW_KIT_GAUGE_DIR)
-    set(kitResources)
-    if(resourceWords GREATER 0)
-      foreach(i RANGE 0 ${lastTriple})
-        math(EXPR typeAt "${i} * 3")
-        math(EXPR idAt "${i} * 3 + 1")
-        list(GET ARG_RESOURCES ${typeAt} type)
-        list(GET ARG_RESOURCES ${idAt} id)
-        list(APPEND kitResources "${type}:${id}")
-      endforeach()
-    endif()
-    list(JOIN kitResources "," kitResources)
+            "${gaugeDir}/${ARG_NAME}.gau" "${checkedDirectoryName}" ${bitmapIds})
+  if(ARG_DELIVERABLE)
     set_property(GLOBAL APPEND PROPERTY MERROW_KIT_GAUGES
-      "${ARG_NAME}|${MERROW_GAUGE_DIR}/${ARG_NAME}.gau|${checkedDirectoryName}|${kitResources}")
+      "${ARG_NAME}|${gaugeDir}/${ARG_NAME}.gau|${checkedDirectoryName}|${kitResources}")
     set_property(GLOBAL APPEND PROPERTY MERROW_KIT_GAUGE_TARGETS ${target})
   endif()
 
   if(NOT asciiName)
     add_custom_command(TARGET ${target} POST_BUILD
-      COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${target}> ${MERROW_GAUGE_DIR}/${ARG_NAME}.gau
+      COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${target}> ${gaugeDir}/${ARG_NAME}.gau
       COMMENT "Copying ${target} to its deliverable name"
       VERBATIM)
   endif()

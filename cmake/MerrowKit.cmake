@@ -6,16 +6,18 @@
 #   MerrowZevFT/          the program, its sample settings, a sample companion file
 #                         (Sortie.csv), the Morse sound files and the install guides in
 #                         English and German (packaging/)
-#   Gauges/               every gauge module merrow_gauge() builds into the gauges folder
+#   Gauges/               every gauge module merrow_gauge() builds as a DELIVERABLE
 #
 # The texts are written as Windows-1252 with CR LF line ends. The entries are sorted, carry
 # fixed permissions and one time: SOURCE_DATE_EPOCH when set, else the time of the source's
 # last commit (packaging/normalize_kit.cmake, packaging/zip_entry_times.py). Each name is
 # stored in the OEM code page with its UTF-8 form in an extra field, for old and new
 # extractors alike (packaging/zip_oem_names.py). <build>/kit/kit_gauges.txt lists the modules
-# with what their checks expect (NAME|FILE|EXPORT_DIRECTORY_NAME|TYPE:ID,...).
+# with what their checks expect (NAME|FILE|EXPORT_DIRECTORY_NAME|TYPE:ID,...). The setup
+# program beside the ZIP installs the same files (packaging/installer/MerrowSetup.cmake).
 
 set(MERROW_KIT_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+include(${PROJECT_SOURCE_DIR}/packaging/installer/MerrowSetup.cmake)
 
 function(_merrow_kit)
   set(kitDir ${CMAKE_BINARY_DIR}/kit)
@@ -103,6 +105,7 @@ function(_merrow_kit)
     COMMENT "Packing ${packageName}.zip"
     VERBATIM)
   add_custom_target(kit ALL DEPENDS ${zip})
+  merrow_setup_exe(setup DEPENDS ${zip})
 
   add_test(NAME kit_zip_check
     COMMAND ${MERROW_PYTHON} ${PROJECT_SOURCE_DIR}/tests/checks/check_kit.py ${zip}

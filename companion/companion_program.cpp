@@ -7,11 +7,14 @@
 #include <exception>
 #include <memory>
 
+#include "companion/program_folder_claim.h"
 #include "companion/uniform_random.h"
 #include "link/mod_fsuipc.h"
 #include "platform/event_loop.h"
 #include "platform/files.h"
+#include "platform/instance_lock.h"
 #include "platform/ipc.h"
+#include "platform/message_dialog.h"
 #include "platform/sound_player.h"
 
 namespace merrow::companion {
@@ -29,16 +32,21 @@ std::uint32_t LocalSecondsSinceMidnight() {
 int RunCompanionProgram(const char* programName,
                         const std::function<void(frmMerrowFT&)>& beforeShow) {
   try {
+    const std::unique_ptr<platform::MessageDialog> dialog =
+        platform::MakeSystemMessageDialog("MerrowZevFT");
+    const std::unique_ptr<platform::Files> files = platform::MakeSystemFiles();
+    const std::unique_ptr<platform::InstanceLock> instanceLock =
+        platform::MakeSystemInstanceLock("MerrowZevFT");
+    if (!ClaimProgramFolder(*instanceLock, *dialog, files->ProgramFolder())) return EXIT_FAILURE;
     const std::unique_ptr<platform::Ipc> ipc = platform::MakeSystemIpc();
     link::modFSUIPC link(*ipc);
-    const std::unique_ptr<platform::Files> files = platform::MakeSystemFiles();
     const std::unique_ptr<platform::EventLoop> eventLoop =
         platform::MakeSystemEventLoop("MerrowZevFT");
     const std::unique_ptr<platform::SoundPlayer> soundPlayer =
         platform::MakeSystemSoundPlayer(*eventLoop, files->ProgramFolder());
     MersenneTwisterRandom random;
     const auto form = std::make_unique<frmMerrowFT>(link, *files, *eventLoop, *soundPlayer,
-                                                    LocalSecondsSinceMidnight, random,
+                                                    LocalSecondsSinceMidnight, random, *dialog,
                                                     [] { std::_Exit(EXIT_FAILURE); });
     if (beforeShow) beforeShow(*form);
     form->Show();

@@ -27,19 +27,20 @@ bool ServerGone(link::LinkResult code) {
 frmMerrowFT::frmMerrowFT(link::modFSUIPC& link, platform::Files& files,
                          platform::EventLoop& eventLoop, platform::SoundPlayer& mmc,
                          SecondsSinceMidnightClock secondsSinceMidnight, UniformRandom& random,
-                         ExitRoutine exitProgram)
+                         platform::MessageDialog& dialog, ExitRoutine exitProgram)
     : frmMerrowFT(files.ProgramFolder(), link, files, eventLoop, mmc,
-                  std::move(secondsSinceMidnight), random, std::move(exitProgram)) {}
+                  std::move(secondsSinceMidnight), random, dialog, std::move(exitProgram)) {}
 
 frmMerrowFT::frmMerrowFT(std::string programFolder, link::modFSUIPC& link, platform::Files& files,
                          platform::EventLoop& eventLoop, platform::SoundPlayer& mmc,
                          SecondsSinceMidnightClock secondsSinceMidnight, UniformRandom& random,
-                         ExitRoutine exitProgram)
+                         platform::MessageDialog& dialog, ExitRoutine exitProgram)
     : files_(files),
       eventLoop_(eventLoop),
       MMC(mmc),
       secondsSinceMidnight_(std::move(secondsSinceMidnight)),
       random_(random),
+      dialog_(dialog),
       exitProgram_(std::move(exitProgram)),
       programFolder_(std::move(programFolder)),
       logPath_(programFolder_ + "\\" + kLogFileName),
@@ -85,12 +86,13 @@ void frmMerrowFT::StartTimer() {
 
 void frmMerrowFT::LoadForm() {
   random_.Seed(secondsSinceMidnight_());
-  settings_.ReadSettings();
+  ReadSettingsOrShowWhy();
   if (settings_.SkippedByteOrderMark()) {
     WriteLog("The settings file \"" + settings_.settingsPath() +
              "\" starts with a UTF-8 byte-order mark, which was skipped");
   }
-  if (!settings_.AircraftTitles) throw std::runtime_error(settings_.NoHeaderDescription());
+  for (const std::string& warning : settings_.Warnings()) WriteLog(warning);
+  settingsNoticeTicksLeft_ = settings_.Warnings().empty() ? 0 : kSettingsNoticeTicks;
   if (settings_.MORSESOUND) {
     MMC.Open();
     MMC.SetStatusUpdateEnabled(true);
@@ -100,11 +102,25 @@ void frmMerrowFT::LoadForm() {
   ShowCaption();
 }
 
+void frmMerrowFT::ReadSettingsOrShowWhy() {
+  std::optional<std::string> why;
+  try {
+    settings_.ReadSettings();
+    if (!settings_.AircraftTitles) why = settings_.NoHeaderDescription();
+  } catch (const std::runtime_error& error) {
+    why = error.what();
+  }
+  if (!why) return;
+  dialog_.ShowError(*why);
+  throw std::runtime_error(*why);
+}
+
 void frmMerrowFT::UnloadForm() {
   if (settings_.MORSESOUND) MMC.Close();
 }
 
 void frmMerrowFT::MonitoringTick() {
+  if (settingsNoticeTicksLeft_ > 0) --settingsNoticeTicksLeft_;
   captionState_.simulatorAnswers = false;
   if (!loggedLink_.Open()) return;
   std::array<char, kTitleBufferBytes> buffer{};
@@ -117,6 +133,7 @@ void frmMerrowFT::MonitoringTick() {
       if (platform::EqualsIgnoringCaseCp1252(entry, title)) aircraftMatches_ = true;
     }
     captionState_.simulatorAnswers = true;
+    captionState_.simulatorGone = false;
     captionState_.aircraftServed = aircraftMatches_;
     captionState_.title = title;
   } else if (settings_.RECONNECT && ServerGone(code)) {
@@ -125,6 +142,9 @@ void frmMerrowFT::MonitoringTick() {
     loggedLink_.Reset();
     aircraftMatches_ = false;
     return;
+  } else if (ServerGone(code)) {
+    // Without RECONNECT the link keeps the server that went away and never finds a new one.
+    captionState_.simulatorGone = true;
   }
   if (aircraftMatches_) {
     historyClearing_.Restart();
@@ -143,7 +163,18 @@ void frmMerrowFT::ClearHistoriesStep() {
 }
 
 void frmMerrowFT::ShowCaption() {
-  std::string caption = CaptionText(captionState_);
+  CaptionState shown = captionState_;
+  shown.notices.clear();
+  if (settingsNoticeTicksLeft_ > 0) shown.notices = settings_.Warnings();
+  if (routeNotice_ && captionState_.simulatorAnswers && aircraftMatches_) {
+    shown.notices.push_back(*routeNotice_);
+  }
+  if (captionState_.reportRow && !missingSoundFiles_.empty()) {
+    std::string names;
+    for (const std::string& name : missingSoundFiles_) names += (names.empty() ? "" : ", ") + name;
+    shown.notices.push_back("Morse sound missing: " + names);
+  }
+  std::string caption = CaptionText(shown);
   if (caption == shownCaption_) return;
   eventLoop_.SetCaption(caption);
   shownCaption_ = std::move(caption);

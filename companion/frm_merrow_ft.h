@@ -20,13 +20,19 @@
 //
 // The window's caption tells what the program is doing (companion/caption.h): the form notes
 // its state from what the tick and the Morse transmission already know, and sets the caption
-// when its text changes, without an exchange of its own.
+// when its text changes, without an exchange of its own. It adds the faults a pilot should
+// mend while they matter: the settings' warnings for a minute after the start, a missing
+// companion file while the aircraft is served, missing Morse sound files while a report is
+// sounded. Each is logged once. Settings the program cannot use are shown in the message
+// dialog before the error rule ends the program.
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "companion/burnout.h"
 #include "companion/caption.h"
@@ -41,6 +47,7 @@
 #include "link/mod_fsuipc.h"
 #include "platform/event_loop.h"
 #include "platform/files.h"
+#include "platform/message_dialog.h"
 #include "platform/sound_player.h"
 
 namespace merrow::companion {
@@ -60,10 +67,13 @@ class frmMerrowFT {
   static constexpr std::size_t kTitleBufferBytes = 599;
   static constexpr std::size_t kTitleMostChars = 257;
   static constexpr std::uint32_t kStatusUpdateIntervalMs = 10;
+  // How long the settings' warnings stay in the caption: a minute of ticks.
+  static constexpr int kSettingsNoticeTicks = 120;
 
+  // dialog shows why the program ends when it cannot use its settings.
   frmMerrowFT(link::modFSUIPC& link, platform::Files& files, platform::EventLoop& eventLoop,
               platform::SoundPlayer& mmc, SecondsSinceMidnightClock secondsSinceMidnight,
-              UniformRandom& random, ExitRoutine exitProgram);
+              UniformRandom& random, platform::MessageDialog& dialog, ExitRoutine exitProgram);
   frmMerrowFT(const frmMerrowFT&) = delete;
   frmMerrowFT& operator=(const frmMerrowFT&) = delete;
   ~frmMerrowFT();
@@ -115,7 +125,7 @@ class frmMerrowFT {
   frmMerrowFT(std::string programFolder, link::modFSUIPC& link, platform::Files& files,
               platform::EventLoop& eventLoop, platform::SoundPlayer& mmc,
               SecondsSinceMidnightClock secondsSinceMidnight, UniformRandom& random,
-              ExitRoutine exitProgram);
+              platform::MessageDialog& dialog, ExitRoutine exitProgram);
 
   // The bodies of the event routines.
   void LoadForm();
@@ -132,7 +142,12 @@ class frmMerrowFT {
   // Yields to the window system; an event inside the yield may have ended the program.
   void YieldToWindow();
 
+  void ReadSettingsOrShowWhy();
   void ReadRouteFile(const std::string& routePath);
+  // Names a companion file that is not there, once per flight, and keeps it for the caption.
+  void NoteMissingRouteFile(const std::string& routePath);
+  // Names a Morse sound file that is not there, once per file.
+  void NoteMissingSoundFile(const std::string& fileName, const std::string& path);
   // Sets the window's caption to the text of captionState_ when that differs from the last.
   void ShowCaption();
 
@@ -146,6 +161,7 @@ class frmMerrowFT {
   platform::SoundPlayer& MMC;
   SecondsSinceMidnightClock secondsSinceMidnight_;
   UniformRandom& random_;
+  platform::MessageDialog& dialog_;
   ExitRoutine exitProgram_;
   std::string programFolder_;
   std::string logPath_;
@@ -159,6 +175,9 @@ class frmMerrowFT {
   WaterGlue waterGlue_;
   MorseSender morseSender_;
   CaptionState captionState_;
+  int settingsNoticeTicksLeft_ = 0;
+  std::optional<std::string> routeNotice_;
+  std::vector<std::string> missingSoundFiles_;
   std::string shownCaption_;
   bool tickRunning_ = false;
   // Between a sign's "Open" and its "Play": status updates are ignored, so no sign is skipped.

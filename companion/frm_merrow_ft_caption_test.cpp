@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -17,7 +18,8 @@ using test_support::PrintTo;
 using Lines = std::vector<std::string>;
 
 constexpr const char* kWaiting = "MerrowZevFT - waiting for the simulator";
-constexpr const char* kNotServed = "MerrowZevFT - linked, aircraft not served";
+constexpr const char* kGone =
+    "MerrowZevFT - simulator gone: restart MerrowZevFT, or set RECONNECT=1";
 constexpr const char* kRoute = "C:\\FS98\\FLIGHTS\\Ostsee.CSV";
 
 // Public, so that the steps of a table can drive it.
@@ -78,13 +80,13 @@ TEST_F(CaptionTest, FollowsTheProgramsStateAndIsSetOnlyWhenItChanges) {
          t.StartServer("Cessna");
          t.Tick(2);
        },
-       {kNotServed}},
+       {"MerrowZevFT - linked: aircraft 'Cessna' is not in MerrowZevFT.ini"}},
       {"AnotherAircraftNotServed",
        [](CaptionTest& t) {
          t.server.PokeText(0x3D00, "Piper");
-         t.Tick();
+         t.Tick(2);
        },
-       {}},
+       {"MerrowZevFT - linked: aircraft 'Piper' is not in MerrowZevFT.ini"}},
       {"TheAircraft",
        [](CaptionTest& t) {
          t.LoadOstsee();
@@ -113,7 +115,7 @@ TEST_F(CaptionTest, FollowsTheProgramsStateAndIsSetOnlyWhenItChanges) {
          t.server.RemoveWindow("FS98MAIN");
          t.Tick(3);
        },
-       {kWaiting}},
+       {kGone}},
   };
   for (const CaptionStep& step : steps) {
     SCOPED_TRACE(step.name);
@@ -138,6 +140,7 @@ TEST_F(CaptionTest, ATextOnlyReportLeavesTheCaptionAsItIs) {
 struct ReturnCase {
   const char* name;
   const char* settings;
+  const char* captionWhileGone;
   Lines captionsAfterTheReturn;
 };
 
@@ -149,7 +152,8 @@ TEST_P(CaptionReturnTest, ASimulatorStartedAgainIsShownOnceTheLinkIsBack) {
   Tick();
   server.RemoveWindow("FS98MAIN");
   Tick(2);
-  EXPECT_EQ(NewCaptions(), (Lines{kWaiting, "MerrowZevFT - serving Flying boat A", kWaiting}));
+  EXPECT_EQ(NewCaptions(),
+            (Lines{kWaiting, "MerrowZevFT - serving Flying boat A", GetParam().captionWhileGone}));
   server.PokeValue<std::uint32_t>(0x3308, 0xFADE0001);  // the versions served anew
   StartServer("Flying boat A");
   Tick(3);
@@ -158,10 +162,90 @@ TEST_P(CaptionReturnTest, ASimulatorStartedAgainIsShownOnceTheLinkIsBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, CaptionReturnTest,
-    ::testing::Values(
-        ReturnCase{"WithReconnect", "RECONNECT=1\r\n", {"MerrowZevFT - serving Flying boat A"}},
-        ReturnCase{"WithoutReconnectTheLinkStaysLost", "RECONNECT=0\r\n", {}}),
+    ::testing::Values(ReturnCase{"WithReconnect",
+                                 "RECONNECT=1\r\n",
+                                 kWaiting,
+                                 {"MerrowZevFT - serving Flying boat A"}},
+                      ReturnCase{"WithoutReconnectTheLinkStaysLost", "RECONNECT=0\r\n", kGone, {}}),
     test_support::CaseName());
+
+TEST_F(CaptionTest, SettingsWarningsAreLoggedOnceAndShownForAMinute) {
+  ShowWith("DEBGU=1\r\nDEBUG=1\r\nMORSETEXT=yes\r\n");
+  const std::string warnings =
+      " | settings: unknown key DEBGU | settings: MORSETEXT=yes is not 0 or 1";
+  Tick(frmMerrowFT::kSettingsNoticeTicks + 5);
+  EXPECT_EQ(NewCaptions(), (Lines{kWaiting + warnings, kWaiting}));
+  const Lines log = LogLines();
+  ASSERT_GT(log.size(), 2u);
+  EXPECT_EQ(Lines(log.begin(), log.begin() + 2),
+            (Lines{"settings: unknown key DEBGU", "settings: MORSETEXT=yes is not 0 or 1"}));
+  EXPECT_EQ(std::count(log.begin(), log.end(), log[2]), frmMerrowFT::kSettingsNoticeTicks + 5)
+      << "then the link's text every tick";
+}
+
+struct RouteFileCase {
+  const char* name;
+  const char* otherFile;  // beside the flight instead of its companion file, or none
+  const char* logLine;
+  const char* notice;
+};
+
+class MissingRouteFileTest : public CaptionTest,
+                             public ::testing::WithParamInterface<RouteFileCase> {};
+
+TEST_P(MissingRouteFileTest, IsNamedOnceAndShownWhileTheAircraftIsServed) {
+  ShowWith("MORSETEXT=1\r\nDEBUG=1\r\n");
+  if (GetParam().otherFile != nullptr) files.SetFile(GetParam().otherFile, "Nr;Zeit\r\n");
+  server.PokeText(0x3E00, "C:\\FS98\\FLIGHTS\\");
+  server.PokeText(0x3F04, "Ostsee.FLT");
+  StartServer("Flying boat A");
+  Tick(3);
+  const std::string serving = "MerrowZevFT - serving Flying boat A";
+  EXPECT_EQ(NewCaptions(), (Lines{kWaiting, serving + " | " + GetParam().notice}));
+  const Lines log = LogLines();
+  EXPECT_EQ(std::count(log.begin(), log.end(), GetParam().logLine), 1);
+
+  server.PokeText(0x3D00, "Cessna");
+  Tick();
+  server.PokeText(0x3F04, "Other.txt");
+  server.PokeText(0x3D00, "Flying boat A");
+  Tick();
+  EXPECT_EQ(NewCaptions(),
+            (Lines{"MerrowZevFT - linked: aircraft 'Cessna' is not in MerrowZevFT.ini", serving}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MissingRouteFileTest,
+    ::testing::Values(
+        RouteFileCase{"None", nullptr,
+                      "The companion file \"C:\\FS98\\FLIGHTS\\Ostsee.CSV\" is missing: the "
+                      "flight has no reports",
+                      "no companion file Ostsee.CSV"},
+        RouteFileCase{"SavedWithAHiddenTxtExtension", "C:\\FS98\\FLIGHTS\\Ostsee.csv.txt",
+                      "The companion file \"C:\\FS98\\FLIGHTS\\Ostsee.CSV\" is missing, but "
+                      "\"Ostsee.CSV.txt\" is there: rename it to \"Ostsee.CSV\"",
+                      "rename Ostsee.CSV.txt to Ostsee.CSV"}),
+    test_support::CaseName());
+
+TEST_F(CaptionTest, AMissingMorseSoundFileIsNamedOnceAndShownWhileAReportSounds) {
+  ShowWith("MORSESOUND=1\r\nDEBUG=1\r\n");
+  files.RemoveFile(files.programFolder + "\\B.wav");
+  LoadOstsee();
+  StartServer("Flying boat A");
+  Tick();
+  SetLocalTime(9, 5);
+  Tick();
+  PlayToTheEnd();
+  EXPECT_EQ(NewCaptions(), (Lines{kWaiting, "MerrowZevFT - serving Flying boat A",
+                                  "MerrowZevFT - sending report 2",
+                                  "MerrowZevFT - sending report 2 | Morse sound missing: B.wav",
+                                  "MerrowZevFT - serving Flying boat A"}));
+  const Lines log = LogLines();
+  EXPECT_EQ(std::count(log.begin(), log.end(),
+                       "The Morse sound file \"C:\\MerrowZevFT\\B.wav\" is missing: its sign "
+                       "stays silent"),
+            1);
+}
 
 }  // namespace
 }  // namespace merrow::companion

@@ -11,11 +11,13 @@
 
 #include "companion/burnout.h"
 #include "companion/frm_merrow_ft.h"
+#include "companion/morse_sender.h"
 #include "companion/uniform_random.h"
 #include "link/fake/fake_link_server.h"
 #include "link/mod_fsuipc.h"
 #include "platform/fake/fake_event_loop.h"
 #include "platform/fake/fake_files.h"
+#include "platform/fake/fake_message_dialog.h"
 #include "platform/fake/fake_sound_player.h"
 
 namespace merrow::companion {
@@ -43,6 +45,16 @@ class FormFixture {
   FormFixture() {
     server.PokeValue<std::uint32_t>(0x3304, 0x19980005);
     server.PokeValue<std::uint32_t>(0x3308, 0xFADE0001);
+    AddEverySoundFile();
+  }
+
+  // The Morse sound files of every character beside the program, as installed.
+  void AddEverySoundFile() {
+    files.SetFile(files.programFolder + "\\" + kChSignFileName, "");
+    for (int byte = 0; byte <= 0xFF; ++byte) {
+      const std::string character(1, static_cast<char>(byte));
+      files.SetFile(files.programFolder + "\\" + SignFileName(character), "");
+    }
   }
 
   std::string settingsPath() const { return files.programFolder + "\\MerrowZevFT.ini"; }
@@ -52,7 +64,7 @@ class FormFixture {
   // Creates the form and shows it: Form_Load, the timer, and the (fake) loop's Run.
   frmMerrowFT& Show() {
     form = std::make_unique<frmMerrowFT>(
-        link, files, eventLoop, mmc, [] { return kSecondsSinceMidnight; }, random,
+        link, files, eventLoop, mmc, [] { return kSecondsSinceMidnight; }, random, dialog,
         [this] { ++exits; });
     form->Show();
     return *form;
@@ -103,6 +115,7 @@ class FormFixture {
   platform::FakeFiles files;
   platform::FakeEventLoop eventLoop;
   platform::FakeSoundPlayer mmc;
+  platform::FakeMessageDialog dialog;
   ScriptedRandom random;
   int exits = 0;
   std::unique_ptr<frmMerrowFT> form;

@@ -9,6 +9,7 @@
 
 #include "companion/frm_merrow_ft.h"
 #include "companion/morse_sender.h"
+#include "platform/cp1252.h"
 #include "platform/sound_player.h"
 
 namespace merrow::companion {
@@ -40,13 +41,24 @@ void frmMerrowFT::PlayNextSign() {
   const std::optional<MorseSender::Sign> sign = morseSender_.NextSign();
   if (!sign) return;
   MMC.Close();
-  MMC.SetFileName(programFolder_ + "\\" + sign->fileName);
+  const std::string path = programFolder_ + "\\" + sign->fileName;
+  if (!files_.Exists(path)) NoteMissingSoundFile(sign->fileName, path);
+  MMC.SetFileName(path);
   WriteLog(sign->logLine);
   signOpening_ = true;
   MMC.Open();
   YieldToWindow();
   MMC.Play();
   signOpening_ = false;
+}
+
+void frmMerrowFT::NoteMissingSoundFile(const std::string& fileName, const std::string& path) {
+  for (const std::string& missing : missingSoundFiles_) {
+    if (platform::EqualsIgnoringCaseCp1252(missing, fileName)) return;
+  }
+  missingSoundFiles_.push_back(fileName);
+  WriteLog("The Morse sound file \"" + path + "\" is missing: its sign stays silent");
+  ShowCaption();
 }
 
 void frmMerrowFT::StatusUpdate() {

@@ -40,13 +40,31 @@ void frmMerrowFT::LoadRouteTable() {
   if (!loggedLink_.Read(kFlightFileOffset, kFlightFileReadBytes, buffer.data())) return;
   flightPath += TextIn(buffer, kFlightFileMostChars);
   WriteLog(flightPath);
+  if (flightPath != routeTable_.CurrentFlightPath()) routeNotice_.reset();
   const std::optional<std::string> routePath = routeTable_.NoteFlight(flightPath);
   if (!routePath) return;
   if (files_.Exists(*routePath)) {
     ReadRouteFile(*routePath);
   } else {
     routeTable_.Unload();
+    NoteMissingRouteFile(*routePath);
   }
+}
+
+void frmMerrowFT::NoteMissingRouteFile(const std::string& routePath) {
+  const std::size_t folderEnd = routePath.find_last_of('\\');
+  const std::string name =
+      folderEnd == std::string::npos ? routePath : routePath.substr(folderEnd + 1);
+  // Windows hides known extensions: a file a text editor saved as "Trip.csv" may be named
+  // "Trip.csv.txt" while Explorer shows "Trip.csv".
+  if (files_.Exists(routePath + ".txt")) {
+    WriteLog("The companion file \"" + routePath + "\" is missing, but \"" + name +
+             ".txt\" is there: rename it to \"" + name + "\"");
+    routeNotice_ = "rename " + name + ".txt to " + name;
+    return;
+  }
+  WriteLog("The companion file \"" + routePath + "\" is missing: the flight has no reports");
+  routeNotice_ = "no companion file " + name;
 }
 
 void frmMerrowFT::ReadRouteFile(const std::string& routePath) {

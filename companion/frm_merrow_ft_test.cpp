@@ -272,6 +272,7 @@ TEST_F(FormTest, MissingSettingsFileEndsTheProgramBeforeTheFirstTick) {
   Show();
   EXPECT_EQ(LogLines(), Lines{"Cannot read the settings file "
                               "\"C:\\MerrowZevFT\\MerrowZevFT.ini\": The file does not exist."});
+  EXPECT_EQ(dialog.errorsShown, LogLines());
   EXPECT_TRUE(form->settings().DEBUG);
   EXPECT_EQ(exits, 1);
   EXPECT_TRUE(eventLoop.timerIntervalsMs().empty());
@@ -284,6 +285,7 @@ TEST_F(FormTest, UnreadableSettingsFileLogsTheReason) {
   EXPECT_EQ(LogLines(), Lines{"Cannot read the settings file "
                               "\"C:\\MerrowZevFT\\MerrowZevFT.ini\": "
                               "The file is locked by another program."});
+  EXPECT_EQ(dialog.errorsShown, LogLines());
   EXPECT_EQ(exits, 1);
 }
 
@@ -292,6 +294,7 @@ TEST_F(FormTest, SettingsWithoutHeaderEndTheProgramAtLoad) {
   Show();
   EXPECT_EQ(LogLines(), Lines{"The settings file \"C:\\MerrowZevFT\\MerrowZevFT.ini\" has no "
                               "\"[aircraft title/...]\" header line"});
+  EXPECT_EQ(dialog.errorsShown, LogLines());
   EXPECT_EQ(exits, 1);
   EXPECT_TRUE(mmc.calls.empty());
   EXPECT_TRUE(eventLoop.timerIntervalsMs().empty());
@@ -365,9 +368,10 @@ TEST(FormErrorRuleTest, AFailingSoundDeviceEndsTheLoad) {
   fixture.WriteSettings("[A]\r\nMORSESOUND=1\r\n");
   frmMerrowFT form(
       fixture.link, fixture.files, fixture.eventLoop, player, [] { return std::uint32_t{0}; },
-      fixture.random, [&] { ++fixture.exits; });
+      fixture.random, fixture.dialog, [&] { ++fixture.exits; });
   form.Show();
   EXPECT_EQ(fixture.LogLines(), Lines{"The wave-audio device cannot be opened"});
+  EXPECT_TRUE(fixture.dialog.errorsShown.empty()) << "only a settings fault is shown in a box";
   EXPECT_EQ(fixture.exits, 1);
   EXPECT_TRUE(fixture.eventLoop.timerIntervalsMs().empty());
 }

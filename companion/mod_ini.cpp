@@ -1,10 +1,13 @@
 #include "companion/mod_ini.h"
 
+#include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
 
 #include "companion/lines_past_mark.h"
+#include "companion/shown_text.h"
 #include "platform/cp1252.h"
 
 namespace merrow::companion {
@@ -34,6 +37,23 @@ std::vector<std::string> SplitTitles(std::string_view text) {
   }
 }
 
+constexpr std::array<std::string_view, 7> kKeys = {
+    "ENGINEBURNOUT", "ENGINEEFFECT", "GLUEEFFECT", "MORSETEXT", "MORSESOUND", "DEBUG", "RECONNECT"};
+
+bool IsKey(std::string_view upperKey) {
+  return std::find(kKeys.begin(), kKeys.end(), upperKey) != kKeys.end();
+}
+
+// No ANSI text holds a NUL byte, and an editor's UTF-16 starts with its byte-order mark.
+bool SavedAsUtf16(const std::vector<std::string>& lines) {
+  if (!lines.empty() &&
+      (lines.front().starts_with("\xFF\xFE") || lines.front().starts_with("\xFE\xFF"))) {
+    return true;
+  }
+  return std::any_of(lines.begin(), lines.end(),
+                     [](const std::string& line) { return line.find('\0') != std::string::npos; });
+}
+
 }  // namespace
 
 modINI::modINI(platform::Files& files, std::string settingsPath)
@@ -44,8 +64,14 @@ void modINI::ReadSettings() {
     platform::TextFile file = files_.OpenForReading(settingsPath_);
     LinesPastMark lines(file);
     skippedByteOrderMark_ = lines.StartsWithMark();
-    while (!lines.AtEnd()) ReadLine(lines.ReadLine());
+    std::vector<std::string> fileLines;
+    while (!lines.AtEnd()) fileLines.push_back(lines.ReadLine());
     file.Close();
+    if (SavedAsUtf16(fileLines)) {
+      throw std::runtime_error("The settings file \"" + settingsPath_ +
+                               "\" is saved as Unicode: save it as ANSI");
+    }
+    for (const std::string& line : fileLines) ReadLine(line);
   } catch (const platform::FileError& error) {
     throw std::runtime_error("Cannot read the settings file \"" + settingsPath_ +
                              "\": " + error.reason());
@@ -59,7 +85,7 @@ std::string modINI::NoHeaderDescription() const {
   if (headerLookalike_) {
     const bool begins = headerLookalike_->front() == '[';
     return description + ": line " + std::to_string(headerLookalikeLine_) + " \"" +
-           *headerLookalike_ + "\" looks like one but does not " +
+           ShownText(*headerLookalike_) + "\" looks like one but does not " +
            (begins ? "end with \"]\"" : "begin with \"[\"");
   }
   if (!anyNonBlankLine_) return description + ": the file holds only blank lines";
@@ -79,6 +105,7 @@ void modINI::ReadLine(const std::string& rawLine) {
   if (equals == std::string::npos) return;
   const std::string_view key = std::string_view(upper).substr(0, equals);
   const bool on = std::string_view(upper).substr(equals + 1) == "1";
+  CheckKeyLine(line, equals, IsKey(key));
   if (key == "ENGINEBURNOUT") {
     ENGINEBURNOUT = on;
   } else if (key == "ENGINEEFFECT") {
@@ -94,6 +121,34 @@ void modINI::ReadLine(const std::string& rawLine) {
   } else if (key == "RECONNECT") {
     RECONNECT = on;
   }
+}
+
+void modINI::CheckKeyLine(const std::string& line, std::size_t equals, bool known) {
+  if (line.front() == ';') return;
+  const std::string key = line.substr(0, equals);
+  const std::string value = line.substr(equals + 1);
+  const std::string bareKey = Trim(key, " \t");
+  const std::string bareValue = Trim(value, " \t");
+  const bool bareValueFits = bareValue == "0" || bareValue == "1";
+  if (known) {
+    if (value == "0" || value == "1") return;
+    if (bareValueFits) {
+      Warn("settings: no space around = in " + ShownText(line));
+    } else {
+      Warn("settings: " + platform::ToUpperCp1252(key) + "=" + ShownText(value) + " is not 0 or 1");
+    }
+    return;
+  }
+  if (IsKey(platform::ToUpperCp1252(bareKey))) {
+    Warn("settings: no space around = in " + ShownText(line));
+    return;
+  }
+  Warn("settings: unknown key " + ShownText(key));
+}
+
+void modINI::Warn(std::string warning) {
+  if (std::find(warnings_.begin(), warnings_.end(), warning) != warnings_.end()) return;
+  warnings_.push_back(std::move(warning));
 }
 
 void modINI::NoteForMissingHeader(const std::string& line) {

@@ -6,6 +6,8 @@
 // replaces the list); any other line is upper-cased and, when it holds "=", split into key
 // and value at the first "=". A key switches on only with the value "1"; the later line wins.
 // A UTF-8 byte-order mark at the start of the file is skipped; the texts stay Windows-1252.
+// A file saved as UTF-16 is refused. Lines that start with ";" are comments; any other line
+// with "=" whose key is unknown or whose value is neither 0 nor 1 gives a warning.
 
 #include <optional>
 #include <string>
@@ -22,7 +24,8 @@ class modINI {
   // settingsPath: the ANSI path of the settings file.
   modINI(platform::Files& files, std::string settingsPath);
 
-  // Throws std::runtime_error naming the file and the reason when it cannot be read.
+  // Throws std::runtime_error naming the file and the reason when it cannot be read or is
+  // saved as UTF-16.
   void ReadSettings();
   const std::string& settingsPath() const { return settingsPath_; }
   // Whether the file read started with a UTF-8 byte-order mark.
@@ -30,6 +33,10 @@ class modINI {
   // The error text for a file read without a header line, naming what the file held instead
   // when that tells more: nothing at all, blank lines only, or a line that looks like a header.
   std::string NoHeaderDescription() const;
+  // The mistakes of the file's key lines, each once, in the order of their first line:
+  // "settings: unknown key <key>", "settings: <KEY>=<value> is not 0 or 1" and
+  // "settings: no space around = in <line>".
+  const std::vector<std::string>& Warnings() const { return warnings_; }
 
   bool ENGINEBURNOUT = false;
   bool ENGINEEFFECT = false;
@@ -45,6 +52,8 @@ class modINI {
  private:
   void ReadLine(const std::string& line);
   void NoteForMissingHeader(const std::string& line);
+  void CheckKeyLine(const std::string& line, std::size_t equals, bool known);
+  void Warn(std::string warning);
 
   platform::Files& files_;
   std::string settingsPath_;
@@ -55,6 +64,7 @@ class modINI {
   // and its number (from 1).
   std::optional<std::string> headerLookalike_;
   int headerLookalikeLine_ = 0;
+  std::vector<std::string> warnings_;
 };
 
 }  // namespace merrow::companion

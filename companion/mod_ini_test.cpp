@@ -211,8 +211,7 @@ TEST(SampleSettingsTest, ReadsAsIntended) {
   modINI ini(*files, MERROW_SAMPLE_SETTINGS);
   ini.ReadSettings();
   EXPECT_EQ(SwitchesOf(ini), (Switches{true, true, true, true, true, false}));
-  EXPECT_EQ(ini.AircraftTitles,
-            (std::vector<std::string>{"Flying boat A", "Flying boat A floats"}));
+  EXPECT_EQ(ini.AircraftTitles, (std::vector<std::string>{"Merrow Zev flying boat"}));
 
   const std::set<std::string> keys = {"ENGINEBURNOUT", "ENGINEEFFECT", "GLUEEFFECT", "MORSETEXT",
                                       "MORSESOUND",    "DEBUG",        "RECONNECT"};
@@ -236,6 +235,97 @@ TEST(SampleSettingsTest, ReadsAsIntended) {
   EXPECT_EQ(headers, 1);
   EXPECT_EQ(keysSet, std::multiset<std::string>(keys.begin(), keys.end()));
 }
+
+}  // namespace
+}  // namespace merrow::companion
+
+namespace merrow::companion {
+namespace {
+
+std::string Utf16Le(const std::string& ascii) {
+  std::string bytes;
+  for (const char c : ascii) bytes += std::string{c, '\0'};
+  return bytes;
+}
+
+struct Utf16Case {
+  const char* name;
+  std::string content;
+};
+
+class Utf16SettingsTest : public ::testing::TestWithParam<Utf16Case> {};
+
+TEST_P(Utf16SettingsTest, IsNamedAsTheFault) {
+  platform::FakeFiles files;
+  files.SetFile(kPath, GetParam().content);
+  modINI ini(files, kPath);
+  try {
+    ini.ReadSettings();
+    FAIL() << "a UTF-16 file was read";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(),
+                 "The settings file \"C:\\MerrowZevFT\\MerrowZevFT.ini\" is saved as Unicode: "
+                 "save it as ANSI");
+  }
+  EXPECT_FALSE(ini.AircraftTitles);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, Utf16SettingsTest,
+    ::testing::Values(
+        Utf16Case{"LittleEndianWithMark", "\xFF\xFE" + Utf16Le("[A]\r\nDEBUG=1\r\n")},
+        Utf16Case{"LittleEndianWithoutMark", Utf16Le("[A]\r\nDEBUG=1\r\n")},
+        Utf16Case{"BigEndianWithMark", "\xFE\xFF" + ('\0' + Utf16Le("[A]\r\n")).substr(0, 10)},
+        Utf16Case{"ANulInAnAnsiFile", std::string("[A]\r\nDEB\0UG=1\r\n", 14)}),
+    test_support::CaseName());
+
+TEST(NoHeaderDescriptionTest, AControlByteInTheQuotedLineIsShownEscaped) {
+  platform::FakeFiles files;
+  files.SetFile(kPath, "[A\x1A" "B\r\n");
+  modINI ini(files, kPath);
+  ini.ReadSettings();
+  EXPECT_EQ(ini.NoHeaderDescription(),
+            "The settings file \"C:\\MerrowZevFT\\MerrowZevFT.ini\" has no \"[aircraft "
+            "title/...]\" header line: line 1 \"[A\\x1AB\" looks like one but does not end with "
+            "\"]\"");
+}
+
+struct WarningCase {
+  const char* name;
+  std::string lines;
+  std::vector<std::string> warnings;
+};
+
+class SettingsWarningTest : public ::testing::TestWithParam<WarningCase> {};
+
+TEST_P(SettingsWarningTest, NamesEachMistakeOnceAndReadsTheRestAsBefore) {
+  platform::FakeFiles files;
+  files.SetFile(kPath, "[A]\r\n" + GetParam().lines);
+  modINI ini(files, kPath);
+  ini.ReadSettings();
+  EXPECT_EQ(ini.Warnings(), GetParam().warnings);
+  EXPECT_FALSE(ini.DEBUG) << "a mistaken line switches nothing on";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mistakes, SettingsWarningTest,
+    ::testing::Values(
+        WarningCase{"GoodLinesAndComments",
+                    "DEBUG=0\r\nmorsetext=1\r\n; DEBGU=1 in a comment\r\nplain text\r\n",
+                    {}},
+        WarningCase{"UnknownKeysAsWritten",
+                    "DEBGU=1\r\nMorsText=1\r\nDEBGU=0\r\n",
+                    {"settings: unknown key DEBGU", "settings: unknown key MorsText"}},
+        WarningCase{"ValuesOtherThan0Or1",
+                    "debug=yes\r\nDEBUG=2\r\nDEBUG=\r\n",
+                    {"settings: DEBUG=yes is not 0 or 1", "settings: DEBUG=2 is not 0 or 1",
+                     "settings: DEBUG= is not 0 or 1"}},
+        WarningCase{"SpaceAroundTheEqualsSign",
+                    "DEBUG =1\r\nDEBUG= 1\r\nDEBUG\t=\t1\r\n",
+                    {"settings: no space around = in DEBUG =1",
+                     "settings: no space around = in DEBUG= 1",
+                     "settings: no space around = in DEBUG\t=\t1"}}),
+    test_support::CaseName());
 
 }  // namespace
 }  // namespace merrow::companion

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/palette_bmp.h"
+#include "formats/palette_bmp.h"
 #include "sim/render/bitmap.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (bitmap.width() == 0 || bitmap.height() == 0) return 0;
 
-  std::array<platform::BmpColour, platform::kBmpMostPaletteEntries> palette{};
+  std::array<formats::BmpColour, formats::kBmpMostPaletteEntries> palette{};
   std::vector<std::uint8_t> indices;
   indices.reserve(static_cast<std::size_t>(bitmap.width()) *
                   static_cast<std::size_t>(bitmap.height()));
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       indices.push_back(index);
     }
   }
-  const std::vector<std::uint8_t> written = platform::EncodePaletteBmp(
+  const std::vector<std::uint8_t> written = formats::EncodePaletteBmp(
       {bitmap.width(), bitmap.height(), palette, indices}, {.withFileHeader = (size & 1) != 0});
   const sim::render::PaletteBitmap again = sim::render::DecodeBitmap(written);
   if (again.width() != bitmap.width() || again.height() != bitmap.height()) std::abort();

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "link/protocol.h"
-#include "sim/fuel_system.h"
-#include "sim/record_server.h"
-#include "sim/state.h"
+#include "sim/ipc/record_server.h"
+#include "sim/model/fuel_system.h"
+#include "sim/model/state.h"
 
 namespace {
 

@@ -16,14 +16,15 @@
 #include "platform/fake/fake_files.h"
 #include "platform/fake/fake_module_loader.h"
 #include "platform/fake/fake_resources.h"
-#include "sim/control_commands.h"
-#include "sim/fuel_system.h"
+#include "sim/model/fuel_system.h"
+#include "sim/model/state.h"
+#include "sim/model/state_commands.h"
+#include "sim/model/tanks_command.h"
 #include "sim/panel/panel_commands.h"
 #include "sim/panel/panel_host.h"
 #include "sim/render/text_rasterizer.h"
-#include "sim/script.h"
-#include "sim/state.h"
-#include "sim/state_commands.h"
+#include "sim/script/control_commands.h"
+#include "sim/script/script.h"
 
 namespace {
 

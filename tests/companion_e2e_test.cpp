@@ -33,7 +33,7 @@ class CompanionE2eTest : public ::testing::Test {
 TEST_F(CompanionE2eTest, StagedFolderHoldsTheProgramAndItsSettings) {
   EXPECT_TRUE(FileExists(stage.ProgramPath()));
   const std::string settings = ReadFile(stage.File("MerrowZevFT.ini"));
-  EXPECT_NE(settings.find("\r\n[Flying boat A/Flying boat A floats]\r\n"), std::string::npos);
+  EXPECT_NE(settings.find("\r\n[Merrow Zev flying boat]\r\n"), std::string::npos);
   EXPECT_NE(settings.find("\r\nDEBUG=0\r\n"), std::string::npos);
 }
 

@@ -8,16 +8,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "platform/little_endian.h"
-#include "platform/wave_format.h"
 #include "sim/render/png.h"
 #include "tests/harness/e2e.h"
+#include "tests/support/pcm16.h"
 
 namespace merrow::e2e {
 namespace {
@@ -255,18 +252,6 @@ TEST_F(TankwiseE2eTest, TheRenderedReadoutShowsItsTextInTheWindow) {
   EXPECT_GT(darkPixels, 194 * 68 / 2) << "the window is dark behind the text";
 }
 
-// fsim's tape: 22050 Hz, 16-bit mono, one update cycle's worth of samples per cycle.
-std::vector<std::int16_t> TapeSamples(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
-  EXPECT_GT(bytes.size(), platform::kWaveHeaderBytes) << path;
-  std::vector<std::int16_t> samples;
-  for (std::size_t at = platform::kWaveHeaderBytes; at + 1 < bytes.size(); at += 2) {
-    samples.push_back(platform::LoadS16(bytes.data() + at));
-  }
-  return samples;
-}
-
 // Zero crossings per second over a stretch of the tape: twice the tone's pitch.
 double PitchHz(const std::vector<std::int16_t>& samples, std::size_t from, std::size_t frames) {
   int crossings = 0;
@@ -295,7 +280,8 @@ TEST_F(TankwiseE2eTest, BelowFivePercentTheAlarmLandsOnFsimsTape) {
   EXPECT_EQ(shown.lowFuelLamp, kLit);
   fsim.Answer("tape off");
 
-  const std::vector<std::int16_t> samples = TapeSamples(tape);
+  // fsim's tape: 22050 Hz, 16-bit mono, one update cycle's worth of samples per cycle.
+  const std::vector<std::int16_t> samples = test_support::WaveSamples(tape);
   ASSERT_EQ(samples.size(), 60u * 1225u);
   std::size_t first = samples.size();
   std::size_t last = 0;

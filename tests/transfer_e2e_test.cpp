@@ -143,7 +143,7 @@ TEST_P(RefuelE2eTest, OnTheGroundTheLeftSwitchFillsTheLeftTanksToTheCeiling) {
   EXPECT_EQ(text, "14999 Gal") << "one unit below full in 15000 gallons of tank";
   if (!taped) return;
   fsim.Answer("tape off");
-  const std::vector<std::int16_t> samples = test_support::PlainWaveSamples(tape);
+  const std::vector<std::int16_t> samples = test_support::WaveSamples(tape);
   std::size_t sounding = 0;
   for (const std::int16_t sample : samples) sounding += sample != 0 ? 1 : 0;
   EXPECT_GT(sounding, 1000u) << "the stop tone, the only sound after the click";

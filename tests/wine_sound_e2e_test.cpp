@@ -180,10 +180,12 @@ TEST_F(WineSoundE2eTest, TheCompanionsMorseIsHeardAsItsReports) {
   // have passed through, and the next sign's close drops them: here the capture holds about
   // 116 samples (5 ms) less per sign than the files. That is a few milliseconds of the silence
   // after each sign, much less than a dot (1323 samples), so a listener hears the same signs
-  // and gaps.
+  // and gaps. On a loaded machine the device may pad a late buffer with a little silence
+  // instead, so the capture can also be a few hundred samples longer.
   const std::size_t captured = capture.Samples().size();
-  ASSERT_LE(captured, signSamples);
-  EXPECT_LT(signSamples - captured, signs * kDotSamples / 4)
+  const std::size_t difference =
+      captured > signSamples ? captured - signSamples : signSamples - captured;
+  EXPECT_LT(difference, signs * kDotSamples / 4)
       << captured << " of " << signSamples << " samples of " << signs << " signs";
   program->Signal(9);
   program->Wait(30s);

@@ -7,15 +7,15 @@
 #include <optional>
 #include <string>
 
-#include "platform/wave_format.h"
+#include "formats/wave_format.h"
 
 namespace merrow::platform::posix {
 
-inline constexpr PcmFormat kPcmWaveFormat{
+inline constexpr formats::PcmFormat kPcmWaveFormat{
     .channels = 1, .sampleRateHz = 22050, .bitsPerSample = 16};
 inline constexpr std::uint32_t kPcmWaveSampleRateHz = kPcmWaveFormat.sampleRateHz;
 inline constexpr std::uint32_t kPcmWaveBytesPerSample = kPcmWaveFormat.BlockAlignBytes();
-inline constexpr std::size_t kPcmWaveHeaderBytes = kWaveHeaderBytes;
+inline constexpr std::size_t kPcmWaveHeaderBytes = formats::kWaveHeaderBytes;
 
 // The sample bytes of the file's data chunk, or nothing when the file cannot be read or is
 // not of that kind.

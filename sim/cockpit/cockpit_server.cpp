@@ -11,9 +11,9 @@
 #include "sim/cockpit/page_request.h"
 #include "sim/cockpit/sound_stream.h"
 #include "sim/cockpit/tape_follower.h"
-#include "sim/json.h"
-#include "sim/panel/panel_variables.h"
+#include "sim/model/panel_variables.h"
 #include "sim/render/png.h"
+#include "sim/script/json.h"
 #include "sim/sound/sound_mixer.h"
 
 namespace merrow::sim::cockpit {
@@ -119,14 +119,14 @@ struct CockpitServer::Impl {
     }
     json.EndArray().Key("variables").BeginArray();
     for (const std::uint32_t token : host.variables().lookedUpTokens()) {
-      const panel::TokenInfo* info = panel::FindToken(token);
-      const panel::TokenValue value = host.variables().Get(token);
+      const TokenInfo* info = FindToken(token);
+      const TokenValue value = host.variables().Get(token);
       json.BeginObject()
           .Key("token")
-          .String(panel::TokenText(token))
+          .String(TokenText(token))
           .Key("meaning")
-          .String(info != nullptr ? info->meaning : "");
-      if (value.encoding == panel::TokenEncoding::kBcd) {
+          .String(info != nullptr ? info->name : "");
+      if (value.encoding == TokenEncoding::kBcd) {
         json.Key("bcd").String(HexOffset(value.bcd));
       } else {
         json.Key("value").Double(value.number);
@@ -149,8 +149,8 @@ struct CockpitServer::Impl {
   }
 
   // Runs the line the page's request stands for, under the script's lock.
-  void RunChange(const httplib::Request& request, httplib::Response& response,
-                 std::string (*lineOf)(Impl&, const RequestFields&)) {
+  void ServeChange(const httplib::Request& request, httplib::Response& response,
+                   std::string (*lineOf)(Impl&, const RequestFields&)) {
     if (readOnly) {
       AnswerError(response, 403, "the page is read-only (--http-readonly)");
       return;
@@ -158,139 +158,155 @@ struct CockpitServer::Impl {
     try {
       const RequestFields fields = FieldsOf(request);
       const std::lock_guard lock(fsimLock);
-      const std::string answer = script.RunLine(lineOf(*this, fields));
-      AnswerJson(response, answer.rfind("{\"error\"", 0) == 0 ? 400 : 200, answer);
+      const ScriptAnswer answer = script.Run(lineOf(*this, fields));
+      AnswerJson(response, answer.kind == ScriptAnswer::Kind::kError ? 400 : 200, answer.text);
     } catch (const RequestError& error) {
       AnswerError(response, 400, error.what());
     }
   }
 
-  void Route() {
-    server.Get("/events", [this](const httplib::Request&, httplib::Response& response) {
-      response.set_header("Cache-Control", "no-store");
-      auto sent = std::make_shared<std::uint64_t>(UINT64_MAX);
-      auto keysSent = std::make_shared<std::uint64_t>(0);
+  void ServeEvents(httplib::Response& response) {
+    response.set_header("Cache-Control", "no-store");
+    auto sent = std::make_shared<std::uint64_t>(UINT64_MAX);
+    auto keysSent = std::make_shared<std::uint64_t>(0);
+    {
+      const std::lock_guard lock(eventsMutex);
+      *keysSent = keyEventCount;
+    }
+    response.set_chunked_content_provider(
+        "text/event-stream", [this, sent, keysSent](std::size_t, httplib::DataSink& sink) {
+          std::unique_lock lock(eventsMutex);
+          frameMoved.wait_for(lock, kEventWait, [&] { return stopping || frame != *sent; });
+          if (stopping) return false;
+          JsonWriter json;
+          json.BeginObject().Key("frame").Int(static_cast<std::int64_t>(frame));
+          json.Key("keys").BeginArray();
+          for (const NumberedKeyEvent& event : keyEvents) {
+            if (event.number < *keysSent) continue;
+            json.BeginObject()
+                .Key("event")
+                .String(EventIdText(event.eventId))
+                .Key("value")
+                .Int(event.value)
+                .EndObject();
+          }
+          json.EndArray();
+          *sent = frame;
+          *keysSent = keyEventCount;
+          lock.unlock();
+          json.Key("message").String(MessageText()).EndObject();
+          const std::string message = "data: " + json.text() + "\n\n";
+          return sink.write(message.data(), message.size());
+        });
+  }
+
+  void ServeSound(httplib::Response& response) {
+    response.set_header("Cache-Control", "no-store");
+    soundRing.Listen(1);
+    auto from = std::make_shared<std::uint32_t>(soundRing.NextNumber());
+    response.set_chunked_content_provider(
+        "application/octet-stream",
+        [this, from](std::size_t, httplib::DataSink& sink) {
+          std::string bytes;
+          if (!soundRing.TakeFrom(*from, kSoundWaitMs, bytes)) return false;
+          return bytes.empty() || sink.write(bytes.data(), bytes.size());
+        },
+        [this](bool) { soundRing.Listen(-1); });
+  }
+
+  void ServeFrame(httplib::Response& response) {
+    std::string bytes;
+    {
+      const std::lock_guard lock(fsimLock);
+      std::uint64_t now = 0;
       {
-        const std::lock_guard lock(eventsMutex);
-        *keysSent = keyEventCount;
+        const std::lock_guard events(eventsMutex);
+        now = frame;
       }
-      response.set_chunked_content_provider(
-          "text/event-stream", [this, sent, keysSent](std::size_t, httplib::DataSink& sink) {
-            std::unique_lock lock(eventsMutex);
-            frameMoved.wait_for(lock, kEventWait, [&] { return stopping || frame != *sent; });
-            if (stopping) return false;
-            JsonWriter json;
-            json.BeginObject().Key("frame").Int(static_cast<std::int64_t>(frame));
-            json.Key("keys").BeginArray();
-            for (const NumberedKeyEvent& event : keyEvents) {
-              if (event.number < *keysSent) continue;
-              json.BeginObject()
-                  .Key("event")
-                  .String(EventIdText(event.eventId))
-                  .Key("value")
-                  .Int(event.value)
-                  .EndObject();
-            }
-            json.EndArray();
-            *sent = frame;
-            *keysSent = keyEventCount;
-            lock.unlock();
-            json.Key("message").String(MessageText()).EndObject();
-            const std::string message = "data: " + json.text() + "\n\n";
-            return sink.write(message.data(), message.size());
-          });
-    });
-    server.Get("/sound", [this](const httplib::Request&, httplib::Response& response) {
-      response.set_header("Cache-Control", "no-store");
-      soundRing.Listen(1);
-      auto from = std::make_shared<std::uint32_t>(soundRing.NextNumber());
-      response.set_chunked_content_provider(
-          "application/octet-stream",
-          [this, from](std::size_t, httplib::DataSink& sink) {
-            std::string bytes;
-            if (!soundRing.TakeFrom(*from, kSoundWaitMs, bytes)) return false;
-            return bytes.empty() || sink.write(bytes.data(), bytes.size());
-          },
-          [this](bool) { soundRing.Listen(-1); });
-    });
-    server.Get("/frame.png", [this](const httplib::Request&, httplib::Response& response) {
-      std::string bytes;
-      {
-        const std::lock_guard lock(fsimLock);
-        std::uint64_t now = 0;
-        {
-          const std::lock_guard events(eventsMutex);
-          now = frame;
-        }
-        if (now != pngFrame) {
-          const std::vector<std::uint8_t> encoded = render::EncodePng(host.Render());
-          png.assign(encoded.begin(), encoded.end());
-          pngFrame = now;
-        }
-        bytes = png;
+      if (now != pngFrame) {
+        const std::vector<std::uint8_t> encoded = render::EncodePng(host.Render());
+        png.assign(encoded.begin(), encoded.end());
+        pngFrame = now;
       }
-      response.set_header("Cache-Control", "no-store");
-      response.set_content(std::move(bytes), "image/png");
-    });
-    server.Get("/api/panel", [this](const httplib::Request&, httplib::Response& response) {
+      bytes = png;
+    }
+    response.set_header("Cache-Control", "no-store");
+    response.set_content(std::move(bytes), "image/png");
+  }
+
+  void ServePanel(httplib::Response& response) {
+    JsonWriter json;
+    {
+      const std::lock_guard lock(fsimLock);
+      WritePanel(json);
+    }
+    AnswerJson(response, 200, json.text());
+  }
+
+  void ServeCursor(const httplib::Request& request, httplib::Response& response) {
+    try {
+      const RequestFields fields = FieldsOf(request);
+      const std::lock_guard lock(fsimLock);
+      const CursorRequest asked = CursorRequestOf(fields, host.Placed());
       JsonWriter json;
-      {
-        const std::lock_guard lock(fsimLock);
-        WritePanel(json);
-      }
+      json.BeginObject()
+          .Key("cursor")
+          .Int(static_cast<std::int32_t>(host.CursorAt(asked.module, asked.point)))
+          .EndObject();
       AnswerJson(response, 200, json.text());
+    } catch (const std::exception& error) {
+      AnswerError(response, 400, error.what());
+    }
+  }
+
+  // Everything that is not an endpoint is one of the page's own files or nothing.
+  static void ServePageFile(const httplib::Request& request, httplib::Response& response) {
+    const PageFile* file = FindPageFile(request.path);
+    if (file == nullptr) {
+      AnswerError(response, 404, "no such page file: " + request.path);
+      return;
+    }
+    response.set_content(std::string(file->bytes), std::string(file->contentType));
+  }
+
+  static void AnswerFailure(httplib::Response& response, const std::exception_ptr& failure) {
+    try {
+      std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+      AnswerError(response, 500, error.what());
+    } catch (...) {
+      AnswerError(response, 500, "unexpected failure");
+    }
+  }
+
+  // Where every request enters.
+  void Route() {
+    using Request = httplib::Request;
+    using Response = httplib::Response;
+    server.Get("/events", [this](const Request&, Response& response) { ServeEvents(response); });
+    server.Get("/sound", [this](const Request&, Response& response) { ServeSound(response); });
+    server.Get("/frame.png", [this](const Request&, Response& response) { ServeFrame(response); });
+    server.Get("/api/panel", [this](const Request&, Response& response) { ServePanel(response); });
+    server.Get("/api/cursor", [this](const Request& request, Response& response) {
+      ServeCursor(request, response);
     });
-    server.Get("/api/cursor", [this](const httplib::Request& request, httplib::Response& response) {
-      try {
-        const RequestFields fields = FieldsOf(request);
-        RequestFields asClick = fields;
-        asClick["action"] = "click";
-        const std::lock_guard lock(fsimLock);
-        const Command command = ParseCommand(MouseLine(asClick, host.Placed()));
-        const gauge::PixelPoint point{
-            static_cast<std::int32_t>(ParseInteger(command.args[1], -32768, 32767)),
-            static_cast<std::int32_t>(ParseInteger(command.args[2], -32768, 32767))};
-        JsonWriter json;
-        json.BeginObject()
-            .Key("cursor")
-            .Int(static_cast<std::int32_t>(host.CursorAt(command.args[0], point)))
-            .EndObject();
-        AnswerJson(response, 200, json.text());
-      } catch (const std::exception& error) {
-        AnswerError(response, 400, error.what());
-      }
-    });
-    server.Post("/api/mouse", [this](const httplib::Request& request, httplib::Response& response) {
-      RunChange(request, response, [](Impl& impl, const RequestFields& fields) {
+    server.Post("/api/mouse", [this](const Request& request, Response& response) {
+      ServeChange(request, response, [](Impl& impl, const RequestFields& fields) {
         return MouseLine(fields, impl.host.Placed());
       });
     });
-    server.Post("/api/var", [this](const httplib::Request& request, httplib::Response& response) {
-      RunChange(request, response,
-                [](Impl&, const RequestFields& fields) { return VarLine(fields); });
+    server.Post("/api/var", [this](const Request& request, Response& response) {
+      ServeChange(request, response,
+                  [](Impl&, const RequestFields& fields) { return VarLine(fields); });
     });
-    server.Post("/api/fail", [this](const httplib::Request& request, httplib::Response& response) {
-      RunChange(request, response,
-                [](Impl&, const RequestFields& fields) { return FailLine(fields); });
+    server.Post("/api/fail", [this](const Request& request, Response& response) {
+      ServeChange(request, response,
+                  [](Impl&, const RequestFields& fields) { return FailLine(fields); });
     });
-    // Everything else is one of the page's own files or nothing.
-    server.Get(".*", [](const httplib::Request& request, httplib::Response& response) {
-      const PageFile* file = FindPageFile(request.path);
-      if (file == nullptr) {
-        AnswerError(response, 404, "no such page file: " + request.path);
-        return;
-      }
-      response.set_content(std::string(file->bytes), std::string(file->contentType));
-    });
+    server.Get(".*", ServePageFile);
     server.set_exception_handler(
-        [](const httplib::Request&, httplib::Response& response, std::exception_ptr failure) {
-          try {
-            std::rethrow_exception(failure);
-          } catch (const std::exception& error) {
-            AnswerError(response, 500, error.what());
-          } catch (...) {
-            AnswerError(response, 500, "unexpected failure");
-          }
+        [](const Request&, Response& response, std::exception_ptr failure) {
+          AnswerFailure(response, failure);
         });
   }
 };

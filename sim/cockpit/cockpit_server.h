@@ -25,9 +25,9 @@
 #include <vector>
 
 #include "sim/cockpit/loopback_address.h"
+#include "sim/model/state.h"
 #include "sim/panel/panel_host.h"
-#include "sim/script.h"
-#include "sim/state.h"
+#include "sim/script/script.h"
 
 namespace merrow::sim::cockpit {
 

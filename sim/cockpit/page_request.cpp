@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "link/offset_value.h"
 #include "platform/cp1252.h"
 #include "platform/cp1252_utf8.h"
 
@@ -31,7 +32,29 @@ const std::string& Checked(const RequestFields& fields, const char* name, const 
   return value;
 }
 
+// The loaded module the field names, ignoring case.
+const panel::PlacedModule& FoundModule(const RequestFields& fields,
+                                       const std::vector<panel::PlacedModule>& modules) {
+  const std::string module = platform::Utf8ToCp1252(fields.at("module"));
+  const panel::PlacedModule* found = nullptr;
+  for (const panel::PlacedModule& placed : modules) {
+    if (platform::EqualsIgnoringCaseCp1252(placed.name, module)) found = &placed;
+  }
+  if (found == nullptr || found->name.find_first_of(" \t\r\n") != std::string::npos) {
+    throw RequestError("no module named \"" + fields.at("module") + "\" is loaded");
+  }
+  return *found;
+}
+
 constexpr const char* kInteger = "-0123456789";
+
+std::int32_t Coordinate(const std::string& text) {
+  try {
+    return static_cast<std::int32_t>(link::ParseInteger(text, -32768, 32767));
+  } catch (const link::OffsetValueError& error) {
+    throw RequestError(error.what());
+  }
+}
 constexpr const char* kNumber = "-+.0123456789eExXabcdefABCDEF";
 
 }  // namespace
@@ -49,18 +72,24 @@ std::string MouseLine(const RequestFields& fields,
   } else {
     ExpectFields(fields, {"action", "module", "x", "y"});
   }
-  const std::string module = platform::Utf8ToCp1252(fields.at("module"));
-  const panel::PlacedModule* found = nullptr;
-  for (const panel::PlacedModule& placed : modules) {
-    if (platform::EqualsIgnoringCaseCp1252(placed.name, module)) found = &placed;
-  }
-  if (found == nullptr || found->name.find_first_of(" \t\r\n") != std::string::npos) {
-    throw RequestError("no module named \"" + fields.at("module") + "\" is loaded");
-  }
+  const panel::PlacedModule* found = &FoundModule(fields, modules);
   std::string line = action->second + " " + found->name + " " + Checked(fields, "x", kInteger) +
                      " " + Checked(fields, "y", kInteger);
   if (hold) line += " " + Checked(fields, "repeats", kInteger);
   return line;
+}
+
+CursorRequest CursorRequestOf(const RequestFields& fields,
+                              const std::vector<panel::PlacedModule>& modules) {
+  RequestFields asked = fields;
+  asked.erase("action");
+  ExpectFields(asked, {"module", "x", "y"});
+  CursorRequest request;
+  request.module = FoundModule(asked, modules).name;
+  const std::string& x = Checked(asked, "x", kInteger);
+  const std::string& y = Checked(asked, "y", kInteger);
+  request.point = {Coordinate(x), Coordinate(y)};
+  return request;
 }
 
 std::string VarLine(const RequestFields& fields) {

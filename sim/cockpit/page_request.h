@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gauges/framework/panel_contract.h"
 #include "sim/panel/panel_host.h"
 
 namespace merrow::sim::cockpit {
@@ -23,6 +24,14 @@ using RequestFields = std::map<std::string, std::string>;
 // action (click, drag, hold), module (a loaded module's name), x, y (its pixels) and for hold
 // repeats: "click MODULE X Y" or "hold MODULE X Y N" (the line in Windows-1252).
 std::string MouseLine(const RequestFields& fields, const std::vector<panel::PlacedModule>& modules);
+// module, x, y: the loaded module's name as the host knows it and the point, as `click` takes
+// them; a field "action" is ignored, as the cursor is the same for every action.
+struct CursorRequest {
+  std::string module;
+  gauge::PixelPoint point;
+};
+CursorRequest CursorRequestOf(const RequestFields& fields,
+                              const std::vector<panel::PlacedModule>& modules);
 // token (0x hexadecimal or decimal), value (a decimal number, or 0x hexadecimal): "var T V".
 std::string VarLine(const RequestFields& fields);
 // key (decimal), on (on or off): "fail KEY on|off".

@@ -109,5 +109,38 @@ INSTANTIATE_TEST_SUITE_P(
             "fail neither on nor off", Kind::kFail, {{"key", "5"}, {"on", "yes"}}, nullptr}),
     test_support::CaseName());
 
+TEST(CursorRequestTest, NamesTheLoadedModuleAndThePointOrSaysWhatIsWrong) {
+  const CursorRequest asked = CursorRequestOf({{"action", "hold"},
+                                               {"module",
+                                                "Beldra.Fernkompa\xC3\x9F"
+                                                "2.kursgeber"},
+                                               {"x", "-3"},
+                                               {"y", "32767"}},
+                                              kModules);
+  EXPECT_EQ(asked.module, kModules[1].name);
+  EXPECT_EQ(asked.point.x, -3);
+  EXPECT_EQ(asked.point.y, 32767);
+
+  const auto errorOf = [](const RequestFields& fields) {
+    try {
+      CursorRequestOf(fields, kModules);
+    } catch (const RequestError& error) {
+      return std::string(error.what());
+    }
+    return std::string("no RequestError");
+  };
+  EXPECT_EQ(errorOf({{"module", "kwo_smokelamp"}, {"x", "1"}}), "the field \"y\" is missing");
+  EXPECT_EQ(errorOf({{"module", "kwo_smokelamp"}, {"x", "1"}, {"y", "2"}, {"repeats", "3"}}),
+            "unknown field \"repeats\"");
+  EXPECT_EQ(errorOf({{"module", "none"}, {"x", "1"}, {"y", "2"}}),
+            "no module named \"none\" is loaded");
+  EXPECT_EQ(errorOf({{"module", "kwo_smokelamp"}, {"x", "1 2"}, {"y", "2"}}),
+            "the field \"x\" is malformed");
+  EXPECT_EQ(errorOf({{"module", "kwo_smokelamp"}, {"x", "32768"}, {"y", "2"}}),
+            "\"32768\" is out of range (-32768 to 32767)");
+  EXPECT_EQ(errorOf({{"module", "kwo_smokelamp"}, {"x", "1-"}, {"y", "2"}}),
+            "\"1-\" is not a number");
+}
+
 }  // namespace
 }  // namespace merrow::sim::cockpit

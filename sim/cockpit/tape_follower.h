@@ -1,7 +1,7 @@
 #pragma once
 // Follows a WAV tape another program writes as it goes (the companion's Morse tape): each
 // Take reads, read-only, the samples added to the file since the last one. The tape is 16-bit
-// mono PCM behind the 44-byte header its writer rewrites after every append; a file that is
+// mono PCM WAVE whose header its writer rewrites after every append; a file that is
 // missing, shorter than its header says or of another format gives nothing until it is whole
 // again. The first look is taken when the follower is made: a tape found then is followed from
 // its end, one that appears later from its start, one that shrinks (started afresh, or a

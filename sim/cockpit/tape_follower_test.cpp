@@ -5,13 +5,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/wave_format.h"
+#include "formats/wave_format.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/wave_chunks.h"
 
 namespace merrow::sim::cockpit {
 namespace {
 
-constexpr platform::PcmFormat kMono16{.channels = 1, .sampleRateHz = 22050, .bitsPerSample = 16};
+constexpr formats::PcmFormat kMono16{.channels = 1, .sampleRateHz = 22050, .bitsPerSample = 16};
 
 std::string SampleBytes(const std::vector<std::int16_t>& samples) {
   std::string bytes;
@@ -24,10 +25,10 @@ std::string SampleBytes(const std::vector<std::int16_t>& samples) {
 
 // The tape as its writer leaves it after an append: the header names all its samples.
 void WriteTape(const std::string& path, const std::vector<std::int16_t>& samples,
-               const platform::PcmFormat& format = kMono16) {
+               const formats::PcmFormat& format = kMono16) {
   const std::string data = SampleBytes(samples);
   std::ofstream(path, std::ios::binary | std::ios::trunc)
-      << platform::WaveHeader(format, static_cast<std::uint32_t>(data.size())) << data;
+      << formats::WaveHeader(format, static_cast<std::uint32_t>(data.size())) << data;
 }
 
 TEST(TapeFollowerTest, GivesWhatIsAddedAfterTheFirstLook) {
@@ -75,6 +76,22 @@ TEST(TapeFollowerTest, TakesALongStretchInPartsAndIgnoresOtherFormats) {
   EXPECT_TRUE(stereoFollower.Take().empty());
   std::ofstream(stereo, std::ios::binary | std::ios::trunc) << "RIFF";  // cut short
   EXPECT_TRUE(stereoFollower.Take().empty());
+}
+
+TEST(TapeFollowerTest, FindsTheSamplesBehindOtherChunks) {
+  test_support::TempFolder folder;
+  const std::string path = folder.File("tape.wav");
+  TapeFollower follower(path);
+  const auto write = [&](const std::vector<std::int16_t>& samples) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << test_support::RiffWave(
+        test_support::Chunk("LIST", "abc") + test_support::FormatChunk(1, 1, 16000, 16) +
+        test_support::Chunk("data", SampleBytes(samples)));
+  };
+  write({1, 2});
+  EXPECT_EQ(follower.Take(), (std::vector<std::int16_t>{1, 2}));
+  EXPECT_EQ(follower.sampleRateHz(), 16000u);
+  write({1, 2, -3});
+  EXPECT_EQ(follower.Take(), (std::vector<std::int16_t>{-3}));
 }
 
 }  // namespace

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "gauges/framework/panel_contract.h"
-#include "sim/json.h"
 #include "sim/panel/element_report.h"
 #include "sim/render/bitmap.h"
 #include "sim/render/canvas.h"
 #include "sim/render/elements.h"
 #include "sim/render/text_rasterizer.h"
+#include "sim/script/json.h"
 
 namespace merrow::sim::panel {
 

@@ -13,11 +13,11 @@
 
 #include "gauges/framework/panel_contract.h"
 #include "platform/resources.h"
+#include "sim/model/key_events.h"
+#include "sim/model/panel_variables.h"
 #include "sim/panel/element_kind.h"
 #include "sim/panel/element_report.h"
 #include "sim/panel/element_visibility.h"
-#include "sim/panel/key_events.h"
-#include "sim/panel/panel_variables.h"
 #include "sim/panel/problem_list.h"
 
 namespace merrow::sim::panel {

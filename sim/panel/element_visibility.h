@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "gauges/framework/panel_contract.h"
-#include "sim/panel/key_events.h"
+#include "sim/model/key_events.h"
 
 namespace merrow::sim::panel {
 

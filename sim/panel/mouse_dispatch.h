@@ -3,7 +3,7 @@
 // mouse function, for the buttons its flags take.
 
 #include "gauges/framework/panel_contract.h"
-#include "sim/panel/key_events.h"
+#include "sim/model/key_events.h"
 
 namespace merrow::sim::panel {
 

@@ -222,25 +222,37 @@ void WriteModuleState(const ModuleReport& report, JsonWriter& json) {
 }
 
 void AddPanelCommands(Script& script, PanelHost& host, platform::Files& files) {
-  script.Add("load", [&host](const Command& c, JsonWriter& json) { Load(host, c, json); });
-  script.Add("update", [&host](const Command& c, JsonWriter& json) { Update(host, c, json); });
-  script.Add("var", [&host](const Command& c, JsonWriter& json) { Var(host, c, json); });
-  script.Add("fail", [&host](const Command& c, JsonWriter& json) { Fail(host, c, json); });
-  script.Add("click", [&host](const Command& c, JsonWriter& json) {
-    Mouse(host, MouseAction::kClick, c, json);
-  });
-  script.Add("drag", [&host](const Command& c, JsonWriter& json) {
-    Mouse(host, MouseAction::kDrag, c, json);
-  });
-  script.Add("hold", [&host](const Command& c, JsonWriter& json) {
-    Mouse(host, MouseAction::kHold, c, json);
-  });
-  script.Add("keys", [&host](const Command& c, JsonWriter& json) { Keys(host, c, json); });
-  script.Add("render",
+  script.Add("load", "load PATH [X Y]: loads a .gau module and places it on the panel",
+             CommandLocking::kUnderLock,
+             [&host](const Command& c, JsonWriter& json) { Load(host, c, json); });
+  script.Add("update", "update [N]: runs N update cycles of every module (1 unless given)",
+             CommandLocking::kUnderLock,
+             [&host](const Command& c, JsonWriter& json) { Update(host, c, json); });
+  script.Add("var", "var TOKEN [VALUE]: sets a panel variable, or shows it",
+             CommandLocking::kUnderLock,
+             [&host](const Command& c, JsonWriter& json) { Var(host, c, json); });
+  script.Add("fail", "fail KEY on|off: sets a failure key (1, 5, 9, 10)",
+             CommandLocking::kUnderLock,
+             [&host](const Command& c, JsonWriter& json) { Fail(host, c, json); });
+  script.Add(
+      "click", "click MODULE X Y: a left click on the module", CommandLocking::kUnderLock,
+      [&host](const Command& c, JsonWriter& json) { Mouse(host, MouseAction::kClick, c, json); });
+  script.Add("drag", "drag MODULE X Y: the pointer moved with the left button held",
+             CommandLocking::kUnderLock, [&host](const Command& c, JsonWriter& json) {
+               Mouse(host, MouseAction::kDrag, c, json);
+             });
+  script.Add(
+      "hold", "hold MODULE X Y N: the left button held, then N repeats", CommandLocking::kUnderLock,
+      [&host](const Command& c, JsonWriter& json) { Mouse(host, MouseAction::kHold, c, json); });
+  script.Add("keys", "keys: the key events since the last keys", CommandLocking::kUnderLock,
+             [&host](const Command& c, JsonWriter& json) { Keys(host, c, json); });
+  script.Add("render", "render PATH [SCALE]: draws the panel into a PNG file",
+             CommandLocking::kUnderLock,
              [&host, &files](const Command& c, JsonWriter& json) { Render(host, files, c, json); });
-  script.AddMulti("state", [&host](const Command& c, const Script::AnswerWriter& answer) {
-    State(host, c, answer);
-  });
+  script.AddMulti(
+      "state", "state [MODULE]: each element of the module, or of every module",
+      CommandLocking::kUnderLock,
+      [&host](const Command& c, const Script::AnswerWriter& answer) { State(host, c, answer); });
 }
 
 }  // namespace merrow::sim::panel

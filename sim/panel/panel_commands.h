@@ -18,9 +18,9 @@
 // 1 up arrow, 2 down arrow, 5 hand) and how many key events and mouse functions ran.
 
 #include "platform/files.h"
-#include "sim/json.h"
 #include "sim/panel/panel_host.h"
-#include "sim/script.h"
+#include "sim/script/json.h"
+#include "sim/script/script.h"
 
 namespace merrow::sim::panel {
 

@@ -22,19 +22,19 @@
 #include "gauges/framework/panel_contract.h"
 #include "platform/module_loader.h"
 #include "platform/resources.h"
+#include "sim/model/key_events.h"
+#include "sim/model/panel_variables.h"
+#include "sim/model/state.h"
 #include "sim/panel/element_lists.h"
 #include "sim/panel/element_report.h"
-#include "sim/panel/key_events.h"
 #include "sim/panel/module_contract.h"
 #include "sim/panel/mouse_dispatch.h"
 #include "sim/panel/panel_error.h"
 #include "sim/panel/panel_services.h"
-#include "sim/panel/panel_variables.h"
 #include "sim/panel/problem_list.h"
 #include "sim/render/canvas.h"
 #include "sim/render/text_cache.h"
 #include "sim/render/text_rasterizer.h"
-#include "sim/state.h"
 
 namespace merrow::sim::panel {
 

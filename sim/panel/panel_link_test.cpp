@@ -10,7 +10,7 @@
 #include "link/batched_link.h"
 #include "platform/ipc.h"
 #include "platform/ipc_server.h"
-#include "sim/ipc_service.h"
+#include "sim/ipc/ipc_service.h"
 #include "sim/panel/fake_gauge.h"
 #include "sim/panel/panel_host.h"
 #include "tests/support/temp_folder.h"

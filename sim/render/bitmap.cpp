@@ -2,14 +2,14 @@
 
 #include <string>
 
+#include "formats/palette_bmp.h"
 #include "platform/little_endian.h"
-#include "platform/palette_bmp.h"
 
 namespace merrow::sim::render {
 namespace {
 
-constexpr std::size_t kFileHeaderBytes = platform::kBmpFileHeaderBytes;
-constexpr std::size_t kInfoHeaderBytes = platform::kBmpInfoHeaderBytes;
+constexpr std::size_t kFileHeaderBytes = formats::kBmpFileHeaderBytes;
+constexpr std::size_t kInfoHeaderBytes = formats::kBmpInfoHeaderBytes;
 constexpr std::uint32_t kUncompressed = 0;
 constexpr std::int64_t kLargestSide = 16384;
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/palette_bmp.h"
+#include "formats/palette_bmp.h"
 
 namespace merrow::sim::render {
 
@@ -12,7 +12,7 @@ std::vector<std::uint8_t> MakeBmpBytes(const std::vector<std::string>& rows,
   const auto height = static_cast<std::uint32_t>(rows.size());
   const auto width = static_cast<std::uint32_t>(rows.empty() ? 0 : rows[0].size());
   std::map<char, std::uint8_t> indexOf = {{'.', 0}};
-  std::vector<platform::BmpColour> palette = {{0, 0, 0}};
+  std::vector<formats::BmpColour> palette = {{0, 0, 0}};
   for (const auto& [name, colour] : colours) {
     indexOf[name] = static_cast<std::uint8_t>(palette.size());
     palette.push_back({colour.r, colour.g, colour.b});
@@ -23,7 +23,7 @@ std::vector<std::uint8_t> MakeBmpBytes(const std::vector<std::string>& rows,
     if (row.size() != width) throw std::invalid_argument("rows of different lengths");
     for (char c : row) indices.push_back(indexOf.at(c));
   }
-  return platform::EncodePaletteBmp(
+  return formats::EncodePaletteBmp(
       {static_cast<int>(width), static_cast<int>(height), palette, indices},
       {.withFileHeader = withFileHeader, .topDown = topDown});
 }

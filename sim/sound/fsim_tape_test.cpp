@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/wave_format.h"
 #include "platform/posix/child_process.h"
-#include "platform/wave_format.h"
 #include "sim/sound/probe/probe_tone.h"
 #include "tests/support/pcm16.h"
 #include "tests/support/temp_folder.h"
@@ -35,15 +35,15 @@ std::string ReadFile(const std::string& path) {
 // The tape's samples after checking that its header describes them as fsim writes them.
 std::vector<std::int16_t> TapeSamples(const std::string& path) {
   const std::string bytes = ReadFile(path);
-  if (bytes.size() < platform::kWaveHeaderBytes) {
+  if (bytes.size() < formats::kWaveHeaderBytes) {
     ADD_FAILURE() << path << " holds " << bytes.size() << " bytes";
     return {};
   }
-  const auto dataBytes = static_cast<std::uint32_t>(bytes.size() - platform::kWaveHeaderBytes);
+  const auto dataBytes = static_cast<std::uint32_t>(bytes.size() - formats::kWaveHeaderBytes);
   EXPECT_EQ(
-      bytes.substr(0, platform::kWaveHeaderBytes),
-      platform::WaveHeader({.channels = 1, .sampleRateHz = 22050, .bitsPerSample = 16}, dataBytes));
-  return test_support::Pcm16Samples(std::string_view(bytes).substr(platform::kWaveHeaderBytes));
+      bytes.substr(0, formats::kWaveHeaderBytes),
+      formats::WaveHeader({.channels = 1, .sampleRateHz = 22050, .bitsPerSample = 16}, dataBytes));
+  return test_support::Pcm16Samples(std::string_view(bytes).substr(formats::kWaveHeaderBytes));
 }
 
 // The tape of cycles update cycles with the probe tone starting at the frame (negative: that

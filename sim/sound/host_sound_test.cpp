@@ -42,7 +42,7 @@ TEST(HostSoundTest, WhatABufferPlaysIsOnTheTapeFromTheCycleItStarted) {
   sound.RunCycle();
   sound.CloseTape();
 
-  const std::vector<std::int16_t> samples = test_support::PlainWaveSamples(path);
+  const std::vector<std::int16_t> samples = test_support::WaveSamples(path);
   ASSERT_EQ(samples.size(), 3u * kFramesPerCycle);
   std::vector<std::int16_t> expected(3 * kFramesPerCycle, 0);
   std::copy(tone.begin(), tone.end(), expected.begin() + kFramesPerCycle);

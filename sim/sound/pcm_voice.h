@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/wave_format.h"
+#include "formats/wave_format.h"
 
 namespace merrow::sim::sound {
 
 struct PcmVoice {
-  platform::PcmFormat format;  // 8-bit unsigned or 16-bit signed samples, 1 or 2 channels
+  formats::PcmFormat format;  // 8-bit unsigned or 16-bit signed samples, 1 or 2 channels
   std::vector<std::uint8_t> bytes;
   bool playing = false;
   bool looping = false;

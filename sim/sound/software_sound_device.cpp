@@ -25,14 +25,14 @@ constexpr std::uint32_t kLowestRateHz = 100;
 constexpr std::uint32_t kHighestRateHz = 200000;
 constexpr std::uint32_t kHighestCooperativeLevel = 4;
 
-std::optional<platform::PcmFormat> PcmFormatOf(const void* record) {
+std::optional<formats::PcmFormat> PcmFormatOf(const void* record) {
   const auto* bytes = static_cast<const std::uint8_t*>(record);
   std::uint8_t copy[kFormatRecordBytes];
   std::memcpy(copy, bytes, sizeof copy);
-  const platform::PcmFormat format{.channels = platform::LoadU16(copy + 2),
-                                   .sampleRateHz = platform::LoadU32(copy + 4),
-                                   .bitsPerSample = platform::LoadU16(copy + 14)};
-  const bool pcm = platform::LoadU16(copy) == platform::kWavePcmFormatTag;
+  const formats::PcmFormat format{.channels = platform::LoadU16(copy + 2),
+                                  .sampleRateHz = platform::LoadU32(copy + 4),
+                                  .bitsPerSample = platform::LoadU16(copy + 14)};
+  const bool pcm = platform::LoadU16(copy) == formats::kWavePcmFormatTag;
   const bool channels = format.channels == 1 || format.channels == 2;
   const bool bits = format.bitsPerSample == 8 || format.bitsPerSample == 16;
   const bool rate = format.sampleRateHz >= kLowestRateHz && format.sampleRateHz <= kHighestRateHz;
@@ -128,7 +128,7 @@ SoundResult SoftwareSoundDevice::CreateSoundBuffer(
       description.bufferBytes > kLargestBufferBytes) {
     return kSoundInvalidParameter;
   }
-  const std::optional<platform::PcmFormat> format = PcmFormatOf(description.format);
+  const std::optional<formats::PcmFormat> format = PcmFormatOf(description.format);
   if (!format) return kSoundBadFormat;
   PcmVoice voice;
   voice.format = *format;

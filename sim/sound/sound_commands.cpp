@@ -31,7 +31,9 @@ void Tape(HostSound& sound, const Command& command, JsonWriter& json) {
 }  // namespace
 
 void AddSoundCommands(Script& script, HostSound& sound) {
-  script.Add("tape", [&sound](const Command& c, JsonWriter& json) { Tape(sound, c, json); });
+  script.Add("tape", "tape [PATH|off]: starts or closes the panel's WAV tape, or shows it",
+             CommandLocking::kUnderLock,
+             [&sound](const Command& c, JsonWriter& json) { Tape(sound, c, json); });
 }
 
 }  // namespace merrow::sim::sound

@@ -6,7 +6,7 @@
 //   tape           which tape is open: its path, or "off"
 // PATH is the rest of the line as it stands; an error answers {"error": "..."}.
 
-#include "sim/script.h"
+#include "sim/script/script.h"
 #include "sim/sound/host_sound.h"
 
 namespace merrow::sim::sound {

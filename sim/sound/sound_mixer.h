@@ -7,12 +7,12 @@
 #include <span>
 #include <vector>
 
-#include "platform/wave_format.h"
+#include "formats/wave_format.h"
 #include "sim/sound/pcm_voice.h"
 
 namespace merrow::sim::sound {
 
-inline constexpr platform::PcmFormat kTapeFormat{
+inline constexpr formats::PcmFormat kTapeFormat{
     .channels = 1, .sampleRateHz = 22050, .bitsPerSample = 16};
 inline constexpr std::uint32_t kCyclesPerSecond = 18;
 inline constexpr std::uint32_t kFramesPerCycle = kTapeFormat.sampleRateHz / kCyclesPerSecond;

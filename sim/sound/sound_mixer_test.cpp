@@ -13,19 +13,19 @@ namespace {
 
 using test_support::PrintTo;
 
-constexpr platform::PcmFormat kMono16{.channels = 1, .sampleRateHz = 22050, .bitsPerSample = 16};
-constexpr platform::PcmFormat kStereo16{.channels = 2, .sampleRateHz = 22050, .bitsPerSample = 16};
-constexpr platform::PcmFormat kMono8{.channels = 1, .sampleRateHz = 22050, .bitsPerSample = 8};
-constexpr platform::PcmFormat kStereo8{.channels = 2, .sampleRateHz = 22050, .bitsPerSample = 8};
+constexpr formats::PcmFormat kMono16{.channels = 1, .sampleRateHz = 22050, .bitsPerSample = 16};
+constexpr formats::PcmFormat kStereo16{.channels = 2, .sampleRateHz = 22050, .bitsPerSample = 16};
+constexpr formats::PcmFormat kMono8{.channels = 1, .sampleRateHz = 22050, .bitsPerSample = 8};
+constexpr formats::PcmFormat kStereo8{.channels = 2, .sampleRateHz = 22050, .bitsPerSample = 8};
 
-platform::PcmFormat AtRate(platform::PcmFormat format, std::uint32_t rateHz) {
+formats::PcmFormat AtRate(formats::PcmFormat format, std::uint32_t rateHz) {
   format.sampleRateHz = rateHz;
   return format;
 }
 
 // A playing voice of the samples, each stored as its format stores it (8-bit values are the
 // unsigned bytes themselves).
-PcmVoice Playing(const platform::PcmFormat& format, const std::vector<int>& samples) {
+PcmVoice Playing(const formats::PcmFormat& format, const std::vector<int>& samples) {
   PcmVoice voice;
   voice.format = format;
   for (const int sample : samples) {
@@ -115,7 +115,7 @@ TEST(SoundMixerTest, ASoundLongerThanACycleGoesOnInTheNextCycles) {
 TEST(SoundMixerTest, ResamplingCarriesOnAcrossCyclesWithoutDrift) {
   std::vector<int> samples;
   for (int i = 0; i < 5000; ++i) samples.push_back(i);
-  const platform::PcmFormat odd = AtRate(kMono16, 8000);
+  const formats::PcmFormat odd = AtRate(kMono16, 8000);
   std::vector<PcmVoice> whole{Playing(odd, samples)};
   std::vector<PcmVoice> split{Playing(odd, samples)};
 

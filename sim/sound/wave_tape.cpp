@@ -10,7 +10,7 @@
 
 namespace merrow::sim::sound {
 
-WaveTape::WaveTape(const platform::PcmFormat& format) : format_(format) {
+WaveTape::WaveTape(const formats::PcmFormat& format) : format_(format) {
   if (format.bitsPerSample != 16 || format.channels == 0) {
     throw std::invalid_argument("a tape holds 16-bit samples");
   }
@@ -41,13 +41,13 @@ void WaveTape::Append(std::span<const std::int16_t> samples) {
   const std::size_t bytes = samples.size_bytes();
   // The RIFF size counts the header's 36 bytes after its first 8 besides the samples.
   const std::uint64_t largest =
-      std::numeric_limits<std::uint32_t>::max() - (platform::kWaveHeaderBytes - 8);
+      std::numeric_limits<std::uint32_t>::max() - (formats::kWaveHeaderBytes - 8);
   if (std::uint64_t{dataBytes_} + bytes > largest) Fail("it is full");
   std::vector<std::uint8_t> encoded(bytes);
   for (std::size_t i = 0; i < samples.size(); ++i) {
     platform::StoreU16(static_cast<std::uint16_t>(samples[i]), encoded.data() + 2 * i);
   }
-  file_.seekp(static_cast<std::streamoff>(platform::kWaveHeaderBytes + dataBytes_));
+  file_.seekp(static_cast<std::streamoff>(formats::kWaveHeaderBytes + dataBytes_));
   file_.write(reinterpret_cast<const char*>(encoded.data()),
               static_cast<std::streamsize>(encoded.size()));
   if (!file_) Fail("writing failed");
@@ -56,7 +56,7 @@ void WaveTape::Append(std::span<const std::int16_t> samples) {
 }
 
 void WaveTape::WriteHeader() {
-  const std::string header = platform::WaveHeader(format_, dataBytes_);
+  const std::string header = formats::WaveHeader(format_, dataBytes_);
   file_.seekp(0);
   file_.write(header.data(), static_cast<std::streamsize>(header.size()));
   file_.flush();

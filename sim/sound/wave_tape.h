@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/wave_format.h"
+#include "formats/wave_format.h"
 
 namespace merrow::sim::sound {
 
@@ -22,7 +22,7 @@ class TapeError : public std::runtime_error {
 class WaveTape {
  public:
   // The samples are 16-bit (std::invalid_argument for another format).
-  explicit WaveTape(const platform::PcmFormat& format);
+  explicit WaveTape(const formats::PcmFormat& format);
 
   // Starts a tape in the file, replacing what it held; the tape open before is closed first.
   // The path is an ANSI path as fsim's other files take. Throws TapeError.
@@ -41,7 +41,7 @@ class WaveTape {
   [[noreturn]] void Fail(const std::string& reason);
   void WriteHeader();
 
-  platform::PcmFormat format_;
+  formats::PcmFormat format_;
   std::fstream file_;
   std::string path_;
   std::uint32_t dataBytes_ = 0;

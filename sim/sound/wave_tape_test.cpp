@@ -36,12 +36,12 @@ TEST_F(WaveTapeTest, IsACompleteWaveFileAfterEveryAppend) {
   const std::string path = folder.File("panel.wav");
   tape.Open(path);
   EXPECT_EQ(tape.path(), path);
-  EXPECT_EQ(ReadFile(path), platform::WaveHeader(kTapeFormat, 0));
+  EXPECT_EQ(ReadFile(path), formats::WaveHeader(kTapeFormat, 0));
 
   tape.Append(std::vector<std::int16_t>{1, -2, 0x1234});
   std::string bytes = ReadFile(path);
   ASSERT_EQ(bytes.size(), 44u + 6u);
-  EXPECT_EQ(bytes.substr(0, 44), platform::WaveHeader(kTapeFormat, 6));
+  EXPECT_EQ(bytes.substr(0, 44), formats::WaveHeader(kTapeFormat, 6));
   EXPECT_EQ(bytes.substr(44), std::string("\x01\x00\xFE\xFF\x34\x12", 6));
 
   tape.Append(std::vector<std::int16_t>(kFramesPerCycle, 7));
@@ -62,7 +62,7 @@ TEST_F(WaveTapeTest, OpeningAgainStartsAFreshTapeAndClosingKeepsTheFile) {
   tape.Append(std::vector<std::int16_t>{9});
   EXPECT_EQ(ReadFile(first).size(), 48u);
   tape.Open(first);
-  EXPECT_EQ(ReadFile(first), platform::WaveHeader(kTapeFormat, 0));
+  EXPECT_EQ(ReadFile(first), formats::WaveHeader(kTapeFormat, 0));
 
   tape.Close();
   EXPECT_FALSE(tape.isOpen());

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
 """check_kit.py ZIP GAUGES_LIST MORSE_FOLDER
+   check_kit.py --setup SETUP_EXE
 
 Checks the kit's ZIP as users unpack it:
 - its layout: README.txt, MerrowZevFT/ with the program, its settings, the sample companion
@@ -17,6 +18,8 @@ Checks the kit's ZIP as users unpack it:
 - every module: exports exactly Linkage and ImportTable, undecorated; its export directory's
   name and its gauge names (read through Linkage from the gauge headers) as kit_modules.txt
   says, in Windows-1252; the resources of its resource list.
+With --setup, checks the setup program as every PE file of the kit; its installer stub may
+also import the functions of xp_imports_setup.txt.
 Prints each fault and exits 1 when there is one."""
 
 import os
@@ -280,14 +283,39 @@ class Checker:
         return names
 
 
+def read_imports(name):
+    allowed = {}
+    for entry, version in read_table(os.path.join(HERE, name), 2):
+        dll, _, function = entry.partition("!")
+        allowed[(dll.lower(), function)] = version
+    return allowed
+
+
+def report(checker, what):
+    for fault in checker.faults:
+        print("check_kit: " + fault)
+    if checker.faults:
+        return 1
+    print("check_kit: %s: ok" % what)
+    return 0
+
+
+def check_setup(setup_path):
+    allowed = read_imports("xp_imports.txt")
+    allowed.update(read_imports("xp_imports_setup.txt"))
+    checker = Checker()
+    with open(setup_path, "rb") as setup:
+        checker.check_pe(os.path.basename(setup_path), setup.read(), allowed)
+    return report(checker, os.path.basename(setup_path))
+
+
 def main(argv):
+    if len(argv) == 3 and argv[1] == "--setup":
+        return check_setup(argv[2])
     if len(argv) != 4:
         raise SystemExit(__doc__)
     zip_path, gauges_path, morse_folder = argv[1:]
-    allowed = {}
-    for entry, version in read_table(os.path.join(HERE, "xp_imports.txt"), 2):
-        dll, _, name = entry.partition("!")
-        allowed[(dll.lower(), name)] = version
+    allowed = read_imports("xp_imports.txt")
     expected_modules = {}
     for deliverable, directory, gauges in read_table(os.path.join(HERE, "kit_modules.txt"), 3):
         expected_modules[deliverable] = {"directory": directory, "gauges": gauges.split("|")}
@@ -327,12 +355,7 @@ def main(argv):
                 checker.check_pe(name, data, allowed, module)
     for deliverable in sorted(set(expected_modules) - set(built)):
         print("check_kit: %s is not built yet" % deliverable)
-    for fault in checker.faults:
-        print("check_kit: " + fault)
-    if checker.faults:
-        return 1
-    print("check_kit: %s: ok (%d modules)" % (os.path.basename(zip_path), len(built)))
-    return 0
+    return report(checker, "%s (%d modules)" % (os.path.basename(zip_path), len(built)))
 
 
 if __name__ == "__main__":

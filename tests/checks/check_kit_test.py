@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
-"""check_kit_test.py ZIP GAUGES_LIST MORSE_FOLDER: proves check_kit.py on the built kit and
-on copies of it with one planted fault each, which it must name."""
+"""check_kit_test.py ZIP GAUGES_LIST MORSE_FOLDER
+   check_kit_test.py --setup SETUP_EXE
+
+Proves check_kit.py on the built kit, or on the built setup program, and on copies of it with
+one planted fault each, which it must name."""
 
 import os
 import struct
@@ -91,10 +94,46 @@ CASES = [
 ]
 
 
-def run_check(zip_path, gauges, morse):
-    done = subprocess.run([sys.executable, CHECK, zip_path, gauges, morse],
-                          capture_output=True, text=True)
+def as_windows_nt4(data):
+    pe = int.from_bytes(data[0x3C:0x40], "little")
+    versions = pe + 24 + 40
+    return data[:versions] + b"\x04\x00\x00\x00" + data[versions + 4:]
+
+
+# (name, change, expected fault text) for the setup program: its stub as makensis writes it
+# asks for Windows NT 4.0, and it imports more than the deliverables.
+SETUP_CASES = [
+    ("setup time stamp", stamp_the_program, "carries the time stamp 0x1"),
+    ("setup stub's own version", as_windows_nt4,
+     "asks for operating system version 4.00, not 5.01"),
+    ("setup import outside the lists",
+     lambda data: replace_once(data, b"SHFileOperationW\0", b"SHFileOperationX\0"),
+     "imports SHELL32.dll!SHFileOperationX"),
+]
+
+
+def run_check(*arguments):
+    done = subprocess.run([sys.executable, CHECK] + list(arguments), capture_output=True,
+                          text=True)
     return done.returncode, done.stdout + done.stderr
+
+
+def check_setup(setup):
+    failures = []
+    code, output = run_check("--setup", setup)
+    if code != 0:
+        failures.append("the built setup program fails the check:\n" + output)
+    with open(setup, "rb") as built:
+        data = built.read()
+    with tempfile.TemporaryDirectory() as folder:
+        for name, change, expected in SETUP_CASES:
+            copy = os.path.join(folder, os.path.basename(setup))
+            with open(copy, "wb") as planted_copy:
+                planted_copy.write(change(data))
+            code, output = run_check("--setup", copy)
+            if code == 0 or expected not in output:
+                failures.append("%s: the check did not report '%s':\n%s" % (name, expected, output))
+    return failures, len(SETUP_CASES)
 
 
 def planted(source, target, entry, change):
@@ -115,10 +154,7 @@ def planted(source, target, entry, change):
         zip_oem_names.main(target)
 
 
-def main(argv):
-    if len(argv) != 4:
-        raise SystemExit(__doc__)
-    zip_path, gauges, morse = argv[1:]
+def check_zip(zip_path, gauges, morse):
     failures = []
     code, output = run_check(zip_path, gauges, morse)
     if code != 0:
@@ -137,10 +173,20 @@ def main(argv):
             code, output = run_check(copy, listing, morse)
             if code == 0 or expected not in output:
                 failures.append("%s: the check did not report '%s':\n%s" % (name, expected, output))
+    return failures, len(CASES)
+
+
+def main(argv):
+    if len(argv) == 3 and argv[1] == "--setup":
+        failures, planted_count = check_setup(argv[2])
+    elif len(argv) == 4:
+        failures, planted_count = check_zip(*argv[1:])
+    else:
+        raise SystemExit(__doc__)
     for failure in failures:
         print("check_kit_test: " + failure)
     if not failures:
-        print("check_kit_test: %d planted faults found" % len(CASES))
+        print("check_kit_test: %d planted faults found" % planted_count)
     return 1 if failures else 0
 
 

@@ -1,11 +1,23 @@
 #!/usr/bin/env bash
 # layering.sh SOURCE_ROOT: fails when a layer includes a layer above it. Includes are written
 # from the source root ("platform/files.h"); the first folder of a path is its layer:
-#   platform   platform
+#   formats    formats, platform/little_endian.h (headers only, so that the platform's POSIX
+#              sound player can read and write WAVE files through formats)
+#   platform   formats, platform
 #   link       platform, link
 #   companion  platform, link, companion
 #   gauges     platform, link, gauges
-#   sim        platform, link, gauges/framework (the panel contract it hosts), sim
+#   sim        formats, platform, link, gauges/framework (the panel contract it hosts), and of sim the
+#              rooms at or below its own (the second folder of its path):
+#                script   script
+#                model    script, model            (the state, its couplings, their commands)
+#                ipc      script, model, ipc
+#                render   render
+#                sound    script, sound
+#                panel    script, model, ipc, render, sound, panel
+#                cockpit  every room but fsim
+#                fsim     every room (fsim's composition root)
+#              A file of sim in no room is refused: a new room is added here first.
 #   tools, tests and bench may include anything.
 # A test source (*_test.* or *_fixture.*) of any layer may also include tests/support/. An
 # include that climbs out of its folder ("../") is refused everywhere: it would hide its layer.
@@ -19,7 +31,7 @@ fi
 root=$1
 cd "$root"
 
-checked_layers=(platform link companion gauges sim)
+checked_layers=(formats platform link companion gauges sim)
 present=()
 for layer in "${checked_layers[@]}"; do
   [ -d "$layer" ] && present+=("$layer")
@@ -40,13 +52,22 @@ violations=$(printf '%s\n' "$files" | while IFS= read -r file; do
     while IFS= read -r included; do printf '%s\t%s\n' "$file" "$included"; done
 done | awk -F '\t' '
 BEGIN {
-  split("platform link companion gauges sim tools tests bench resources", all, " ")
+  split("formats platform link companion gauges sim tools tests bench resources", all, " ")
   for (i in all) known[all[i]] = 1
-  allowed["platform"] = "platform"
+  allowed["formats"] = "formats platform/little_endian.h"
+  allowed["platform"] = "formats platform"
   allowed["link"] = "platform link"
   allowed["companion"] = "platform link companion"
   allowed["gauges"] = "platform link gauges"
-  allowed["sim"] = "platform link gauges/framework sim"
+  allowed["sim"] = "formats platform link gauges/framework"
+  rooms["script"] = "script"
+  rooms["model"] = "script model"
+  rooms["ipc"] = "script model ipc"
+  rooms["render"] = "render"
+  rooms["sound"] = "script sound"
+  rooms["panel"] = "script model ipc render sound panel"
+  rooms["cockpit"] = "script model ipc render sound panel cockpit"
+  rooms["fsim"] = "script model ipc render sound panel cockpit fsim"
 }
 function covers(prefix, path) {
   return path == prefix || index(path, prefix "/") == 1
@@ -56,6 +77,17 @@ function covers(prefix, path) {
   included = $2
   fileDepth = split(file, fileParts, "/")
   layer = fileParts[1]
+  reach = allowed[layer]
+  if (layer == "sim") {
+    room = fileParts[2]
+    if (fileDepth < 3 || !(room in rooms)) {
+      printf "%s: sim/%s is no room of sim the layering check knows\n", file, \
+        (fileDepth < 3 ? "" : room)
+      next
+    }
+    nRooms = split(rooms[room], below, " ")
+    for (i = 1; i <= nRooms; i++) reach = reach " sim/" below[i]
+  }
   if (included ~ /(^|\/)\.\.(\/|$)/) {
     printf "%s includes %s: an include may not climb out of its folder\n", file, included
     next
@@ -63,7 +95,7 @@ function covers(prefix, path) {
   if (index(included, "/") == 0) next
   includeDepth = split(included, parts, "/")
   if (!(parts[1] in known)) next
-  n = split(allowed[layer], prefixes, " ")
+  n = split(reach, prefixes, " ")
   for (i = 1; i <= n; i++) if (covers(prefixes[i], included)) next
   base = fileParts[fileDepth]
   if (covers("tests/support", included) && base ~ /_(test|fixture)\./) next
@@ -76,7 +108,9 @@ function covers(prefix, path) {
     printf "%s includes %s: only a test source (*_test.*, *_fixture.*) may include tests/support\n",
       file, included
   } else {
-    printf "%s includes %s: %s may not include %s\n", file, included, layer, refused
+    who = layer
+    if (layer == "sim" && index(refused, "sim/") == 1) who = "sim/" room
+    printf "%s includes %s: %s may not include %s\n", file, included, who, refused
   }
 }')
 

@@ -20,7 +20,10 @@ plant() {
 # A tree that keeps every rule, including the allowed edge cases.
 clean_tree() {
   local dir=$1
+  plant "$dir" formats/wave_format.cpp '#include "formats/wave_format.h"' \
+    '#include "platform/little_endian.h"'
   plant "$dir" platform/files.h '#pragma once' '#include <cstdint>' '#include "platform/cp1252.h"'
+  plant "$dir" platform/posix/sound_player.cpp '#include "formats/wave_reader.h"'
   plant "$dir" platform/files_test.cpp '#include "platform/files.h"' \
     '#include "tests/support/named_case.h"' '#include <gtest/gtest.h>'
   plant "$dir" link/mod_fsuipc.h '#include "platform/files.h"' '#include "link/records.h"'
@@ -30,8 +33,11 @@ clean_tree() {
   plant "$dir" gauges/fuel/fuel.cpp '#include "link/batched_link.h"' \
     '#include "gauges/framework/gauge_module.h"' '  #  include "platform/sound_device.h"'
   plant "$dir" sim/panel/host.h '#include "gauges/framework/panel_contract.h"' \
-    '#include "link/protocol.h"' '#include "sim/state.h"'
-  plant "$dir" tools/probe.cpp '#include "companion/form.h"' '#include "sim/state.h"'
+    '#include "link/protocol.h"' '#include "sim/model/state.h"'
+  plant "$dir" sim/script/script.h '#include "link/offset_value.h"' '#include "sim/script/json.h"'
+  plant "$dir" sim/cockpit/server.cpp '#include "sim/panel/host.h"' '#include "sim/script/script.h"'
+  plant "$dir" sim/fsim/main.cpp '#include "sim/cockpit/server.h"' '#include "sim/ipc/serve.h"'
+  plant "$dir" tools/probe.cpp '#include "companion/form.h"' '#include "sim/model/state.h"'
   plant "$dir" tests/e2e_test.cpp '#include "sim/render/png.h"' '#include "tests/harness/e2e.h"'
   plant "$dir" bench/link_bench.cpp '#include "companion/form.h"'
 }
@@ -73,21 +79,43 @@ while IFS='|' read -r name file included message; do
   plant "$dir" "$file" '#pragma once' "#include \"$included\""
   expect_fail "$name" "$dir" "$file includes $included: $message"
 done <<'CASES'
+formats reaching the platform's seams|formats/wave_reader.cpp|platform/files.h|formats may not include platform
+formats reaching fsim|formats/palette_bmp.h|sim/render/bitmap.h|formats may not include sim
+link reaching the formats|link/protocol.cpp|formats/wave_format.h|link may not include formats
+gauges reaching the formats|gauges/fuel/sound/wave_image.cpp|formats/wave_reader.h|gauges may not include formats
 platform reaching link|platform/x.h|link/y.h|platform may not include link
 platform reaching the companion|platform/posix/files.cpp|companion/form.h|platform may not include companion
 link reaching the companion|link/records.cpp|companion/form.h|link may not include companion
 link reaching the gauges|link/batched_link.h|gauges/framework/panel_contract.h|link may not include gauges
 companion reaching the gauges|companion/form.h|gauges/framework/gauge_module.h|companion may not include gauges
-companion reaching fsim|companion/form.cpp|sim/state.h|companion may not include sim
+companion reaching fsim|companion/form.cpp|sim/model/state.h|companion may not include sim
 gauges reaching the companion|gauges/fuel/fuel.cpp|companion/form.h|gauges may not include companion
 gauges reaching fsim|gauges/framework/glue.cpp|sim/panel/host.h|gauges may not include sim
 sim reaching a module|sim/panel/host.cpp|gauges/instruments/smokelamp/smoke_lamp.h|sim may not include gauges/instruments
-sim reaching the companion|sim/state.cpp|companion/form.h|sim may not include companion
-sim reaching the tools|sim/script.cpp|tools/linkprobe/probe_value.h|sim may not include tools
+sim reaching the companion|sim/model/state.cpp|companion/form.h|sim may not include companion
+sim reaching the tools|sim/script/script.cpp|tools/linkprobe/probe_value.h|sim may not include tools
+the model reaching the panel host|sim/model/state.cpp|sim/panel/panel_host.h|sim/model may not include sim/panel
+the script reaching the model|sim/script/script.cpp|sim/model/state.h|sim/script may not include sim/model
+the panel reaching the cockpit|sim/panel/host.cpp|sim/cockpit/server.h|sim/panel may not include sim/cockpit
+the cockpit reaching fsim's root|sim/cockpit/server.cpp|sim/fsim/options.h|sim/cockpit may not include sim/fsim
 a feature source reaching the test helpers|link/records.cpp|tests/support/named_case.h|only a test source (*_test.*, *_fixture.*) may include tests/support
 a test reaching past the test helpers|link/records_test.cpp|tests/harness/e2e.h|link may not include tests
 an include climbing out of its folder|platform/files.cpp|../link/y.h|an include may not climb out of its folder
 CASES
+
+# A source of sim outside the rooms the check knows is refused.
+clean_tree "$work/room"
+plant "$work/room" sim/attic/old.cpp '#include "sim/script/script.h"'
+plant "$work/room" sim/loose.cpp '#include <cstdint>'
+out=$(bash "$check" "$work/room" 2>&1) || true
+if printf '%s\n' "$out" | grep -qxF "sim/attic/old.cpp: sim/attic is no room of sim the layering check knows" &&
+  printf '%s\n' "$out" | grep -qxF "sim/loose.cpp: sim/ is no room of sim the layering check knows"; then
+  echo "ok: a source of sim outside its rooms"
+else
+  echo "FAILED: a source of sim outside its rooms; got:"
+  printf '%s\n' "$out"
+  failures=$((failures + 1))
+fi
 
 # Angle brackets do not hide a layer.
 clean_tree "$work/angle"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # reproducible_kit.sh ROOT: clones ROOT's HEAD at two different paths, builds the Windows
-# deliverables and the kit's ZIP in each (without fsim and the tests), and fails unless the
-# program, every gauge module and the ZIP are byte for byte the same.
+# deliverables, the kit's ZIP and its setup program in each (without fsim and the tests), and
+# fails unless the program, every gauge module, the ZIP and the setup program are byte for
+# byte the same.
 set -euo pipefail
 
 root=${1:?usage: reproducible_kit.sh ROOT}
@@ -14,7 +15,7 @@ build() {  # build CLONE_PATH
   git clone -q --no-hardlinks "$root" "$1"
   (cd "$1" &&
     cmake --preset windows -DMERROW_WINDOWS_TOOLS=OFF > build.log 2>&1 &&
-    cmake --build --preset windows -j "$jobs" --target kit >> build.log 2>&1) ||
+    cmake --build --preset windows -j "$jobs" --target kit kit_setup >> build.log 2>&1) ||
     { echo "reproducible_kit: the build in $1 failed:"; tail -n 30 "$1/build.log"; return 1; }
 }
 
@@ -28,7 +29,7 @@ wait "$secondBuild" || status=1
 [ "$status" -eq 0 ] || exit 1
 
 deliverables() {  # deliverables CLONE_PATH: the compared files, relative to its build folder
-  (cd "$1/build/windows" && ls bin/MerrowZevFT.exe gauges/*.gau kit/*.zip)
+  (cd "$1/build/windows" && ls bin/MerrowZevFT.exe gauges/*.gau kit/*.zip kit/*.exe)
 }
 if [ "$(deliverables "$first")" != "$(deliverables "$second")" ]; then
   echo "reproducible_kit: the two builds made different files:"

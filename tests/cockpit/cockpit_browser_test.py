@@ -6,56 +6,22 @@ Run with Debian's /usr/bin/python3 (it sees python3-selenium): cockpit_browser_t
 import http.client
 import json
 import os
-import queue
 import re
 import shutil
 import struct
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 import unittest
-import zlib
 
-BUILD = None
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from pylib.build_target import Target  # noqa: E402
+from pylib.fsim_driver import Fsim  # noqa: E402
+from pylib.png_image import decode_png, read_png  # noqa: E402
+
+TARGET = None
 POLL_SECONDS = 15
-
-
-def decode_png(data):
-    """8-bit RGB or RGBA, not interlaced, as fsim and Chromium write them: rows of RGBA."""
-    assert data[:8] == b"\x89PNG\r\n\x1a\n"
-    pos, idat = 8, b""
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            assert depth == 8 and colour in (2, 6) and interlace == 0
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    channels = 4 if colour == 6 else 3
-    raw, stride = zlib.decompress(idat), width * channels
-    rows, previous = [], bytearray(stride)
-    for y in range(height):
-        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            left = line[i - channels] if i >= channels else 0
-            up, corner = previous[i], previous[i - channels] if i >= channels else 0
-            if kind == 1:
-                line[i] = (line[i] + left) & 255
-            elif kind == 2:
-                line[i] = (line[i] + up) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (left + up) // 2) & 255
-            elif kind == 4:
-                p = left + up - corner
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
-                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
-        rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
-        previous = line
-    return width, height, rows
 
 
 def poll(what, condition, seconds=POLL_SECONDS):
@@ -69,35 +35,25 @@ def poll(what, condition, seconds=POLL_SECONDS):
         time.sleep(0.05)
 
 
-class Fsim:
+class CockpitFsim:
+    """fsim of the native build with its options, in a simulator folder of its own."""
+
     def __init__(self, *options):
         self.sim_dir = tempfile.mkdtemp(prefix="merrow-cockpit-")
-        self.process = subprocess.Popen(
-            [os.path.join(BUILD, "bin", "fsim")] + list(options), stdin=subprocess.PIPE,
-            stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-            env=dict(os.environ, MERROW_SIM_DIR=self.sim_dir))
-        self.lines, self.errors = queue.Queue(), queue.Queue()
-        threading.Thread(target=self._pump, args=(self.process.stdout, self.lines), daemon=True).start()
-        threading.Thread(target=self._pump, args=(self.process.stderr, self.errors), daemon=True).start()
+        self.fsim = Fsim(TARGET, self.sim_dir, error_path=os.path.join(self.sim_dir, "errors.txt"),
+                         options=options)
+        self.process = self.fsim.process
         self.port = None
 
-    @staticmethod
-    def _pump(stream, into):
-        for raw in stream:
-            into.put(raw.decode("cp1252").rstrip("\r\n"))
-        into.put(None)
-
     def wait_address(self):
-        line = self.errors.get(timeout=POLL_SECONDS)
-        found = re.search(r"cockpit at http://127\.0\.0\.1:(\d+)/", line or "")
-        assert found, line
+        address = self.fsim.cockpit_address(POLL_SECONDS)
+        found = re.fullmatch(r"http://127\.0\.0\.1:(\d+)/", address or "")
+        assert found, address
         self.port = int(found.group(1))
-        return "http://127.0.0.1:%d/" % self.port
+        return address
 
     def run(self, line):
-        self.process.stdin.write(line.encode("cp1252") + b"\n")
-        self.process.stdin.flush()
-        return json.loads(self.lines.get(timeout=POLL_SECONDS))
+        return self.fsim.run(line, POLL_SECONDS)
 
     def state(self, module):
         return self.run("state " + module)["elements"]
@@ -105,22 +61,16 @@ class Fsim:
     def request(self, method, path, body=None):
         connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=POLL_SECONDS)
         headers = {"Content-Type": "application/x-www-form-urlencoded"} if body else {}
-        connection.request(method, path, body, headers)
-        response = connection.getresponse()
-        return response.status, response.read()
+        try:
+            connection.request(method, path, body, headers)
+            response = connection.getresponse()
+            return response.status, response.read()
+        finally:
+            connection.close()
 
     def stop(self):
-        if self.process.poll() is None:
-            try:
-                self.process.stdin.write(b"quit\n")
-                self.process.stdin.close()
-            except OSError:
-                pass
-            try:
-                self.process.wait(POLL_SECONDS)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        self.fsim.quit()
+        shutil.rmtree(self.sim_dir, ignore_errors=True)
 
 
 def open_sound(fsim):
@@ -148,22 +98,24 @@ def sound_peaks(response, sources, seconds=POLL_SECONDS):
 
 
 def gauge(name):
-    return os.path.join(BUILD, "gauges", name + ".gau")
+    return os.path.join(TARGET.gauge_dir, name + ".gau")
 
 
 class RefusalTest(unittest.TestCase):
     def test_non_loopback_addresses_are_refused(self):
         for address in ("0.0.0.0:0", "192.168.1.1:0", "localhost:0"):
-            fsim = subprocess.run([os.path.join(BUILD, "bin", "fsim"), "--http", address],
+            fsim = subprocess.run([TARGET.program("fsim"), "--http", address],
                                   stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
             self.assertEqual(fsim.returncode, 2, address)
             self.assertIn(b"is not a loopback address", fsim.stderr, address)
 
     def test_paths_outside_the_page_and_malformed_events(self):
-        fsim = Fsim("--http", "127.0.0.1:0")
+        fsim = CockpitFsim("--http", "127.0.0.1:0")
         try:
             fsim.wait_address()
             fsim.run("load " + gauge("kwo_smokelamp"))
+            # The state compared below is the one after an update cycle, whichever runs first.
+            fsim.run("update")
             for path in ("/../../etc/passwd", "/%2e%2e/%2e%2e/etc/passwd", "/page/../CMakeLists.txt",
                          "/cockpit.js/..", "/api/nothing"):
                 status, _ = fsim.request("GET", path)
@@ -191,7 +143,7 @@ class RefusalTest(unittest.TestCase):
         tape_dir = tempfile.mkdtemp(prefix="merrow-cockpit-tape-")
         self.addCleanup(shutil.rmtree, tape_dir, True)
         tape = os.path.join(tape_dir, "MerrowZevFT.tape.wav")
-        fsim = Fsim("--http", "127.0.0.1:0", "--http-readonly", "--http-tape", tape)
+        fsim = CockpitFsim("--http", "127.0.0.1:0", "--http-readonly", "--http-tape", tape)
         try:
             fsim.wait_address()
             fsim.run("load " + gauge("kwo_smokelamp"))
@@ -229,7 +181,7 @@ class BrowserTest(unittest.TestCase):
             options.add_argument(argument)
         options.binary_location = "/usr/bin/chromium"
         cls.browser = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-        cls.fsim = Fsim("--http", "127.0.0.1:0")
+        cls.fsim = CockpitFsim("--http", "127.0.0.1:0")
         address = cls.fsim.wait_address()
         cls.fsim.run("load " + gauge("Tankwise") + " 0 0")
         cls.fsim.run("load " + gauge("kwo_smokelamp"))
@@ -260,18 +212,18 @@ class BrowserTest(unittest.TestCase):
         poll("a newer frame", lambda: self.frame_shown() > shown)
         path = os.path.join(self.fsim.sim_dir, "panel.png")
         self.fsim.run("render " + path)
-        with open(path, "rb") as drawn:
-            width, height, expected = decode_png(drawn.read())
+        expected = read_png(path)
+        width, height = expected.width, expected.height
         self.assertEqual((picture.size["width"], picture.size["height"]), (width, height))
-        _, _, seen = decode_png(picture.screenshot_as_png)
+        seen = decode_png(picture.screenshot_as_png)
         points = [(x, y) for x in range(0, width, max(1, width // 23))
                   for y in range(0, height, max(1, height // 17))]
-        differing = [p for p in points if seen[p[1]][p[0]] != expected[p[1]][p[0]]]
+        differing = [p for p in points if seen.rgb(*p) != expected.rgb(*p)]
         self.assertLessEqual(len(differing), 0, differing[:10])
 
     def test_a_click_in_the_page_is_the_scripts_click(self):
         # The same presses by the script alone, in an fsim without the page.
-        reference = Fsim()
+        reference = CockpitFsim()
         try:
             reference.run("load " + gauge("Tankwise") + " 0 0")
             reference.run("click Tankwise 65 192")
@@ -329,5 +281,5 @@ class BrowserTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    BUILD = os.path.abspath(sys.argv.pop(1))
+    TARGET = Target(False, sys.argv.pop(1))
     unittest.main(verbosity=2)

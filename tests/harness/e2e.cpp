@@ -60,7 +60,8 @@ std::vector<std::pair<std::string, std::string>> Target::Environment(
                                            {"WINEPREFIX", wineHome + "/prefix"},
                                            {"WINEARCH", "win32"},
                                            {"WINEDEBUG", "-all"},
-                                           {"WINEDLLOVERRIDES", "mscoree,mshtml="}});
+                                           {"WINEDLLOVERRIDES", "mscoree,mshtml="},
+                                           {"MERROW_NO_DIALOG", "1"}});
   }
   return environment;
 }

@@ -34,7 +34,8 @@ struct Target {
   // A path as the programs of this build name it: under Wine through drive Z:.
   std::string SeenPath(const std::string& path) const;
   // The environment for a program of this build: the simulator folder, and Wine's settings
-  // (with HOME moved to home when it is given, where Wine's sound library reads its settings).
+  // (with HOME moved to home when it is given, where Wine's sound library reads its settings),
+  // and no message box that would wait for a click.
   std::vector<std::pair<std::string, std::string>> Environment(const std::string& simDir,
                                                                const std::string& home = {}) const;
 };

@@ -1,6 +1,8 @@
 #pragma once
 // 16-bit little-endian PCM read back by tests: the samples of raw bytes, or of a WAVE file
-// written with the plain 44-byte header (fsim's tapes, the companion's tape, the sign files).
+// (fsim's tapes, the companion's tape, the sign files).
+
+#include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -10,11 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/wave_reader.h"
 #include "platform/little_endian.h"
 
 namespace merrow::test_support {
-
-inline constexpr std::size_t kPlainWaveHeaderBytes = 44;
 
 // The samples of the bytes; an odd last byte is left out.
 inline std::vector<std::int16_t> Pcm16Samples(std::string_view bytes) {
@@ -24,14 +25,34 @@ inline std::vector<std::int16_t> Pcm16Samples(std::string_view bytes) {
   return samples;
 }
 
-// The samples after the file's header; none when the file is not longer than the header.
-inline std::vector<std::int16_t> PlainWaveSamples(const std::string& path) {
+// The samples of a 16-bit PCM WAVE file. A file that cannot be read, is of another format or
+// holds fewer samples than its header says fails the test, naming the fault, and gives none.
+inline std::vector<std::int16_t> WaveSamples(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    ADD_FAILURE() << "cannot read " << path;
+    return {};
+  }
   std::ostringstream read;
   read << file.rdbuf();
   const std::string bytes = read.str();
-  if (bytes.size() <= kPlainWaveHeaderBytes) return {};
-  return Pcm16Samples(std::string_view(bytes).substr(kPlainWaveHeaderBytes));
+  formats::WaveFileHeader header;
+  try {
+    header = formats::ReadWaveHeader(platform::BytesOf(bytes));
+  } catch (const formats::WaveFormatError& error) {
+    ADD_FAILURE() << path << ": " << error.what();
+    return {};
+  }
+  if (!header.IsPcm() || header.format.bitsPerSample != 16) {
+    ADD_FAILURE() << path << " is not 16-bit PCM";
+    return {};
+  }
+  if (!header.DataFits(bytes.size())) {
+    ADD_FAILURE() << path << " holds fewer than the " << header.dataBytes
+                  << " bytes of samples its header says";
+    return {};
+  }
+  return Pcm16Samples(std::string_view(bytes).substr(header.dataOffsetBytes, header.dataBytes));
 }
 
 }  // namespace merrow::test_support

@@ -9,9 +9,9 @@
 namespace merrow::alertgen {
 
 std::vector<AlertFile> AlertFiles() {
-  constexpr platform::PcmFormat kStereo8{
+  constexpr formats::PcmFormat kStereo8{
       .channels = 2, .sampleRateHz = kSampleRateHz, .bitsPerSample = 8};
-  constexpr platform::PcmFormat kMono16{
+  constexpr formats::PcmFormat kMono16{
       .channels = 1, .sampleRateHz = kSampleRateHz, .bitsPerSample = 16};
   std::vector<AlertFile> files;
   files.push_back({3000, WaveFileBytes({.format = kStereo8,

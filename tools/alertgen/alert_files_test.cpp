@@ -205,7 +205,7 @@ TEST(AlertSynth, ChimeFallsThroughItsThreeNotes) {
 }
 
 TEST(RiffWave, RefusesWhatNoWaveFileHolds) {
-  const platform::PcmFormat stereo8{.channels = 2, .sampleRateHz = 22050, .bitsPerSample = 8};
+  const formats::PcmFormat stereo8{.channels = 2, .sampleRateHz = 22050, .bitsPerSample = 8};
   EXPECT_THROW(
       WaveFileBytes({.format = stereo8, .formatChunkBytes = 14, .title = "x", .samples = {0, 0}}),
       std::invalid_argument);

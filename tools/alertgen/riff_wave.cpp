@@ -15,7 +15,7 @@ void AppendChunk(std::string& out, std::string_view id, std::string_view body) {
 }
 
 std::string WaveFileBytes(const WaveFileParts& parts) {
-  const platform::PcmFormat& format = parts.format;
+  const formats::PcmFormat& format = parts.format;
   if (parts.formatChunkBytes != 16 && parts.formatChunkBytes != 18) {
     throw std::invalid_argument("the fmt chunk holds 16 or 18 bytes");
   }
@@ -25,7 +25,7 @@ std::string WaveFileBytes(const WaveFileParts& parts) {
   }
 
   std::string formatBody;
-  platform::AppendU16(formatBody, platform::kWavePcmFormatTag);
+  platform::AppendU16(formatBody, formats::kWavePcmFormatTag);
   platform::AppendU16(formatBody, format.channels);
   platform::AppendU32(formatBody, format.sampleRateHz);
   platform::AppendU32(formatBody, format.sampleRateHz * frameBytes);

@@ -8,12 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/wave_format.h"
+#include "formats/wave_format.h"
 
 namespace merrow::alertgen {
 
 struct WaveFileParts {
-  platform::PcmFormat format;
+  formats::PcmFormat format;
   // 16: the plain PCM record; 18: the record with its extra-size field (0).
   std::uint32_t formatChunkBytes = 16;
   std::string_view title;  // the INFO name ("INAM")

@@ -10,9 +10,9 @@ import os
 import subprocess
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from processes import TOP, Target  # noqa: E402
-from sortie import FEATURES  # noqa: E402
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from demo.features import features  # noqa: E402
+from pylib.build_target import TOP, Target  # noqa: E402
 
 
 def main(argv):
@@ -25,7 +25,7 @@ def main(argv):
         summary = json.load(file)
     listed = {feature["key"]: feature for feature in summary["features"]}
     problems = []
-    for feature in FEATURES:
+    for feature in features():
         entry = listed.get(feature.key)
         built = feature.module is None or glob.glob(
             os.path.join(glob.escape(target.gauge_dir), feature.module))

@@ -7,15 +7,15 @@
 #include <set>
 #include <utility>
 
+#include "formats/palette_bmp.h"
 #include "platform/cp1252.h"
 #include "platform/little_endian.h"
-#include "platform/palette_bmp.h"
 
 namespace merrow::tools {
 namespace {
 
-constexpr std::size_t kBitmapFileHeaderBytes = platform::kBmpFileHeaderBytes;
-constexpr std::size_t kBitmapInfoHeaderBytes = platform::kBmpInfoHeaderBytes;
+constexpr std::size_t kBitmapFileHeaderBytes = formats::kBmpFileHeaderBytes;
+constexpr std::size_t kBitmapInfoHeaderBytes = formats::kBmpInfoHeaderBytes;
 constexpr std::uint16_t kBitmapTypeNumber = 2;
 constexpr std::uint16_t kRcDataTypeNumber = 10;
 

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <stdexcept>
 
+#include "formats/palette_bmp.h"
 #include "platform/little_endian.h"
-#include "platform/palette_bmp.h"
 
 namespace merrow::tools {
 namespace {
@@ -21,11 +21,11 @@ constexpr int kMostSide = 256;
 // The header, palette and colour rows of the image, its height doubled for the mask that
 // follows, then the mask.
 std::vector<std::uint8_t> IconImage(const PaletteBitmap& image) {
-  std::array<platform::BmpColour, 256> palette{};
+  std::array<formats::BmpColour, 256> palette{};
   for (std::size_t i = 0; i < palette.size(); ++i) {
     palette[i] = {image.palette[i].r, image.palette[i].g, image.palette[i].b};
   }
-  std::vector<std::uint8_t> bytes = platform::EncodePaletteBmp(
+  std::vector<std::uint8_t> bytes = formats::EncodePaletteBmp(
       {image.width, image.height, palette, image.indices}, {.withFileHeader = false});
   const auto width = static_cast<std::size_t>(image.width);
   const auto height = static_cast<std::size_t>(image.height);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "platform/palette_bmp.h"
+#include "formats/palette_bmp.h"
 
 namespace merrow::tools {
 namespace {
@@ -143,11 +143,11 @@ PaletteBitmap Quantize(const RgbPicture& picture) {
 }
 
 std::vector<std::uint8_t> EncodeBmp(const PaletteBitmap& bitmap) {
-  std::array<platform::BmpColour, 256> palette{};
+  std::array<formats::BmpColour, 256> palette{};
   for (std::size_t i = 0; i < palette.size(); ++i) {
     palette[i] = {bitmap.palette[i].r, bitmap.palette[i].g, bitmap.palette[i].b};
   }
-  return platform::EncodePaletteBmp({bitmap.width, bitmap.height, palette, bitmap.indices});
+  return formats::EncodePaletteBmp({bitmap.width, bitmap.height, palette, bitmap.indices});
 }
 
 }  // namespace merrow::tools

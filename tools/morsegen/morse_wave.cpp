@@ -5,8 +5,8 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "formats/wave_format.h"
 #include "platform/little_endian.h"
-#include "platform/wave_format.h"
 
 namespace merrow::morsegen {
 
@@ -62,7 +62,7 @@ std::vector<std::int16_t> SignSamples(std::string_view elements) {
 
 std::string WavFileBytes(const std::vector<std::int16_t>& samples) {
   const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-  std::string bytes = platform::WaveHeader(
+  std::string bytes = formats::WaveHeader(
       {.channels = 1, .sampleRateHz = kSampleRateHz, .bitsPerSample = 16}, dataBytes);
   bytes.reserve(bytes.size() + dataBytes);
   for (const std::int16_t sample : samples) {

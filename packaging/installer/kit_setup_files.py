@@ -1,0 +1,119 @@
+#!/usr/bin/env python3
+"""kit_setup_files.py STAGE OUTPUT: writes the setup program's list of the kit's files.
+
+STAGE is the kit as its install component lays it out (the same files as the ZIP). OUTPUT is an
+NSIS include that defines, with every source path taken from STAGE:
+- the macros MerrowProgramFiles, MerrowGaugeFiles and MerrowGuideFiles, which install the parts:
+  MerrowZevFT/ without its texts, Gauges/, and the texts of MerrowZevFT/;
+- MERROW_GUIDE_EN and MERROW_GUIDE_DE, the install guides' names (INSTALL*-en.txt,
+  INSTALL*-de.txt, letter case not counted);
+- MERROW_PANEL_LINES, a panel configuration line per gauge of every module, its gauge names
+  read from the module itself.
+Settings and companion files (.ini, .csv) are the pilot's: installed only where none is yet.
+The ZIP's top-level README.txt tells of the ZIP and stays out; any other file outside the two
+folders stops the build, so that no file of the kit is left out unnoticed."""
+
+import os
+import re
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "checks"))
+import check_kit  # noqa: E402
+import pe_file  # noqa: E402
+
+PROGRAM_FOLDER = "MerrowZevFT"
+GAUGES_FOLDER = "Gauges"
+LEFT_OUT = {"README.txt"}
+PILOT_EXTENSIONS = {".ini", ".csv"}
+PANEL_LINE_STEP_Y = 100
+
+
+def nsis_string(text):
+    """The text inside an NSIS double-quoted string."""
+    return text.replace("$", "$$").replace('"', '$\\"')
+
+
+def staged_files(stage):
+    files = []
+    for folder, _, names in os.walk(stage):
+        for name in names:
+            files.append(os.path.relpath(os.path.join(folder, name), stage).replace(os.sep, "/"))
+    return sorted(files)
+
+
+def gauge_names(path):
+    with open(path, "rb") as module:
+        pe = pe_file.PeFile(module.read())
+    exports = pe.exports()
+    if exports is None or "Linkage" not in exports[1]:
+        raise SystemExit("kit_setup_files: %s exports no Linkage" % path)
+    checker = check_kit.Checker()
+    names = checker.gauge_names(pe, exports[1]["Linkage"])
+    if checker.faults or not names:
+        raise SystemExit("kit_setup_files: %s: no readable gauge names" % path)
+    return [name.decode("cp1252") for name in names]
+
+
+def install_line(stage, relative):
+    folder, name = relative.split("/", 1)
+    if "/" in name:
+        raise SystemExit("kit_setup_files: %s lies deeper than the kit's folders" % relative)
+    source = nsis_string(os.path.join(stage, relative))
+    stem, extension = os.path.splitext(name)
+    if folder == PROGRAM_FOLDER and extension.lower() in PILOT_EXTENSIONS:
+        return '  !insertmacro MerrowPilotFile "%s" "%s" "%s" "%s"' % (
+            folder, nsis_string(stem), nsis_string(extension), source)
+    return '  !insertmacro MerrowKitFile "%s" "%s" "%s"' % (folder, nsis_string(name), source)
+
+
+def main(argv):
+    if len(argv) != 3:
+        raise SystemExit(__doc__)
+    stage, output = os.path.abspath(argv[1]), argv[2]
+    parts = {"MerrowProgramFiles": [], "MerrowGaugeFiles": [], "MerrowGuideFiles": []}
+    guides = {}
+    panel_lines = []
+    for relative in staged_files(stage):
+        if relative in LEFT_OUT:
+            continue
+        folder, _, name = relative.partition("/")
+        if folder == PROGRAM_FOLDER and name.lower().endswith(".txt"):
+            parts["MerrowGuideFiles"].append(install_line(stage, relative))
+            for language in ("en", "de"):
+                if re.match(r"install.*-%s\.txt$" % language, name, re.IGNORECASE):
+                    if language in guides:
+                        raise SystemExit("kit_setup_files: two guides for '%s'" % language)
+                    guides[language] = name
+        elif folder == PROGRAM_FOLDER:
+            parts["MerrowProgramFiles"].append(install_line(stage, relative))
+        elif folder == GAUGES_FOLDER and name.lower().endswith(".gau"):
+            parts["MerrowGaugeFiles"].append(install_line(stage, relative))
+            module = name[:-len(".gau")]
+            for gauge in gauge_names(os.path.join(stage, relative)):
+                panel_lines.append("gauge%02d=%s!%s, 0, %d" % (
+                    len(panel_lines), module, gauge, PANEL_LINE_STEP_Y * len(panel_lines)))
+        else:
+            raise SystemExit("kit_setup_files: the setup program does not know where %s goes"
+                             % relative)
+    for language in ("en", "de"):
+        if language not in guides:
+            raise SystemExit("kit_setup_files: no install guide INSTALL*-%s.txt in %s/"
+                             % (language, PROGRAM_FOLDER))
+    if not parts["MerrowGaugeFiles"] or not parts["MerrowProgramFiles"]:
+        raise SystemExit("kit_setup_files: %s holds no program or no gauges" % stage)
+
+    lines = ["; Written by kit_setup_files.py from the kit's staging; not to be edited."]
+    for macro, installs in parts.items():
+        lines += ["!macro %s" % macro] + installs + ["!macroend"]
+    lines.append('!define MERROW_GUIDE_EN "%s"' % nsis_string(guides["en"]))
+    lines.append('!define MERROW_GUIDE_DE "%s"' % nsis_string(guides["de"]))
+    lines.append('!define MERROW_PANEL_LINES "%s"'
+                 % "$\\r$\\n".join(nsis_string(line) for line in panel_lines))
+    with open(output, "w", encoding="utf-8", newline="\n") as include:
+        include.write("\n".join(lines) + "\n")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

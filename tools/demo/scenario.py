@@ -1,0 +1,112 @@
+"""The sortie's scene: the flying boat on the water at Kiel, clock 14:00, the companion's
+settings and flight file with its radio reports, and every gauge module on one panel."""
+
+import glob
+import os
+
+from demo import offsets, panel
+from demo.processes import Program, private_folder, stage
+from pylib.ansi import as_ansi
+from pylib.fsim_driver import Fsim
+
+TITLE = "Merrow Zev flying boat"
+FLIGHT = "Sortie"
+# The program's burnout would fight the pre-filled one's smoke write (it writes the smoke
+# switch on every tick), so the sortie's companion runs without it.
+SETTINGS = ("[%s]\r\nENGINEEFFECT=1\r\nGLUEEFFECT=1\r\nMORSETEXT=1\r\nMORSESOUND=1\r\nDEBUG=1\r\n"
+            % TITLE)
+BURNOUT_SETTINGS = "[%s]\r\nENGINEBURNOUT=1\r\nDEBUG=1\r\n" % TITLE
+SETTINGS_FILE = "MerrowZevFT.ini"
+
+# The reports of the companion file: time, then the columns Ort, Text 2, Text 1, Text 3.
+REPORTS_FULL = [("14:05", "Kiel", "[STANDORT]", "QTH", ""),
+                ("14:07", "Kiel", "[WETTER]", "WX", ""),
+                ("14:09", "Kiel", "QRU", "VVV", "")]
+REPORTS_SHORT = [("14:05", "Kiel", "QRV", "VVV", ""), ("14:06", "Kiel", "QRU", "", "")]
+
+# Where the aircraft is and the weather around it.
+START_OFFSETS = [
+    (offsets.LATITUDE, 6041050),  # 54.36 degrees north
+    (offsets.LONGITUDE, 121094209),  # 10.15 degrees east
+    (offsets.VISIBILITY, 1000),
+    (offsets.WIND_DIRECTION, 8192),
+    (offsets.CLOUD_COVER, 20000),
+    (offsets.ON_GROUND, 1),
+    (offsets.SURFACE_TYPE, offsets.SURFACE_WATER),
+    (offsets.AIRCRAFT_TITLE, TITLE),
+]
+# The tanks, and the radios and the course transmitter on set values, so that their drums and
+# card stand there from the first update.
+START_TOKENS = [
+    (offsets.TOKEN_CENTRE_TANK_CAPACITY, 0), (offsets.TOKEN_CENTRE_FUEL, 0),
+    (offsets.TOKEN_LEFT_FUEL, 360), (offsets.TOKEN_RIGHT_FUEL, 360),
+    (offsets.TOKEN_ADF_HUNDREDS, "0x0345"), (offsets.TOKEN_ADF_THOUSANDS, "0x0000"),  # 0345.0 kHz
+    (offsets.TOKEN_COM, "0x2345"),  # 123.450 MHz
+    (offsets.TOKEN_COURSE_DEGREES, 0),
+]
+START_CLOCK = "14:00"
+
+
+def find_module(target, pattern):
+    found = sorted(glob.glob(os.path.join(glob.escape(target.gauge_dir), pattern)))
+    return found[0] if found else None
+
+
+def module_path_bytes(target, path):
+    """The path as fsim's load takes it: Windows-1252, under Wine through drive Z:."""
+    try:
+        return as_ansi(target.seen_path(path))
+    except UnicodeEncodeError:
+        return os.fsencode(target.seen_path(path))
+
+
+def write_flight_file(folder, reports):
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, FLIGHT + ".csv"), "wb") as csv:
+        csv.write(b"Nr;Zeit;Ort;Text 2;Text 1;Text 3\r\n")
+        for number, row in enumerate(reports, 1):
+            csv.write(as_ansi(";".join((str(number),) + row) + "\r\n"))
+
+
+def load_panel(s):
+    for module in panel.MODULES:
+        path = find_module(s.target, module.pattern)
+        if path is None:
+            s.event("module %s: not built yet, its place stays empty" % module.pattern)
+            continue
+        answer = s.run(b"load " + module_path_bytes(s.target, path) + b" %d %d" % (module.x,
+                                                                                  module.y))
+        s.loaded[module.key] = as_ansi(answer["load"])
+        s.event("panel: %s (gauge %r) at %d,%d, %dx%d" % (
+            answer["load"], answer["gauge"], module.x, module.y, answer["width"],
+            answer["height"]))
+
+
+def prepare(s):
+    """Stages the companion, starts fsim with the panel and the scene, then the companion."""
+    os.makedirs(s.out, exist_ok=True)
+    stage(s.target, s.stage_dir)
+    with open(os.path.join(s.stage_dir, SETTINGS_FILE), "wb") as ini:
+        ini.write(as_ansi(SETTINGS))
+    flights = os.path.join(s.out, "flights")
+    write_flight_file(flights, s.reports)
+    s.sim_dir = private_folder("merrow-demo-")
+    tape = None if s.target.windows else os.path.join(s.out, "gauges.wav")
+    s.fsim = Fsim(s.target, s.sim_dir, tape, os.path.join(s.out, "fsim-errors.txt"),
+                  s.fsim_options)
+    s.run("serve FS98MAIN")
+    load_panel(s)
+    folder = s.target.seen_path(flights) + ("\\" if s.target.windows else "/")
+    s.poke(offsets.FLIGHT_FOLDER, folder)
+    s.poke(offsets.FLIGHT_FILE, FLIGHT + ".flt")
+    for offset, value in START_OFFSETS:
+        s.poke(offset, value)
+    for token, value in START_TOKENS:
+        s.set_var(token, value)
+    s.run("model clock " + START_CLOCK)
+    s.run("model burn on")
+    s.event("fsim: %s loaded at Kiel, on the water, clock %s, fuel burn on" % (TITLE, START_CLOCK))
+    s.companion = Program(s.target, os.path.join(s.stage_dir, os.path.basename(
+        s.target.program("MerrowZevFT"))), s.sim_dir, os.path.join(s.out, "companion-output.txt"))
+    s.wait_until("the companion's first tick", lambda: len(s.log_lines(s.stage_dir)) > 0, 60)
+    s.event("companion started: %s" % s.log_lines(s.stage_dir)[0])
