@@ -14,25 +14,57 @@
 
 #include "gauges/fuel/tankwise.h"
 #include "platform/embedded_resources.h"
-#include "sim/render/bitmap.h"
+#include "platform/little_endian.h"
 
 extern "C" const merrow::platform::EmbeddedResourceTable merrow_embedded_resources;
 
 namespace merrow::tankwise {
 namespace {
 
-using sim::render::Pixel;
-
 constexpr std::uint16_t kBitmapResourceType = 2;
 constexpr int kSocketReach = 4;  // how far a lamp's socket reaches beyond the lamp's square
 constexpr int kPanelTolerance = 12;
 
-sim::render::PaletteBitmap ModuleBitmap(std::int32_t id) {
-  const platform::EmbeddedResource* resource = platform::FindEmbeddedResource(
-      merrow_embedded_resources, kBitmapResourceType, nullptr, static_cast<std::uint16_t>(id));
-  if (resource == nullptr) return {};
-  return sim::render::DecodeBitmap(std::span(resource->bytes, resource->sizeBytes));
-}
+struct Pixel {
+  int r = 0;
+  int g = 0;
+  int b = 0;
+};
+
+// An 8-bit bitmap resource as the module carries it: the info header, the palette, then the
+// rows bottom up, each padded to 4 bytes.
+class Bitmap {
+ public:
+  explicit Bitmap(std::int32_t id) {
+    const platform::EmbeddedResource* resource = platform::FindEmbeddedResource(
+        merrow_embedded_resources, kBitmapResourceType, nullptr, static_cast<std::uint16_t>(id));
+    if (resource == nullptr) return;
+    bytes_ = std::span(resource->bytes, resource->sizeBytes);
+    const std::uint32_t headerBytes = platform::LoadU32(&bytes_[0]);
+    width_ = platform::LoadS32(&bytes_[4]);
+    height_ = platform::LoadS32(&bytes_[8]);
+    const std::uint32_t colours = platform::LoadU32(&bytes_[32]);
+    palette_ = headerBytes;
+    rows_ = headerBytes + 4 * (colours == 0 ? 256 : colours);
+    stride_ = (width_ + 3) / 4 * 4;
+  }
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  Pixel At(int x, int y) const {
+    const std::size_t row = rows_ + static_cast<std::size_t>((height_ - 1 - y) * stride_);
+    const std::size_t entry = palette_ + 4u * bytes_[row + static_cast<std::size_t>(x)];
+    return {bytes_[entry + 2], bytes_[entry + 1], bytes_[entry]};
+  }
+
+ private:
+  std::span<const std::uint8_t> bytes_;
+  int width_ = 0;
+  int height_ = 0;
+  int stride_ = 0;
+  std::size_t palette_ = 0;
+  std::size_t rows_ = 0;
+};
 
 struct Box {
   int left = 0;
@@ -67,7 +99,7 @@ const std::vector<Box>& LampSockets() {
          {&lowFuelLamp, &transferLamp, &pageLamps[0], &pageLamps[1], &pageLamps[2], &pageLamps[3],
           &pageLamps[4]}) {
       const gauge::PixelPoint at = lamp->header.position;
-      const sim::render::PaletteBitmap bitmap = ModuleBitmap(lamp->header.resourceId);
+      const Bitmap bitmap(lamp->header.resourceId);
       const Box square{at.x, at.y, at.x + bitmap.width() - 1, at.y + bitmap.height() - 1};
       boxes.push_back(square.Grown(kSocketReach));
     }
@@ -99,7 +131,7 @@ std::vector<std::pair<int, int>> Ring(const Box& box, int from, int to) {
 }
 
 // The panel's own colour about the area: the commonest colour a few pixels outside it.
-Pixel PanelAround(const sim::render::PaletteBitmap& face, const Box& area) {
+Pixel PanelAround(const Bitmap& face, const Box& area) {
   std::map<std::tuple<int, int, int>, int> counts;
   for (const auto& [x, y] : Ring(area, 3, 5)) {
     const Pixel p = face.At(x, y);
@@ -114,13 +146,17 @@ Pixel PanelAround(const sim::render::PaletteBitmap& face, const Box& area) {
 }
 
 TEST(TankwiseDrawnButtons, EachClickAreaIsExactlyTheButtonDrawnThere) {
-  const sim::render::PaletteBitmap face = ModuleBitmap(background.header.resourceId);
+  const Bitmap face(background.header.resourceId);
   ASSERT_EQ(face.width(), 302);
   ASSERT_EQ(face.height(), 302);
   for (std::size_t i = 1; i <= kClickAreaCount; ++i) {
     const gauge::PixelBox& rect = clickAreas[i].box;
     const Box area{rect.x, rect.y, rect.x + rect.width - 1, rect.y + rect.height - 1};
     SCOPED_TRACE(testing::Message() << "click area " << i << ": " << area);
+    ASSERT_TRUE(
+        (Box{0, 0, face.width() - 1, face.height() - 1}.Contains(area.left - 5, area.top - 5)));
+    ASSERT_TRUE(
+        (Box{0, 0, face.width() - 1, face.height() - 1}.Contains(area.right + 5, area.bottom + 5)));
     const Pixel panel = PanelAround(face, area);
     const auto drawn = [&](int x, int y) {
       return Distance(face.At(x, y), panel) > kPanelTolerance;
