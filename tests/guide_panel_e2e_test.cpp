@@ -83,20 +83,15 @@ TEST(GuidePanelE2eTest, TheGuidesLinesLoadEveryModuleAtItsPlaceWithEqualMargins)
   }
 
   const nlohmann::json rendered = fsim.Answer("render " + target.SeenPath(folder.File("p.png")));
-  const auto least = [&](int Box::*side) {
-    return std::min_element(boxes.begin(), boxes.end(), [&](const Box& p, const Box& q) {
-             return p.*side < q.*side;
-           })->*side;
-  };
-  const auto most = [&](int Box::*side) {
-    return std::max_element(boxes.begin(), boxes.end(), [&](const Box& p, const Box& q) {
-             return p.*side < q.*side;
-           })->*side;
-  };
-  const int left = least(&Box::left);
-  const int top = least(&Box::top);
-  const int right = rendered.value("width", 0) - most(&Box::right);
-  const int bottom = rendered.value("height", 0) - most(&Box::bottom);
+  Box extent = boxes.front();
+  for (const Box& box : boxes) {
+    extent = {std::min(extent.left, box.left), std::min(extent.top, box.top),
+              std::max(extent.right, box.right), std::max(extent.bottom, box.bottom)};
+  }
+  const int left = extent.left;
+  const int top = extent.top;
+  const int right = rendered.value("width", 0) - extent.right;
+  const int bottom = rendered.value("height", 0) - extent.bottom;
   EXPECT_EQ(left, 8);
   EXPECT_EQ(top, 8);
   EXPECT_EQ(right, 8) << rendered.dump();

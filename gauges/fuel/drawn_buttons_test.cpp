@@ -141,8 +141,7 @@ Pixel PanelAround(const Bitmap& face, const Box& area) {
       std::max_element(counts.begin(), counts.end(),
                        [](const auto& a, const auto& b) { return a.second < b.second; });
   const auto [r, g, b] = commonest->first;
-  return {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b),
-          255};
+  return {r, g, b};
 }
 
 TEST(TankwiseDrawnButtons, EachClickAreaIsExactlyTheButtonDrawnThere) {
