@@ -34,7 +34,12 @@ class Reader {
     throw PanelConfigError(std::string(fileName_) + ": " + text);
   }
 
-  std::string SectionText() const { return "[" + std::string(section_) + "]"; }
+  std::string SectionText() const {
+    std::string text(1, '[');
+    text.append(section_);
+    text.push_back(']');
+    return text;
+  }
 
   int Number(int line, std::string_view key, std::string_view what, std::string_view text,
              int least) const {
