@@ -74,6 +74,12 @@ void LoadPanel(PanelHost& host, platform::Files& files, const Command& command, 
   // as it was.
   std::map<std::string, const PanelConfigGauge*> modules;  // upper-cased module name
   for (const PanelConfigGauge& gauge : gauges) {
+    for (const PlacedModule& placed : host.Placed()) {
+      if (platform::EqualsIgnoringCaseCp1252(placed.name, gauge.module)) {
+        throw CommandError(Where(file, gauge) + "the module " + placed.name +
+                           " is on the panel already");
+      }
+    }
     const auto [earlier, fresh] = modules.emplace(platform::ToUpperCp1252(gauge.module), &gauge);
     if (!fresh) {
       throw CommandError(Where(file, gauge) + "the module " + gauge.module + " is on line " +

@@ -91,7 +91,7 @@ TEST_F(LoadPanelTest, NamesTheFileAndLineOfAGaugeItCannotLoadAndLoadsNothingForA
 }
 
 // A module that fails to load past the first line leaves the lines before it on the panel,
-// and says so.
+// and says so; a module already there is refused before anything loads.
 TEST_F(LoadPanelTest, AFailureAfterTheFirstGaugeSaysTheEarlierOnesStay) {
   EXPECT_EQ(LoadPanel("[Window00]\ngauge00=first!Fake gauge, 0, 0\n"
                       "gauge01=Second!Other gauge, 9, 0\n"),
@@ -100,6 +100,13 @@ TEST_F(LoadPanelTest, AFailureAfterTheFirstGaugeSaysTheEarlierOnesStay) {
             R"j(before it stay on the panel"})j");
   ASSERT_EQ(host.Placed().size(), 1u);
   EXPECT_EQ(host.Placed()[0].name, "first");
+
+  // A module already on the panel is refused before the lines before it load.
+  EXPECT_EQ(LoadPanel("[Window00]\ngauge00=Second!Fake gauge, 9, 0\n"
+                      "gauge01=FIRST!Fake gauge, 0, 0\n"),
+            R"j({"error": "load-panel: C:\\My Panel\\panel.cfg:3: gauge01: the module first )j"
+            R"j(is on the panel already"})j");
+  EXPECT_EQ(host.Placed().size(), 1u);
 }
 
 }  // namespace
