@@ -80,6 +80,12 @@ class Reader {
     if (fields.size() < 3 || fields.size() > 5) Fail(line, usage);
     gauge.gauge = std::string(Trimmed(fields[0]));
     if (gauge.module.empty()) Fail(line, usage + " (no module before '!')");
+    // The module is a file of the gauges folder: a name reaching elsewhere is refused.
+    if (gauge.module.find_first_of("\\/:") != std::string::npos || gauge.module == ".." ||
+        gauge.module == ".") {
+      Fail(line, std::string(key) + ": the module \"" + gauge.module +
+                     "\" is not a file name of the gauges folder");
+    }
     if (gauge.gauge.empty()) Fail(line, usage + " (no gauge after '!')");
     gauge.x = Number(line, key, "x", fields[1], -kLargestCoordinate - 1);
     gauge.y = Number(line, key, "y", fields[2], -kLargestCoordinate - 1);

@@ -33,7 +33,7 @@ struct PanelConfigGauge {
 // The section's gauge lines in the order of the file. fileName only names the file in
 // errors. Throws PanelConfigError for a file saved as Unicode or UTF-8 with a byte-order mark,
 // a section that is missing, given twice or without a gauge line, and a gauge line that is
-// malformed or whose key repeats an earlier one.
+// malformed, whose key repeats an earlier one, or whose module is not a plain file name.
 std::vector<PanelConfigGauge> ReadPanelSection(const std::vector<std::string>& lines,
                                                std::string_view fileName, std::string_view section);
 

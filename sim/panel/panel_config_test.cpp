@@ -100,6 +100,14 @@ TEST(PanelConfig, NamesTheFileAndTheLineOfWhatItCannotRead) {
        "panel.cfg:2: gauge00: the width \"0\" lies outside 1 to 32767"},
       {{"[Window00]", "gauge00=Tankwise!Vk.Tankwise, 99999999999, 8"},
        "panel.cfg:2: gauge00: the x \"99999999999\" lies outside -32768 to 32767"},
+      {{"[Window00]", "gauge00=..\\..\\Tools\\Tankwise!Vk.Tankwise, 8, 8"},
+       "panel.cfg:2: gauge00: the module \"..\\..\\Tools\\Tankwise\" is not a file name of the "
+       "gauges folder"},
+      {{"[Window00]", "gauge00=/tmp/Tankwise!Vk.Tankwise, 8, 8"},
+       "panel.cfg:2: gauge00: the module \"/tmp/Tankwise\" is not a file name of the gauges "
+       "folder"},
+      {{"[Window00]", "gauge00=C:Tankwise!Vk.Tankwise, 8, 8"},
+       "panel.cfg:2: gauge00: the module \"C:Tankwise\" is not a file name of the gauges folder"},
       {{"\xEF\xBB\xBF[Window00]", "gauge00=A!A, 1, 2"},
        "panel.cfg: saved as UTF-8: save it as ANSI"},
       {{"\xFF\xFE[\0W"}, "panel.cfg: saved as Unicode: save it as ANSI"},
