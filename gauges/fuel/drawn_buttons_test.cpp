@@ -24,6 +24,7 @@ namespace {
 constexpr std::uint16_t kBitmapResourceType = 2;
 constexpr int kSocketReach = 4;  // how far a lamp's socket reaches beyond the lamp's square
 constexpr int kPanelTolerance = 12;
+constexpr int kPanelRingReach = 5;  // the panel's colour is taken up to this far outside an area
 
 struct Pixel {
   int r = 0;
@@ -133,7 +134,7 @@ std::vector<std::pair<int, int>> Ring(const Box& box, int from, int to) {
 // The panel's own colour about the area: the commonest colour a few pixels outside it.
 Pixel PanelAround(const Bitmap& face, const Box& area) {
   std::map<std::tuple<int, int, int>, int> counts;
-  for (const auto& [x, y] : Ring(area, 3, 5)) {
+  for (const auto& [x, y] : Ring(area, 3, kPanelRingReach)) {
     const Pixel p = face.At(x, y);
     ++counts[{p.r, p.g, p.b}];
   }
@@ -152,10 +153,10 @@ TEST(TankwiseDrawnButtons, EachClickAreaIsExactlyTheButtonDrawnThere) {
     const gauge::PixelBox& rect = clickAreas[i].box;
     const Box area{rect.x, rect.y, rect.x + rect.width - 1, rect.y + rect.height - 1};
     SCOPED_TRACE(testing::Message() << "click area " << i << ": " << area);
-    ASSERT_TRUE(
-        (Box{0, 0, face.width() - 1, face.height() - 1}.Contains(area.left - 5, area.top - 5)));
-    ASSERT_TRUE(
-        (Box{0, 0, face.width() - 1, face.height() - 1}.Contains(area.right + 5, area.bottom + 5)));
+    const Box whole{0, 0, face.width() - 1, face.height() - 1};
+    const Box probed = area.Grown(kPanelRingReach);
+    ASSERT_TRUE(whole.Contains(probed.left, probed.top) &&
+                whole.Contains(probed.right, probed.bottom));
     const Pixel panel = PanelAround(face, area);
     const auto drawn = [&](int x, int y) {
       return Distance(face.At(x, y), panel) > kPanelTolerance;
