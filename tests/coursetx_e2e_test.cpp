@@ -34,6 +34,27 @@ bool Red(sim::render::Pixel p) {
   return p.r >= 150 && p.g < p.r / 2 && p.b < p.r / 2;
 }
 
+bool Light(sim::render::Pixel p) {
+  return p.r > 200 && p.g > 200 && p.b > 180;
+}
+
+// The mean column of the pixels in the rows and columns (both inclusive) that pass the test,
+// or -1 when none does.
+double MeanColumn(const sim::render::Canvas& canvas, int left, int right, int top, int bottom,
+                  bool (*test)(sim::render::Pixel)) {
+  int count = 0;
+  int sum = 0;
+  for (int y = top; y <= bottom; ++y) {
+    for (int x = left; x <= right; ++x) {
+      if (test(canvas.At(x, y))) {
+        ++count;
+        sum += x;
+      }
+    }
+  }
+  return count == 0 ? -1.0 : static_cast<double>(sum) / count;
+}
+
 int RedAround(const sim::render::Canvas& canvas, Point centre, int reach) {
   int count = 0;
   for (int y = centre.y - reach; y <= centre.y + reach; ++y) {
@@ -164,6 +185,32 @@ TEST_F(CoursetxE2eTest, TheRenderedCardTurnsUnderTheIndexAndTheKnobThirtySixTime
   const sim::render::Canvas halfTurn = Rendered(fsim, "course5.png");
   EXPECT_GT(RedAround(halfTurn, kBallHalfTurned, 5), 30);
   EXPECT_EQ(RedAround(halfTurn, kBallAtRest, 5), 0);
+}
+
+// The index's point and the card's thirty-degree mark under it both on the pivot's column
+// (131), so that the course read under the index is the course set.
+TEST_F(CoursetxE2eTest, TheIndexPointsAtTheCardsMarkForTheCourseOverThePivot) {
+  Fsim fsim(target, simDir.path());
+  Load(fsim);
+  constexpr int kPivotColumn = 131;
+  for (const int course : {0, 90, 180, 270}) {
+    SCOPED_TRACE(testing::Message() << "course " << course);
+    fsim.Answer("var 0x6b " + std::to_string(course));
+    fsim.Answer("update");
+    const sim::render::Canvas panel = Rendered(fsim, "index" + std::to_string(course) + ".png");
+    // The index: white on the bezel above the window; its point is its lowest lit row.
+    int point = -1;
+    for (int y = 5; y < 30; ++y) {
+      if (MeanColumn(panel, 121, 145, y, y, Light) >= 0) point = y;
+    }
+    ASSERT_GT(point, 15);
+    EXPECT_EQ(MeanColumn(panel, 121, 145, point, point, Light), kPivotColumn);
+    // The long mark of the bearing under the index, red for north, below the shorter marks'
+    // reach and between their neighbours five degrees away.
+    const auto mark = course == 0 ? Red : Light;
+    EXPECT_EQ(MeanColumn(panel, 126, 136, 38, 45, mark), kPivotColumn);
+    EXPECT_EQ(MeanColumn(panel, 126, 136, 38, 45, course == 0 ? Light : Red), -1.0);
+  }
 }
 
 }  // namespace

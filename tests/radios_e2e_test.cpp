@@ -226,6 +226,19 @@ TEST_F(RadiosE2eTest, TheRenderedPanelShowsTheFrequenciesOnTheDrums) {
   const sim::render::Pixel comPoint = panel.At(92, 83);
   EXPECT_EQ(adfPoint.r + adfPoint.g + adfPoint.b, 3 * 255);
   EXPECT_EQ(comPoint.r + comPoint.g + comPoint.b, 3 * 255);
+  // The legends, grey between the drums above the decimal points, not covered by any drum.
+  const auto legendInk = [&](int left, int top, int right, int bottom) {
+    int count = 0;
+    for (int y = top; y <= bottom; ++y) {
+      for (int x = left; x <= right; ++x) {
+        const sim::render::Pixel p = panel.At(x, y);
+        if (p.r == p.g && p.g == p.b && p.r > 100 && p.r < 200) ++count;
+      }
+    }
+    return count;
+  };
+  EXPECT_GT(legendInk(116, 3, 130, 33), 20) << "ADF";
+  EXPECT_GT(legendInk(86, 53, 100, 80), 20) << "COM";
 }
 
 }  // namespace

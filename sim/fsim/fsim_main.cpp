@@ -45,6 +45,7 @@
 #include "sim/model/tanks_command.h"
 #include "sim/model/throttle_keys.h"
 #include "sim/panel/panel_commands.h"
+#include "sim/panel/panel_config_command.h"
 #include "sim/panel/panel_host.h"
 #include "sim/panel/precision_command.h"
 #include "sim/render/text_rasterizer.h"
@@ -115,6 +116,7 @@ int RunFsim(const FsimOptions& options) {
   AddModelCommand(script, model);
   const auto files = platform::MakeSystemFiles();
   panel::AddPanelCommands(script, panel, *files);
+  panel::AddPanelConfigCommand(script, panel, *files);
   AddPrecisionCommand(script);
   sound::AddSoundCommands(script, *sound);
 

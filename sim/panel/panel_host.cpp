@@ -37,7 +37,8 @@ PanelHost::~PanelHost() {
   }
 }
 
-PlacedModule PanelHost::Load(const std::string& ansiPath, std::optional<PixelPoint> place) {
+PlacedModule PanelHost::Load(const std::string& ansiPath, std::optional<PixelPoint> place,
+                             const std::optional<std::string>& gaugeName) {
   const std::string name = ModuleNameOf(ansiPath);
   if (name.empty()) throw PanelError("\"" + ansiPath + "\" names no module file");
   if (Find(name) != nullptr) throw PanelError("a module named " + name + " is loaded already");
@@ -48,6 +49,16 @@ PlacedModule PanelHost::Load(const std::string& ansiPath, std::optional<PixelPoi
     throw PanelError(error.what());
   }
   const ModuleContract contract = ReadModuleContract(name, *library);
+  if (gaugeName) {
+    std::string names;
+    for (const gauge::GaugeHeader* header : contract.gauges) {
+      const std::string own = header->name != nullptr ? header->name : "";
+      if (own == *gaugeName) return Attach(name, std::move(library), contract, place);
+      names += (names.empty() ? "\"" : ", \"") + own + "\"";
+    }
+    throw PanelError(name + " has no gauge named \"" + *gaugeName + "\" (its gauges: " + names +
+                     ")");
+  }
   return Attach(name, std::move(library), contract, place);
 }
 
@@ -193,13 +204,19 @@ std::vector<PlacedModule> PanelHost::Placed() const {
 const render::Canvas& PanelHost::Render() {
   std::int32_t width = 1;
   std::int32_t height = 1;
+  std::optional<std::int32_t> left;
+  std::optional<std::int32_t> top;
   for (const auto& module : modules_) {
+    left = std::min(left.value_or(module->place.x), module->place.x);
+    top = std::min(top.value_or(module->place.y), module->place.y);
     for (const HostedGauge& gauge : module->gauges) {
       const PixelPoint size = SizeOf(gauge);
       width = std::max(width, module->place.x + size.x);
       height = std::max(height, module->place.y + size.y);
     }
   }
+  width += std::max(left.value_or(0), 0);
+  height += std::max(top.value_or(0), 0);
   frame_.Reset(width, height, kPanelColour);
   for (const auto& module : modules_) {
     DrawTarget target{frame_, fonts_, {module->place.x, module->place.y}};

@@ -9,7 +9,8 @@
 // every element is drawn at its own position plus the gauge's place on the panel, after its
 // parent and in list order; the hidden flag and a "do not draw" failure keep the element
 // itself from being drawn, not its children; generate runs with phase 0; each update cycle
-// advances the tick counter token by one.
+// advances the tick counter token by one; the panel reaches past its gauges on the right and
+// at the bottom by the margin they leave on the left and at the top.
 
 #include <functional>
 #include <memory>
@@ -60,8 +61,11 @@ class PanelHost final : private PanelServiceHandler {
 
   // Loads the module file, fills its import table, runs the module init and each gauge's
   // query, install and initialize; without a place, it goes to the right of the gauges
-  // already on the panel. Throws PanelError; a module that fails is detached and unloaded.
-  PlacedModule Load(const std::string& ansiPath, std::optional<gauge::PixelPoint> place);
+  // already on the panel. With a gauge name, a module none of whose gauges has exactly that
+  // name is refused before any of its code runs. Throws PanelError; a module that fails is
+  // detached and unloaded.
+  PlacedModule Load(const std::string& ansiPath, std::optional<gauge::PixelPoint> place,
+                    const std::optional<std::string>& gaugeName = std::nullopt);
 
   // Runs the update, generate and draw routines of every gauge, cycles times.
   void Update(int cycles);

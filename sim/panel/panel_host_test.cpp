@@ -319,6 +319,32 @@ TEST_F(PanelHostTest, RefusesATreeWithACycle) {
   EXPECT_THROW(Load(), PanelError);
 }
 
+// The margin the gauges leave on the left and at the top comes again on the right and at the
+// bottom, so that a panel laid out with a margin has it on every side.
+TEST_F(PanelHostTest, ThePanelKeepsTheGaugesMarginOnEverySide) {
+  placed = gauge.LoadInto(*host, "first", gauge::PixelPoint{8, 5});
+  host->Load(gauge.Serve("second", otherImports), gauge::PixelPoint{56, 20});
+  const render::Canvas canvas = host->Render();
+  EXPECT_EQ(canvas.width(), 56 + 40 + 8);
+  EXPECT_EQ(canvas.height(), 20 + 40 + 5);
+  EXPECT_EQ(canvas.At(9, 6), kGrey);
+}
+
+TEST_F(PanelHostTest, RefusesAModuleWithoutTheGaugeNamedBeforeItsCodeRuns) {
+  const std::string path = gauge.Serve("fake");
+  try {
+    host->Load(path, gauge::PixelPoint{0, 0}, "fake gauge");
+    ADD_FAILURE() << "loaded";
+  } catch (const PanelError& error) {
+    EXPECT_STREQ(error.what(),
+                 "fake has no gauge named \"fake gauge\" (its gauges: \"Fake gauge\")");
+  }
+  EXPECT_TRUE(gauge.routines.empty());
+  EXPECT_EQ(gauge.modules.loadedCount(), 0);
+  EXPECT_TRUE(host->Placed().empty());
+  EXPECT_EQ(host->Load(path, gauge::PixelPoint{0, 0}, "Fake gauge").gaugeName, "Fake gauge");
+}
+
 TEST_F(PanelHostTest, PlacesModulesSideBySideAndDrawsThemAtTheirPlace) {
   placed = gauge.LoadInto(*host, "first", std::nullopt);
   EXPECT_EQ(placed.place.x, 0);

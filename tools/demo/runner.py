@@ -50,7 +50,7 @@ def finish(s):
     if os.path.exists(burnout_log):
         shutil.copy(burnout_log, os.path.join(s.out, "burnout-companion.log"))
     if s.renders:
-        pictures.contact_sheet([p for p, _ in s.renders], os.path.join(s.out, "contact-sheet.png"))
+        pictures.contact_sheet(s.renders, os.path.join(s.out, "contact-sheet.png"))
 
 
 def parse_arguments(argv, description):

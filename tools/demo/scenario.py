@@ -1,7 +1,6 @@
 """The sortie's scene: the flying boat on the water at Kiel, clock 14:00, the companion's
 settings and flight file with its radio reports, and every gauge module on one panel."""
 
-import glob
 import os
 
 from demo import offsets, panel
@@ -47,17 +46,13 @@ START_TOKENS = [
 START_CLOCK = "14:00"
 
 
-def find_module(target, pattern):
-    found = sorted(glob.glob(os.path.join(glob.escape(target.gauge_dir), pattern)))
-    return found[0] if found else None
-
-
-def module_path_bytes(target, path):
-    """The path as fsim's load takes it: Windows-1252, under Wine through drive Z:."""
+def seen_bytes(target, path):
+    """The path as fsim takes it: Windows-1252, under Wine through drive Z:, in quotes."""
+    seen = target.seen_path(path)
     try:
-        return as_ansi(target.seen_path(path))
+        return b'"' + as_ansi(seen) + b'"'
     except UnicodeEncodeError:
-        return os.fsencode(target.seen_path(path))
+        return b'"' + os.fsencode(seen) + b'"'
 
 
 def write_flight_file(folder, reports):
@@ -69,17 +64,22 @@ def write_flight_file(folder, reports):
 
 
 def load_panel(s):
-    for module in panel.MODULES:
-        path = find_module(s.target, module.pattern)
-        if path is None:
-            s.event("module %s: not built yet, its place stays empty" % module.pattern)
-            continue
-        answer = s.run(b"load " + module_path_bytes(s.target, path) + b" %d %d" % (module.x,
-                                                                                  module.y))
-        s.loaded[module.key] = as_ansi(answer["load"])
-        s.event("panel: %s (gauge %r) at %d,%d, %dx%d" % (
-            answer["load"], answer["gauge"], module.x, module.y, answer["width"],
-            answer["height"]))
+    """Loads the panel from a panel configuration file of the install guide's lines."""
+    lines = panel.guide_lines()
+    config = os.path.join(s.out, "panel.cfg")
+    with open(config, "wb") as file:
+        file.write(panel.panel_configuration(lines))
+    s.event("panel: %s holds the guide's %d lines of [%s]" % (
+        os.path.basename(config), len(lines), panel.SECTION))
+    answer = s.run(b"load-panel " + seen_bytes(s.target, config) + b" " +
+                   panel.SECTION.encode("ascii") + b" " + seen_bytes(s.target, s.target.gauge_dir))
+    for gauge in answer["gauges"]:
+        module = panel.module_of(gauge["load"])
+        if module is not None:
+            s.loaded[module.key] = as_ansi(gauge["load"])
+        s.event("panel: %s (gauge %r) at %d,%d, %dx%d%s" % (
+            gauge["load"], gauge["gauge"], gauge["x"], gauge["y"], gauge["width"],
+            gauge["height"], "; " + gauge["note"] if "note" in gauge else ""))
 
 
 def prepare(s):

@@ -21,7 +21,9 @@ def summary_lines(s):
     lines += ["", "Shortened: the burnout scene runs prefilled_companion, the companion with 975 "
               "of its 1201 throttle-history slots at full throttle.", "", "Files:"]
     files = [(os.path.basename(p), "the panel: " + m) for p, m in s.renders]
-    files += [("contact-sheet.png", "every panel picture, in order, at half their scale"),
+    files += [("contact-sheet.png", "every panel picture, in order, at half their scale, "
+               "each under its moment"),
+              ("panel.cfg", "the panel's configuration: the English install guide's lines"),
               ("MerrowZevFT.log", "the companion's log"),
               ("burnout-companion.log", "the log of the burnout scene's companion")]
     if s.target.windows:

@@ -362,12 +362,13 @@ RgbPicture DrawCourseKnob() {
 
 RgbPicture DrawCourseIndex() {
   RgbPicture picture(kCourseIndexWidth, kCourseIndexHeight);
-  const double w = kCourseIndexWidth;
+  const double tipX = kCoursePivotX - kCourseIndexLeft + 0.5;
   const double h = kCourseIndexHeight;
+  const double halfBase = std::min(tipX, kCourseIndexWidth - tipX) - 0.5;
   Paint(picture, [&](double x, double y) -> std::optional<Colour> {
-    // A triangle with its base along the top and its point at the bottom middle.
-    const double halfWidthAtY = (w / 2.0 - 0.5) * (1.0 - y / (h - 0.5));
-    if (y < 0.5 || std::abs(x - w / 2.0) > halfWidthAtY) return std::nullopt;
+    // A triangle with its base along the top and its point at the bottom, over the pivot.
+    const double halfWidthAtY = halfBase * (1.0 - y / (h - 0.5));
+    if (y < 0.5 || std::abs(x - tipX) > halfWidthAtY) return std::nullopt;
     return Scale(kWhiteInk, 1.0 - 0.08 * y / h);
   });
   return picture;

@@ -25,6 +25,9 @@ inline constexpr double kCourseKnobPivotX = 21.0;
 inline constexpr double kCourseKnobPivotY = 23.0;
 inline constexpr double kCourseKnobBallX = 124.0;  // on the knob's axis, in the ball
 inline constexpr double kCourseKnobBallY = 79.0;
+// Where the gauge places the index mark's top left corner on the face.
+inline constexpr int kCourseIndexLeft = 123;
+inline constexpr int kCourseIndexTop = 5;
 
 // The window: the part of the dial above its straight lower edge and inside its radius.
 inline constexpr double kCourseWindowRadius = 106.0;
@@ -42,6 +45,8 @@ std::string CourseArtFontFile();
 RgbPicture DrawCourseFace();
 RgbPicture DrawCourseCard();
 RgbPicture DrawCourseKnob();
+// The index's point lies over the pivot's column, so the card's bearing under it is the
+// course; the bitmap's columns right of the triangle stay transparent.
 RgbPicture DrawCourseIndex();
 
 }  // namespace merrow::tools

@@ -107,16 +107,33 @@ TEST(CourseArt, TheKnobTurnsAboutItsHubWithTheBallOnItsAxis) {
   EXPECT_TRUE(Transparent(knob, 5, 88));
 }
 
-TEST(CourseArt, TheIndexIsAWhiteTrianglePointingDown) {
+// Placed at the gauge's position, the index points at the face's pivot column.
+TEST(CourseArt, TheIndexIsAWhiteTrianglePointingDownAtThePivot) {
   const PaletteBitmap index = Quantize(DrawCourseIndex());
   ASSERT_EQ(index.width, 21);
   ASSERT_EQ(index.height, 18);
-  EXPECT_TRUE(Light(index.At(10, 1)));
-  EXPECT_TRUE(Light(index.At(1, 1)));
-  EXPECT_TRUE(Light(index.At(19, 1)));
-  EXPECT_TRUE(Light(index.At(10, 15)));
-  EXPECT_TRUE(Transparent(index, 1, 15));
-  EXPECT_TRUE(Transparent(index, 19, 15));
+  const int tip = static_cast<int>(kCoursePivotX) - kCourseIndexLeft;
+  EXPECT_TRUE(Light(index.At(tip, 1)));
+  EXPECT_TRUE(Light(index.At(tip - 7, 1)));
+  EXPECT_TRUE(Light(index.At(tip + 7, 1)));
+  EXPECT_TRUE(Transparent(index, tip - 7, 15));
+  EXPECT_TRUE(Transparent(index, tip + 7, 15));
+  // The lowest row drawn is the point: lit pixels symmetric about the pivot's column.
+  int lowest = -1;
+  for (int y = 0; y < index.height; ++y) {
+    for (int x = 0; x < index.width; ++x) {
+      if (!Transparent(index, x, y)) lowest = y;
+    }
+  }
+  ASSERT_GT(lowest, 12);
+  for (int x = 0; x < index.width; ++x) {
+    const int mirrored = 2 * tip - x;
+    const bool drawn = !Transparent(index, x, lowest);
+    const bool mirrorDrawn =
+        mirrored >= 0 && mirrored < index.width && !Transparent(index, mirrored, lowest);
+    EXPECT_EQ(drawn, mirrorDrawn) << "row " << lowest << " column " << x;
+  }
+  EXPECT_FALSE(Transparent(index, tip, lowest));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the folder.
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -9,13 +10,13 @@
 #include <vector>
 
 #include "tools/gaugeart/art_catalog.h"
+#include "tools/gaugeart/gaugeart_options.h"
 
-int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: gaugeart RESOURCES_FOLDER\n");
-    return 1;
-  }
-  const std::filesystem::path folder = argv[1];
+namespace {
+
+constexpr int kUsageError = 2;
+
+int WriteArt(const std::filesystem::path& folder) {
   for (const merrow::tools::ArtPiece& piece : merrow::tools::AllArt()) {
     const std::filesystem::path path = folder / piece.path;
     std::error_code error;
@@ -36,4 +37,29 @@ int main(int argc, char** argv) {
     std::printf("%s\n", path.c_str());
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using Action = merrow::tools::GaugeArtCommand::Action;
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const merrow::tools::GaugeArtCommand command = merrow::tools::ParseGaugeArtArguments(arguments);
+  switch (command.action) {
+    case Action::kShowUsage:
+      std::fputs(merrow::tools::kGaugeArtUsage, stdout);
+      return 0;
+    case Action::kRefuse:
+      std::fprintf(stderr, "gaugeart: %s\n%s", command.error.c_str(),
+                   merrow::tools::kGaugeArtUsage);
+      return kUsageError;
+    case Action::kWrite:
+      break;
+  }
+  try {
+    return WriteArt(command.folder);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "gaugeart: %s\n", error.what());
+    return 1;
+  }
 }

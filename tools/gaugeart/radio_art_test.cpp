@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tools/gaugeart/palette_bitmap.h"
 
 namespace merrow::tools {
@@ -10,22 +12,49 @@ namespace {
 constexpr Rgb kFaceGrey{16, 16, 16};
 constexpr Rgb kDigitGrey{227, 227, 227};
 
-TEST(RadioArt, FacesAreDarkGreyWithTheDecimalPointWhereTheDrumsLeaveAGap) {
+bool Within(const PixelBox& box, int x, int y) {
+  return x >= box.x && x < box.x + box.width && y >= box.y && y < box.y + box.height;
+}
+
+TEST(RadioArt, FacesAreDarkGreyWithTheDecimalPointAndTheLegendWhereTheDrumsLeaveAGap) {
   const struct {
     PixelPoint size;
     PixelBox point;
-  } faces[] = {{kAdfFaceSize, kAdfDecimalPoint}, {kComFaceSize, kComDecimalPoint}};
+    RadioLegend legend;
+  } faces[] = {{kAdfFaceSize, kAdfDecimalPoint, kAdfLegend},
+               {kComFaceSize, kComDecimalPoint, kComLegend}};
   for (const auto& f : faces) {
-    const PaletteBitmap face = Quantize(DrawRadioFace(f.size, f.point));
+    SCOPED_TRACE(f.legend.letters);
+    const PaletteBitmap face = Quantize(DrawRadioFace(f.size, f.point, f.legend));
     ASSERT_EQ(face.width, f.size.x);
     ASSERT_EQ(face.height, f.size.y);
+    // Rows of the legend's box with ink, to count its letters by the bare rows between them.
+    std::vector<bool> inkedRows(static_cast<std::size_t>(face.height), false);
     for (int y = 0; y < face.height; ++y) {
       for (int x = 0; x < face.width; ++x) {
-        const bool inPoint =
-            x >= f.point.x && x < f.point.x + 6 && y >= f.point.y && y < f.point.y + 6;
-        ASSERT_EQ(face.At(x, y), inPoint ? (Rgb{255, 255, 255}) : kFaceGrey) << x << "," << y;
+        const Rgb colour = face.At(x, y);
+        if (Within(f.point, x, y)) {
+          ASSERT_EQ(colour, (Rgb{255, 255, 255})) << x << "," << y;
+        } else if (Within(f.legend.box, x, y)) {
+          ASSERT_EQ(colour.r, colour.g) << "grey ink at " << x << "," << y;
+          ASSERT_LT(colour.r, kDigitGrey.r) << "dimmer than the digits at " << x << "," << y;
+          if (colour != kFaceGrey) inkedRows[static_cast<std::size_t>(y)] = true;
+        } else {
+          ASSERT_EQ(colour, kFaceGrey) << x << "," << y;
+        }
       }
     }
+    int letters = 0;
+    for (int y = 0; y < face.height; ++y) {
+      if (inkedRows[static_cast<std::size_t>(y)] &&
+          (y == 0 || !inkedRows[static_cast<std::size_t>(y - 1)])) {
+        ++letters;
+      }
+    }
+    EXPECT_EQ(letters, static_cast<int>(f.legend.letters.size())) << "letters one above another";
+    EXPECT_FALSE(inkedRows[static_cast<std::size_t>(f.legend.box.y)]) << "a bare row above";
+    EXPECT_FALSE(inkedRows[static_cast<std::size_t>(f.legend.box.y + f.legend.box.height - 1)])
+        << "a bare row below";
   }
   EXPECT_EQ(kAdfDecimalPoint.x, 119);
   EXPECT_EQ(kAdfDecimalPoint.y, 34);

@@ -24,19 +24,19 @@ constexpr Colour kWindowGlass{0.03, 0.034, 0.038};
 constexpr Colour kSocket{0.05, 0.05, 0.055};
 constexpr Colour kInk{0.88, 0.88, 0.84};
 
-// Buttons are drawn a little larger than their click areas, so that rounded corners leave
-// no corner of an area on bare panel; page buttons also reach down round the lamp below the
-// legend and to the right so that the lamp sits in the middle.
-constexpr double kPageButtonTop = 177.0;
-constexpr double kPageButtonBottom = 214.0;
-constexpr double kPageButtonLeftMargin = 1.0;
-constexpr double kPageButtonWidth = 36.0;
-constexpr double kSwitchMargin = 1.0;
-constexpr double kSwitchSize = 33.0;
+// Every button is drawn inside its click area, its groove on the area's top and left edge and
+// its shadow reaching the right and bottom edge, so that a click on any part of the drawn
+// button lands in the area.
+constexpr double kButtonGroove = 1.0;
+constexpr double kButtonShadow = 1.5;
+constexpr double kButtonCornerRadius = 3.0;
+constexpr double kSwitchDishRadius = 11.0;
 constexpr double kSocketRadius = 9.5;
 constexpr double kSocketRimRadius = 10.5;
-constexpr double kResetKnobRadius = 14.5;
-constexpr double kResetBezelRadius = 21.8;  // covers the corners of the reset click area
+constexpr double kResetKnobRadius = 9.0;
+constexpr double kResetBezelRadius = 15.0 - kButtonShadow;
+constexpr int kLegendDrop = 3;  // from the area's top to a page button's legend
+constexpr int kLabelGap = 3;    // from an area's bottom to the label under it
 
 struct Rect {
   double left = 0.0;
@@ -87,15 +87,10 @@ Spot LampCentre(const PixelPoint& lamp) {
   return {lamp.x + kTankwiseLampSize / 2.0, lamp.y + kTankwiseLampSize / 2.0};
 }
 
-Rect PageButtonRect(const PixelBox& area) {
-  const double left = area.x - kPageButtonLeftMargin;
-  return {left, kPageButtonTop, left + kPageButtonWidth, kPageButtonBottom};
-}
-
-Rect SwitchRect(const PixelBox& area) {
-  const double left = area.x - kSwitchMargin;
-  const double top = area.y - kSwitchMargin;
-  return {left, top, left + kSwitchSize, top + kSwitchSize};
+// The face of a button drawn inside its click area.
+Rect ButtonFace(const PixelBox& area) {
+  return {area.x + kButtonGroove, area.y + kButtonGroove, area.x + area.width - kButtonShadow,
+          area.y + area.height - kButtonShadow};
 }
 
 Spot ResetCentre() {
@@ -197,29 +192,31 @@ std::optional<Colour> RaisedButtonColour(double x, double y, const Rect& rect, d
     }
     return face;
   }
-  if (d < 1.0) return Scale(Panel(x, y), 0.5);
-  if (RectDistance(x - 1.5, y - 1.5, rect, radius) < 0.0) return Scale(Panel(x, y), 0.62);
+  if (d < kButtonGroove) return Scale(Panel(x, y), 0.5);
+  if (RectDistance(x - kButtonShadow, y - kButtonShadow, rect, radius) < 0.0) {
+    return Scale(Panel(x, y), 0.62);
+  }
   return std::nullopt;
 }
 
 std::optional<Colour> ButtonColour(double x, double y) {
   for (const PixelBox& area : kTankwisePageButtons) {
     if (const std::optional<Colour> colour =
-            RaisedButtonColour(x, y, PageButtonRect(area), 3.0, 0.0)) {
+            RaisedButtonColour(x, y, ButtonFace(area), kButtonCornerRadius, 0.0)) {
       return colour;
     }
   }
   for (const PixelBox& area : {kTankwiseLeftTransferSwitch, kTankwiseRightTransferSwitch}) {
     if (const std::optional<Colour> colour =
-            RaisedButtonColour(x, y, SwitchRect(area), 3.0, 11.0)) {
+            RaisedButtonColour(x, y, ButtonFace(area), kButtonCornerRadius, kSwitchDishRadius)) {
       return colour;
     }
   }
   return std::nullopt;
 }
 
-// The reset button: a domed knob in a bright ring, the ring large enough to take the corners
-// of the square click area.
+// The reset button: a domed knob in a bright ring, the ring with its groove and shadow inside
+// the square click area.
 std::optional<Colour> ResetColour(double x, double y) {
   const Spot centre = ResetCentre();
   const double dx = x - centre.x;
@@ -234,8 +231,10 @@ std::optional<Colour> ResetColour(double x, double y) {
     const double slope = std::clamp((across - 0.5) * 2.0, -1.0, 1.0);
     return Metal(0.5 + 0.2 * slope * Facing(dx, dy));
   }
-  if (r < kResetBezelRadius + 1.0) return Scale(Panel(x, y), 0.5);
-  if (std::hypot(dx - 1.5, dy - 1.5) < kResetBezelRadius) return Scale(Panel(x, y), 0.62);
+  if (r < kResetBezelRadius + kButtonGroove) return Scale(Panel(x, y), 0.5);
+  if (std::hypot(dx - kButtonShadow, dy - kButtonShadow) < kResetBezelRadius) {
+    return Scale(Panel(x, y), 0.62);
+  }
   return std::nullopt;
 }
 
@@ -295,19 +294,20 @@ RgbPicture DrawTankwiseFace() {
 
   constexpr std::string_view kPageLegends[] = {"FLOW", "QTY", "USED", "TIME", "NAV"};
   for (std::size_t i = 0; i < kTankwisePageButtons.size(); ++i) {
-    Legend(face, CentreX(kTankwisePageLamps[i]), 180, kPageLegends[i]);
+    const PixelBox& area = kTankwisePageButtons[i];
+    Legend(face, area.x + area.width / 2, area.y + kLegendDrop, kPageLegends[i]);
   }
 
   for (const auto& [area, side] : {std::pair{kTankwiseLeftTransferSwitch, "L"},
                                    std::pair{kTankwiseRightTransferSwitch, "R"}}) {
-    const Rect rect = SwitchRect(area);
+    const Rect rect = ButtonFace(area);
     const int middleX = Pixel((rect.left + rect.right) / 2.0);
     const int middleY = Pixel((rect.top + rect.bottom) / 2.0);
     Legend(face, middleX, middleY - kGlyphHeight / 2, side);
-    Label(face, middleX, Pixel(rect.bottom) + 4, "XFER");
+    Label(face, area.x + area.width / 2, area.y + area.height + kLabelGap, "XFER");
   }
-  const Spot reset = ResetCentre();
-  Label(face, Pixel(reset.x), Pixel(reset.y + kResetBezelRadius) + 3, "RESET");
+  const PixelBox& reset = kTankwiseResetButton;
+  Label(face, reset.x + reset.width / 2, reset.y + reset.height + kLabelGap, "RESET");
   return face;
 }
 

@@ -21,10 +21,6 @@ int MaxChannel(const Rgb& c) {
   return std::max({c.r, c.g, c.b});
 }
 
-int Distance(const Rgb& a, const Rgb& b) {
-  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
-}
-
 const PaletteBitmap& Face() {
   static const PaletteBitmap face = Quantize(DrawTankwiseFace());
   return face;
@@ -57,45 +53,6 @@ TEST(TankwiseFace, TheReadoutWindowIsDarkAndFramedExactly) {
     EXPECT_GE(MaxChannel(face.At(box.x + box.width, y)), 60) << "right of the window at " << y;
   }
 }
-
-struct ClickAreaCase {
-  const char* name;
-  PixelBox area;
-  PixelPoint plainPanel;  // a point of bare panel next to the button
-};
-
-class TankwiseClickArea : public testing::TestWithParam<ClickAreaCase> {};
-
-// Bare panel is a pixel whose neighbourhood is all of the panel's colour; the edges of the
-// button's parts, smoothed against each other, may pass through that colour on their own.
-TEST_P(TankwiseClickArea, ShowsNoBarePanel) {
-  const ClickAreaCase& c = GetParam();
-  const PaletteBitmap& face = Face();
-  const Rgb panel = face.At(c.plainPanel.x, c.plainPanel.y);
-  ASSERT_LT(MaxChannel(panel), 70) << "the reference is bare panel";
-  const auto panelColoured = [&](int x, int y) { return Distance(face.At(x, y), panel) <= 12; };
-  for (int y = c.area.y; y < c.area.y + c.area.height; ++y) {
-    for (int x = c.area.x; x < c.area.x + c.area.width; ++x) {
-      bool bare = true;
-      for (int dy = -1; dy <= 1 && bare; ++dy) {
-        for (int dx = -1; dx <= 1 && bare; ++dx) bare = panelColoured(x + dx, y + dy);
-      }
-      ASSERT_FALSE(bare) << "bare panel at " << x << "," << y;
-    }
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Areas, TankwiseClickArea,
-    testing::Values(ClickAreaCase{"FlowButton", kTankwisePageButtons[0], {65, 170}},
-                    ClickAreaCase{"QuantityButton", kTankwisePageButtons[1], {105, 170}},
-                    ClickAreaCase{"UsedButton", kTankwisePageButtons[2], {150, 170}},
-                    ClickAreaCase{"EnduranceButton", kTankwisePageButtons[3], {195, 170}},
-                    ClickAreaCase{"NavigationButton", kTankwisePageButtons[4], {235, 170}},
-                    ClickAreaCase{"LeftTransferButton", kTankwiseLeftTransferSwitch, {70, 236}},
-                    ClickAreaCase{"ResetUsedButton", kTankwiseResetButton, {117, 245}},
-                    ClickAreaCase{"RightTransferButton", kTankwiseRightTransferSwitch, {222, 236}}),
-    test_support::CaseName());
 
 struct LampPlaceCase {
   const char* name;
