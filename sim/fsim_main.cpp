@@ -26,6 +26,7 @@
 #include "sim/flight_model.h"
 #include "sim/fuel_system.h"
 #include "sim/ipc_service.h"
+#include "sim/json.h"
 #include "sim/line_reader.h"
 #include "sim/panel/course_keys.h"
 #include "sim/panel/panel_commands.h"
@@ -243,6 +244,12 @@ int main(int argc, char** argv) {
     const auto result = reader->Next(std::chrono::milliseconds(50), line);
     if (result == sim::LineReader::Result::kEnd) break;
     if (result == sim::LineReader::Result::kTimeout) continue;
+    if (result == sim::LineReader::Result::kTooLong) {
+      sim::JsonWriter tooLong;
+      tooLong.BeginObject().Key("error").String(line).EndObject();
+      std::cout << tooLong.text() << '\n' << std::flush;
+      continue;
+    }
     std::string answer;
     {
       std::unique_lock lock(fsimLock);
