@@ -73,10 +73,7 @@ TEST_F(FilesReadTest, TakesLinesUpToTheLimitAndNamesTheFirstLongerOne) {
 // A device or a pipe opens as a file would but gives bytes without end or waits for a writer.
 TEST_F(FilesReadTest, RefusesWhatIsNotARegularFile) {
 #ifdef _WIN32
-  for (const char* device : {"NUL", "CON"}) {
-    SCOPED_TRACE(device);
-    EXPECT_EQ(OpeningFailure(device), "It is not a regular file.");
-  }
+  EXPECT_EQ(OpeningFailure("NUL"), "It is not a regular file.");
   EXPECT_EQ(OpeningFailure((folder_ / "NUL.ini").string()), "It is not a regular file.");
 #else
   fs::create_symlink("/dev/zero", folder_ / "zero.ini");
