@@ -38,6 +38,15 @@ bool LooksLikeInteger(std::string_view text) {
          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+bool IsDecimalNumber(const std::string& text) {
+  try {
+    ParseDouble(text);
+    return true;
+  } catch (const CommandError&) {
+    return false;
+  }
+}
+
 std::int32_t Coordinate(const std::string& text) {
   return static_cast<std::int32_t>(ParseInteger(text, -kLargestCoordinate - 1, kLargestCoordinate));
 }
@@ -187,8 +196,13 @@ void Keys(PanelHost& host, const Command& command, JsonWriter& json) {
 void Render(PanelHost& host, platform::Files& files, const Command& command, JsonWriter& json) {
   std::string path = WithoutLastWords(command.rest, 0);
   int scale = 1;
-  if (command.args.size() >= 2 && LooksLikeInteger(command.args.back())) {
-    scale = static_cast<int>(ParseInteger(command.args.back(), 1, render::kLargestScale));
+  const std::string& last = command.args.empty() ? path : command.args.back();
+  if (command.args.size() >= 2 && (LooksLikeInteger(last) || IsDecimalNumber(last))) {
+    if (!LooksLikeInteger(last)) {
+      throw CommandError("the scale \"" + last + "\" is not a whole number (1 to " +
+                         std::to_string(render::kLargestScale) + ")");
+    }
+    scale = static_cast<int>(ParseInteger(last, 1, render::kLargestScale));
     path = WithoutLastWords(path, 1);
   }
   if (path.empty()) throw CommandError("takes the path of the PNG file and an optional scale");

@@ -173,6 +173,9 @@ TEST_F(PanelCommandsTest, RenderTakesAWholeNumberScale) {
               std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(path + " " + scale));
   }
+  EXPECT_NE(script.RunLine("render " + path + " 2.5").find("not a whole number"),
+            std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(path + " 2.5"));
 }
 
 }  // namespace
