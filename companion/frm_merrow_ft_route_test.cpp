@@ -307,5 +307,16 @@ TEST_F(FormRouteTableTest, ACompanionFileThatCannotBeReadEndsTheProgram) {
                                        "The file is locked by another program."}));
 }
 
+TEST_F(FormRouteTableTest, ACompanionFileLineLongerThanTheLimitEndsTheProgram) {
+  files.SetFile(kRoute,
+                "a;b;c;d;e;f\r\n" + std::string(platform::TextFile::kMostLineBytes + 1, ';'));
+  SetFlight(kFolder, "Ostsee.FLT");
+  Tick();
+  EXPECT_EQ(exits, 1);
+  EXPECT_EQ(LogWithoutTitles(), (Lines{kFlight,
+                                       "Cannot read \"C:\\FS98\\FLIGHTS\\Ostsee.CSV\": "
+                                       "Line 2 is longer than 65536 bytes."}));
+}
+
 }  // namespace
 }  // namespace merrow::companion

@@ -204,6 +204,21 @@ TEST(ReadSettingsFailureTest, MissingOrUnreadableFileNamesTheFileAndTheReason) {
   EXPECT_EQ(files.openFiles(), 0);
 }
 
+TEST(ReadSettingsFailureTest, ALineLongerThanTheLimitIsNamedByItsNumber) {
+  platform::FakeFiles files;
+  files.SetFile(kPath, "[A]\r\n" + std::string(platform::TextFile::kMostLineBytes + 1, 'x'));
+  modINI ini(files, kPath);
+  try {
+    ini.ReadSettings();
+    FAIL() << "read a line longer than the limit";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(),
+                 "Cannot read the settings file \"C:\\MerrowZevFT\\MerrowZevFT.ini\": "
+                 "Line 2 is longer than 65536 bytes.");
+  }
+  EXPECT_EQ(files.openFiles(), 0);
+}
+
 // The sample installed beside the program reads as its comments say, and no comment could
 // ever be taken for a header or a key.
 TEST(SampleSettingsTest, ReadsAsIntended) {
@@ -272,16 +287,18 @@ TEST_P(Utf16SettingsTest, IsNamedAsTheFault) {
 
 INSTANTIATE_TEST_SUITE_P(
     Encodings, Utf16SettingsTest,
-    ::testing::Values(
-        Utf16Case{"LittleEndianWithMark", "\xFF\xFE" + Utf16Le("[A]\r\nDEBUG=1\r\n")},
-        Utf16Case{"LittleEndianWithoutMark", Utf16Le("[A]\r\nDEBUG=1\r\n")},
-        Utf16Case{"BigEndianWithMark", "\xFE\xFF" + ('\0' + Utf16Le("[A]\r\n")).substr(0, 10)},
-        Utf16Case{"ANulInAnAnsiFile", std::string("[A]\r\nDEB\0UG=1\r\n", 14)}),
+    ::testing::Values(Utf16Case{"LittleEndianWithMark", "\xFF\xFE" + Utf16Le("[A]\r\nDEBUG=1\r\n")},
+                      Utf16Case{"LittleEndianWithoutMark", Utf16Le("[A]\r\nDEBUG=1\r\n")},
+                      Utf16Case{"BigEndianWithMark",
+                                "\xFE\xFF" + ('\0' + Utf16Le("[A]\r\n")).substr(0, 10)},
+                      Utf16Case{"ANulInAnAnsiFile", std::string("[A]\r\nDEB\0UG=1\r\n", 14)}),
     test_support::CaseName());
 
 TEST(NoHeaderDescriptionTest, AControlByteInTheQuotedLineIsShownEscaped) {
   platform::FakeFiles files;
-  files.SetFile(kPath, "[A\x1A" "B\r\n");
+  files.SetFile(kPath,
+                "[A\x1A"
+                "B\r\n");
   modINI ini(files, kPath);
   ini.ReadSettings();
   EXPECT_EQ(ini.NoHeaderDescription(),
@@ -320,11 +337,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "debug=yes\r\nDEBUG=2\r\nDEBUG=\r\n",
                     {"settings: DEBUG=yes is not 0 or 1", "settings: DEBUG=2 is not 0 or 1",
                      "settings: DEBUG= is not 0 or 1"}},
-        WarningCase{"SpaceAroundTheEqualsSign",
-                    "DEBUG =1\r\nDEBUG= 1\r\nDEBUG\t=\t1\r\n",
-                    {"settings: no space around = in DEBUG =1",
-                     "settings: no space around = in DEBUG= 1",
-                     "settings: no space around = in DEBUG\t=\t1"}}),
+        WarningCase{
+            "SpaceAroundTheEqualsSign",
+            "DEBUG =1\r\nDEBUG= 1\r\nDEBUG\t=\t1\r\n",
+            {"settings: no space around = in DEBUG =1", "settings: no space around = in DEBUG= 1",
+             "settings: no space around = in DEBUG\t=\t1"}}),
     test_support::CaseName());
 
 }  // namespace

@@ -3,7 +3,8 @@
 // pending events run in the middle of a routine, the window's caption, and the close of the
 // window. On Windows a real window with WM_TIMER, of the class kWindowClass, showing the
 // program's icon (the ICON resource kProgramIconId); natively a loop of timers where
-// SIGINT/SIGTERM close the window and the caption is only kept.
+// SIGINT/SIGTERM close the window once Run has started (before, while the program starts,
+// they end it at once) and the caption is only kept.
 
 #include <cstdint>
 #include <functional>

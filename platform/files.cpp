@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <string>
 #include <utility>
 
 namespace merrow::platform {
@@ -22,7 +23,8 @@ FileError::FileError(const std::string& action, const std::string& ansiPath,
       path_(ansiPath),
       reason_(reason) {}
 
-TextFile::TextFile(std::unique_ptr<FileSource> source) : source_(std::move(source)) {}
+TextFile::TextFile(std::unique_ptr<FileSource> source, std::string ansiPath)
+    : source_(std::move(source)), ansiPath_(std::move(ansiPath)) {}
 TextFile::TextFile(TextFile&&) noexcept = default;
 TextFile& TextFile::operator=(TextFile&&) noexcept = default;
 TextFile::~TextFile() = default;
@@ -49,6 +51,7 @@ bool TextFile::AtEnd() {
 
 std::string TextFile::ReadLine() {
   std::string line;
+  ++linesRead_;
   for (;;) {
     const int byte = PeekByte();
     if (byte == kEndOfFile) return line;
@@ -57,6 +60,11 @@ std::string TextFile::ReadLine() {
     if (byte == '\r') {
       if (PeekByte() == '\n') ++position_;
       return line;
+    }
+    if (line.size() == kMostLineBytes) {
+      throw FileError("Cannot read", ansiPath_,
+                      "Line " + std::to_string(linesRead_) + " is longer than " +
+                          std::to_string(kMostLineBytes) + " bytes.");
     }
     line += static_cast<char>(byte);
   }

@@ -40,16 +40,22 @@ class FileSource {
 
 // A text file read line by line. A line ends at a carriage return, a carriage return
 // followed by a line feed, or a lone line feed; the line end is not part of the line. A last
-// line without a line end still counts, an empty file has no lines.
+// line without a line end still counts, an empty file has no lines. A line holds at most
+// kMostLineBytes bytes.
 class TextFile {
  public:
-  explicit TextFile(std::unique_ptr<FileSource> source);
+  static constexpr std::size_t kMostLineBytes = 64 * 1024;
+
+  // ansiPath: the file's path, for the errors.
+  TextFile(std::unique_ptr<FileSource> source, std::string ansiPath);
   TextFile(TextFile&&) noexcept;
   TextFile& operator=(TextFile&&) noexcept;
   ~TextFile();
 
   bool AtEnd();
-  // The next line, or "" at the end. Throws FileError when the file cannot be read.
+  // The next line, or "" at the end. Throws FileError when the file cannot be read, and
+  // "Cannot read" with the reason "Line N is longer than 65536 bytes." (N from 1) once a
+  // line grows past the limit; the rest of that line is not read.
   std::string ReadLine();
   // Closes the file early; it is closed anyway when the TextFile goes.
   void Close();
@@ -59,6 +65,8 @@ class TextFile {
   int PeekByte();
 
   std::unique_ptr<FileSource> source_;
+  std::string ansiPath_;
+  std::size_t linesRead_ = 0;
   std::string buffer_;
   std::size_t position_ = 0;
   bool sourceAtEnd_ = false;
@@ -71,7 +79,9 @@ class Files {
   virtual std::string ProgramFolder() = 0;
   // Whether a file (not a folder) of that path exists.
   virtual bool Exists(const std::string& ansiPath) = 0;
-  // Opens an existing file for reading; never creates one. Throws FileError.
+  // Opens an existing regular file for reading; never creates one, and never waits for a
+  // pipe's writer. Throws FileError: "Cannot open" with the reason "It is a folder." or "It
+  // is not a regular file." for a folder, a device, a pipe or a socket.
   virtual TextFile OpenForReading(const std::string& ansiPath) = 0;
   // Opens the file for appending (creating it when missing), writes the text followed by a
   // carriage return and a line feed, and closes it. False when any step failed.

@@ -33,7 +33,7 @@ class PieceSource final : public FileSource {
 };
 
 std::vector<std::string> LinesOf(const std::string& bytes, std::size_t pieceBytes) {
-  TextFile file(std::make_unique<PieceSource>(bytes, pieceBytes));
+  TextFile file(std::make_unique<PieceSource>(bytes, pieceBytes), "C:\\a.txt");
   std::vector<std::string> lines;
   while (!file.AtEnd()) lines.push_back(file.ReadLine());
   return lines;
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(LineEnds, TextFileSplitTest,
                          test_support::CaseName());
 
 TEST(TextFileTest, ReadLineAtTheEndGivesAnEmptyText) {
-  TextFile file(std::make_unique<PieceSource>("a", 10));
+  TextFile file(std::make_unique<PieceSource>("a", 10), "C:\\a.txt");
   EXPECT_EQ(file.ReadLine(), "a");
   EXPECT_TRUE(file.AtEnd());
   EXPECT_EQ(file.ReadLine(), "");

@@ -3,6 +3,7 @@
 // start in the same folder names the first and ends.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <memory>
@@ -65,8 +66,47 @@ INSTANTIATE_TEST_SUITE_P(
                       UnusableCase{"Utf16WithoutMark",
                                    Utf16Le("[Merrow Zev flying boat]\r\nDEBUG=1\r\n"),
                                    "\" is saved as Unicode: save it as ANSI"},
-                      UnusableCase{"NoHeader", std::string("DEBUG=1\r\n"), "header line"}),
+                      UnusableCase{"NoHeader", std::string("DEBUG=1\r\n"), "header line"},
+                      UnusableCase{"LineLongerThanTheLimit",
+                                   "[Merrow Zev flying boat]\r\n" + std::string(65537, 'x'),
+                                   "\": Line 2 is longer than 65536 bytes."}),
     test_support::CaseName());
+
+struct NoFileCase {
+  const char* name;
+  bool namedPipe;  // otherwise a link to an endless device
+};
+
+class SettingsNoFileE2eTest : public ::testing::TestWithParam<NoFileCase> {
+ protected:
+  const Target& target = Target::FromEnvironment();
+  StagedCompanion stage{target};
+  TempDir simDir;
+};
+
+// A named pipe would hold the start until a writer came, /dev/zero would fill the memory.
+TEST_P(SettingsNoFileE2eTest, IsRefusedAtOnce) {
+  const std::string settings = stage.File("MerrowZevFT.ini");
+  std::filesystem::remove(settings);
+  if (GetParam().namedPipe) {
+    ASSERT_EQ(mkfifo(settings.c_str(), 0600), 0);
+  } else {
+    std::filesystem::create_symlink("/dev/zero", settings);
+  }
+  const Finished run = RunProgram(target, stage.ProgramPath(), {}, simDir.path());
+  EXPECT_EQ(run.exitCode, 1) << run.errorOutput;
+  const std::vector<std::string> log = stage.LogLines();
+  ASSERT_EQ(log.size(), 1u) << run.errorOutput;
+  EXPECT_TRUE(log[0].starts_with("Cannot read the settings file \"")) << log[0];
+  EXPECT_TRUE(log[0].ends_with("MerrowZevFT.ini\": It is not a regular file.")) << log[0];
+  EXPECT_NE(ErrorLines(run).find("MerrowZevFT: " + log[0] + "\n"), std::string::npos)
+      << run.errorOutput;
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, SettingsNoFileE2eTest,
+                         ::testing::Values(NoFileCase{"NamedPipe", true},
+                                           NoFileCase{"LinkToAnEndlessDevice", false}),
+                         test_support::CaseName());
 
 TEST(SecondStartE2eTest, NamesTheFirstAndEndsWhileTheFirstRunsOn) {
   const Target& target = Target::FromEnvironment();

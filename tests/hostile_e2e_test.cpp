@@ -17,6 +17,17 @@ namespace {
 
 constexpr const char* kBadData = "IPC request contains bad data";
 
+// A script line of any length costs fsim no more than the limit; the script goes on.
+TEST(HostileScriptE2eTest, ALineLongerThanTheLimitIsAnsweredAsAnErrorNamingIt) {
+  const Target& target = Target::FromEnvironment();
+  TempDir simDir;
+  Fsim fsim(target, simDir.path());
+  ASSERT_EQ(fsim.Run("serve FS98MAIN"), "{\"serve\": \"FS98MAIN\", \"ok\": true}");
+  EXPECT_EQ(fsim.Run("poke 0x5000 u32 " + std::string(3 << 20, '7')),
+            "{\"error\": \"line 2 is longer than 65536 bytes\"}");
+  EXPECT_EQ(fsim.Answer("peek 0x5000 u32").value("value", -1), 0);
+}
+
 TEST(HostileClientE2eTest, AGoodClientIsServedRightBesideAHostileOneAndFsimLives) {
   const Target& target = Target::FromEnvironment();
   if (target.windows) GTEST_SKIP() << "the hostile client shrinks POSIX shared memory";

@@ -99,8 +99,10 @@ TextFile FakeFiles::OpenForReading(const std::string& ansiPath) {
   if (file == nullptr) throw FileError("Cannot open", ansiPath, "The file does not exist.");
   if (file->openFailure) throw FileError("Cannot open", ansiPath, *file->openFailure);
   ++opens_;
-  return TextFile(std::make_unique<FakeFileSource>(
-      ansiPath, file->content, file->readFailsAfterBytes, file->readFailure, openFiles_));
+  return TextFile(
+      std::make_unique<FakeFileSource>(ansiPath, file->content, file->readFailsAfterBytes,
+                                       file->readFailure, openFiles_),
+      ansiPath);
 }
 
 bool FakeFiles::AppendLine(const std::string& ansiPath, std::string_view text) {

@@ -20,11 +20,19 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The signal handler only notes the signal and wakes the loop through its pipe.
+// The signal handler only notes the signal and wakes the loop through its pipe. Before the
+// loop runs there is no window to close: the program may still be reading its settings, so
+// the signal ends it at once.
 volatile std::sig_atomic_t gCloseSignalled = 0;
+volatile std::sig_atomic_t gLoopRunning = 0;
 volatile int gWakeDescriptor = -1;
 
-extern "C" void OnCloseSignal(int) {
+extern "C" void OnCloseSignal(int signalNumber) {
+  if (gLoopRunning == 0) {
+    std::signal(signalNumber, SIG_DFL);
+    std::raise(signalNumber);
+    return;
+  }
   gCloseSignalled = 1;
   const int descriptor = gWakeDescriptor;
   if (descriptor >= 0) {
@@ -40,6 +48,7 @@ class PosixEventLoop final : public EventLoop {
       throw std::runtime_error("Cannot create the event loop's pipe");
     }
     gCloseSignalled = 0;
+    gLoopRunning = 0;
     gWakeDescriptor = wakePipe_[1];
     struct sigaction action {};
     action.sa_handler = OnCloseSignal;
@@ -78,6 +87,7 @@ class PosixEventLoop final : public EventLoop {
   void Run(Callback onClosed) override {
     onClosed_ = std::move(onClosed);
     running_ = true;
+    gLoopRunning = 1;
     while (!closeHandled_) {
       TakeSignals();
       HandleClose();

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -97,6 +98,18 @@ TEST_P(PosixEventLoopSignalTest, SignalInsideAYieldUnloadsThereAndEndsRunAfterTh
   });
   loop->Run([&] { events.push_back("closed"); });
   EXPECT_EQ(events, (std::vector<std::string>{"tick", "closed", "tick goes on"}));
+}
+
+// The program may be reading its settings from a slow disk: nothing is there to close yet.
+TEST_P(PosixEventLoopSignalTest, SignalBeforeRunEndsTheProgramAtOnce) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const auto loop = MakeSystemEventLoop("test");
+        std::raise(GetParam().signal);
+        std::_Exit(0);
+      },
+      testing::KilledBySignal(GetParam().signal), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, PosixEventLoopSignalTest,

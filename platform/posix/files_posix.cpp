@@ -75,13 +75,22 @@ class PosixFiles final : public Files {
   }
 
   TextFile OpenForReading(const std::string& ansiPath) override {
-    const int descriptor = open(posix::ResolveAnsiPath(ansiPath).c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: opening a named pipe would wait for a writer before the check below.
+    const int descriptor = open(posix::ResolveAnsiPath(ansiPath).c_str(),
+                                O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (descriptor < 0) throw FileError("Cannot open", ansiPath, ErrnoText(errno));
     auto source = std::make_unique<PosixFileSource>(descriptor, ansiPath);
     struct stat status {};
     if (fstat(descriptor, &status) != 0) throw FileError("Cannot open", ansiPath, ErrnoText(errno));
     if (S_ISDIR(status.st_mode)) throw FileError("Cannot open", ansiPath, "It is a folder.");
-    return TextFile(std::move(source));
+    if (!S_ISREG(status.st_mode)) {
+      throw FileError("Cannot open", ansiPath, "It is not a regular file.");
+    }
+    const int flags = fcntl(descriptor, F_GETFL);
+    if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+      throw FileError("Cannot open", ansiPath, ErrnoText(errno));
+    }
+    return TextFile(std::move(source), ansiPath);
   }
 
   bool AppendLine(const std::string& ansiPath, std::string_view text) override {

@@ -82,7 +82,13 @@ class Win32Files final : public Files {
     if (file == INVALID_HANDLE_VALUE) {
       throw FileError("Cannot open", ansiPath, SystemErrorText(GetLastError()));
     }
-    return TextFile(std::make_unique<Win32FileSource>(file, ansiPath));
+    auto source = std::make_unique<Win32FileSource>(file, ansiPath);
+    // A device ("CON", "NUL", "COM1" under any extension) or a pipe opens as well, and
+    // would give no end or wait for a writer.
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+      throw FileError("Cannot open", ansiPath, "It is not a regular file.");
+    }
+    return TextFile(std::move(source), ansiPath);
   }
 
   bool AppendLine(const std::string& ansiPath, std::string_view text) override {

@@ -45,7 +45,11 @@ INSTANTIATE_TEST_SUITE_P(
                     AddressCase{"port too large", "127.0.0.1:65536", nullptr, 0},
                     AddressCase{"octet too large", "127.0.0.256:80", nullptr, 0},
                     AddressCase{"too few octets", "127.0.1:80", nullptr, 0},
-                    AddressCase{"signed port", "127.0.0.1:-1", nullptr, 0}),
+                    AddressCase{"signed port", "127.0.0.1:-1", nullptr, 0},
+                    AddressCase{"octal-looking octet", "127.010.0.1:0", nullptr, 0},
+                    AddressCase{"zero-padded octet", "127.0.0.01:80", nullptr, 0},
+                    AddressCase{"zero-padded port", "127.0.0.1:080", nullptr, 0},
+                    AddressCase{"zero octets", "127.0.0.0:80", "127.0.0.0", 80}),
     test_support::CaseName());
 
 }  // namespace

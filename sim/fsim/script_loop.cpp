@@ -3,6 +3,8 @@
 #include <chrono>
 #include <string>
 
+#include "sim/script/json.h"
+
 namespace merrow::sim {
 
 void RunScriptLoop(LineReader& reader, Script& script, std::mutex& fsimLock,
@@ -17,6 +19,13 @@ void RunScriptLoop(LineReader& reader, Script& script, std::mutex& fsimLock,
     const auto result = reader.Next(std::chrono::milliseconds(50), line);
     if (result == LineReader::Result::kEnd) break;
     if (result == LineReader::Result::kTimeout) continue;
+    if (result == LineReader::Result::kTooLong) {
+      // The line's bytes were never kept: the reader gave the error's text instead.
+      JsonWriter tooLong;
+      tooLong.BeginObject().Key("error").String(line).EndObject();
+      out << tooLong.text() << '\n' << std::flush;
+      continue;
+    }
     std::string answer;
     {
       std::unique_lock lock(fsimLock);

@@ -1,7 +1,10 @@
 #include "sim/panel/panel_commands.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <stdexcept>
+#include <string_view>
 
 #include "sim/panel/element_kinds.h"
 #include "sim/render/png.h"
@@ -16,6 +19,28 @@ constexpr std::int64_t kMostRepeats = 100000;
 bool IsInteger(const std::string& text) {
   try {
     ParseInteger(text, -kLargestCoordinate - 1, kLargestCoordinate);
+    return true;
+  } catch (const CommandError&) {
+    return false;
+  }
+}
+
+// Written as a whole number, whatever its size: "render FILE.png 40000" is a scale out of
+// range, not a file named "FILE.png 40000".
+bool LooksLikeInteger(std::string_view text) {
+  if (text.starts_with('-')) text.remove_prefix(1);
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    text.remove_prefix(2);
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+  }
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool IsDecimalNumber(const std::string& text) {
+  try {
+    ParseDouble(text);
     return true;
   } catch (const CommandError&) {
     return false;
@@ -171,8 +196,13 @@ void Keys(PanelHost& host, const Command& command, JsonWriter& json) {
 void Render(PanelHost& host, platform::Files& files, const Command& command, JsonWriter& json) {
   std::string path = WithoutLastWords(command.rest, 0);
   int scale = 1;
-  if (command.args.size() >= 2 && IsInteger(command.args.back())) {
-    scale = static_cast<int>(ParseInteger(command.args.back(), 1, render::kLargestScale));
+  const std::string& last = command.args.empty() ? path : command.args.back();
+  if (command.args.size() >= 2 && (LooksLikeInteger(last) || IsDecimalNumber(last))) {
+    if (!LooksLikeInteger(last)) {
+      throw CommandError("the scale \"" + last + "\" is not a whole number (1 to " +
+                         std::to_string(render::kLargestScale) + ")");
+    }
+    scale = static_cast<int>(ParseInteger(last, 1, render::kLargestScale));
     path = WithoutLastWords(path, 1);
   }
   if (path.empty()) throw CommandError("takes the path of the PNG file and an optional scale");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "sim/panel/fake_gauge.h"
@@ -166,11 +167,15 @@ TEST_F(PanelCommandsTest, RenderTakesAWholeNumberScale) {
   for (const int y : {3, 5}) {
     for (const int x : {0, 2}) EXPECT_EQ(canvas.At(x, y), (render::Pixel{128, 0, 0, 255}));
   }
-  for (const char* scale : {"0", "17", "-2"}) {
+  for (const char* scale : {"0", "17", "-2", "40000", "99999999999999999999", "0x20"}) {
     SCOPED_TRACE(scale);
     EXPECT_NE(script.RunLine("render " + path + " " + scale).find("out of range"),
               std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(path + " " + scale));
   }
+  EXPECT_NE(script.RunLine("render " + path + " 2.5").find("not a whole number"),
+            std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(path + " 2.5"));
 }
 
 }  // namespace

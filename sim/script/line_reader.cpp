@@ -3,15 +3,42 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <streambuf>
+#include <string>
 #include <thread>
 #include <utility>
 
 namespace merrow::sim {
 
+namespace {
+
+enum class LineRead { kLine, kTooLong, kEnd };
+
+// Keeps at most two bytes past the limit, enough to tell a line that fits with its carriage
+// return from one too long, so that a line of any length costs no more memory than that.
+LineRead ReadBoundedLine(std::streambuf& input, std::string& line) {
+  line.clear();
+  bool anyByte = false;
+  for (;;) {
+    const std::streambuf::int_type next = input.sbumpc();
+    if (next == std::streambuf::traits_type::eof() && !anyByte) return LineRead::kEnd;
+    if (next == std::streambuf::traits_type::eof() || next == '\n') break;
+    anyByte = true;
+    if (line.size() <= LineReader::kMostLineBytes + 1) {
+      line += std::streambuf::traits_type::to_char_type(next);
+    }
+  }
+  std::size_t length = line.size();
+  if (length > 0 && line.back() == '\r') --length;
+  return length > LineReader::kMostLineBytes ? LineRead::kTooLong : LineRead::kLine;
+}
+
+}  // namespace
+
 struct LineReader::Shared {
   std::mutex mutex;
   std::condition_variable lineReady;
-  std::deque<std::string> lines;
+  std::deque<std::pair<Result, std::string>> lines;
   bool ended = false;
   std::unique_ptr<std::istream> ownedInput;
 };
@@ -30,9 +57,19 @@ LineReader::~LineReader() = default;
 void LineReader::Start(std::istream& input) {
   std::thread([shared = shared_, &input] {
     std::string line;
-    while (std::getline(input, line)) {
+    std::size_t lineNumber = 0;
+    LineRead read = LineRead::kEnd;
+    while (input.rdbuf() != nullptr &&
+           (read = ReadBoundedLine(*input.rdbuf(), line)) != LineRead::kEnd) {
+      ++lineNumber;
       std::lock_guard lock(shared->mutex);
-      shared->lines.push_back(std::move(line));
+      if (read == LineRead::kTooLong) {
+        shared->lines.emplace_back(Result::kTooLong, "line " + std::to_string(lineNumber) +
+                                                         " is longer than " +
+                                                         std::to_string(kMostLineBytes) + " bytes");
+      } else {
+        shared->lines.emplace_back(Result::kLine, std::move(line));
+      }
       shared->lineReady.notify_one();
     }
     std::lock_guard lock(shared->mutex);
@@ -46,9 +83,10 @@ LineReader::Result LineReader::Next(std::chrono::milliseconds timeout, std::stri
   shared_->lineReady.wait_for(lock, timeout,
                               [this] { return !shared_->lines.empty() || shared_->ended; });
   if (!shared_->lines.empty()) {
-    line = std::move(shared_->lines.front());
+    const Result result = shared_->lines.front().first;
+    line = std::move(shared_->lines.front().second);
     shared_->lines.pop_front();
-    return Result::kLine;
+    return result;
   }
   return shared_->ended ? Result::kEnd : Result::kTimeout;
 }

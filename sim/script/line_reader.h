@@ -1,8 +1,10 @@
 #pragma once
 // Reads the script's lines on a thread of its own, so that fsim can wait for the next line
-// with a time-out and notice a stop request while its input is silent.
+// with a time-out and notice a stop request while its input is silent. A line holds at most
+// kMostLineBytes bytes besides its line end; a longer one is skipped up to its end.
 
 #include <chrono>
+#include <cstddef>
 #include <istream>
 #include <memory>
 #include <string>
@@ -11,7 +13,11 @@ namespace merrow::sim {
 
 class LineReader {
  public:
-  enum class Result { kLine, kTimeout, kEnd };
+  static constexpr std::size_t kMostLineBytes = 64 * 1024;
+
+  // kTooLong: the line was longer than kMostLineBytes and is skipped; line holds a text that
+  // names it by its number (from 1).
+  enum class Result { kLine, kTooLong, kTimeout, kEnd };
 
   // Reads the stream, which must outlive the reader's thread (std::cin does).
   explicit LineReader(std::istream& input);
