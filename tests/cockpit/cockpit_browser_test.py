@@ -44,12 +44,14 @@ class CockpitFsim:
                          options=options)
         self.process = self.fsim.process
         self.port = None
+        self.key = None
 
     def wait_address(self):
         address = self.fsim.cockpit_address(POLL_SECONDS)
-        found = re.fullmatch(r"http://127\.0\.0\.1:(\d+)/", address or "")
+        found = re.fullmatch(r"http://127\.0\.0\.1:(\d+)/\?key=([0-9a-f]{32})", address or "")
         assert found, address
         self.port = int(found.group(1))
+        self.key = found.group(2)
         return address
 
     def run(self, line):
@@ -58,9 +60,13 @@ class CockpitFsim:
     def state(self, module):
         return self.run("state " + module)["elements"]
 
-    def request(self, method, path, body=None):
+    def request(self, method, path, body=None, headers=None):
+        """The answer's status and body; the page's key sent unless headers say otherwise."""
         connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=POLL_SECONDS)
-        headers = {"Content-Type": "application/x-www-form-urlencoded"} if body else {}
+        headers = {"X-Cockpit-Key": self.key, **(headers or {})}
+        if body:
+            headers.setdefault("Content-Type", "application/x-www-form-urlencoded")
+        headers = {name: value for name, value in headers.items() if value is not None}
         try:
             connection.request(method, path, body, headers)
             response = connection.getresponse()
@@ -76,7 +82,7 @@ class CockpitFsim:
 def open_sound(fsim):
     """fsim's GET /sound, open: the response and its connection."""
     connection = http.client.HTTPConnection("127.0.0.1", fsim.port, timeout=POLL_SECONDS)
-    connection.request("GET", "/sound")
+    connection.request("GET", "/sound", headers={"X-Cockpit-Key": fsim.key})
     response = connection.getresponse()
     assert response.status == 200, response.status
     return response, connection
@@ -120,7 +126,7 @@ class RefusalTest(unittest.TestCase):
                          "/cockpit.js/..", "/api/nothing"):
                 status, _ = fsim.request("GET", path)
                 self.assertEqual(status, 404, path)
-            self.assertEqual(fsim.request("GET", "/")[0], 200)
+            self.assertEqual(fsim.request("GET", "/?key=" + fsim.key)[0], 200)
             before = fsim.state("kwo_smokelamp"), fsim.run("var 0x0f")
             for path, body in (
                     ("/api/mouse", "action=click&module=kwo_smokelamp&x=1%0Aquit&y=2"),
@@ -175,7 +181,9 @@ class BrowserTest(unittest.TestCase):
         from selenium import webdriver
         from selenium.webdriver.chrome.service import Service
         options = webdriver.ChromeOptions()
-        for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1400,900",
+        if os.geteuid() == 0:
+            options.add_argument("--no-sandbox")
+        for argument in ("--headless=new", "--disable-gpu", "--window-size=1400,900",
                          "--force-device-scale-factor=1", "--disable-dev-shm-usage",
                          "--autoplay-policy=no-user-gesture-required"):
             options.add_argument(argument)
