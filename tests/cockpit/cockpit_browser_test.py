@@ -365,6 +365,37 @@ class GuardTest(unittest.TestCase):
         self.assertGreater(answer["dropped"], 0)
 
 
+class LinkTest(unittest.TestCase):
+    def test_the_link_is_served_during_a_connection_flood(self):
+        import resource
+        # This test's own connections must not be what runs out.
+        soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+        resource.setrlimit(resource.RLIMIT_NOFILE, (max(soft, min(hard, 4096)), hard))
+        self.addCleanup(resource.setrlimit, resource.RLIMIT_NOFILE, (soft, hard))
+        fsim = CockpitFsim("--http", "127.0.0.1:0")
+        self.addCleanup(fsim.stop)
+        resource.prlimit(fsim.process.pid, resource.RLIMIT_NOFILE, (1024, 1024))
+        fsim.wait_address()
+        self.assertTrue(fsim.run("serve FS98MAIN")["ok"])
+        flood = []
+        self.addCleanup(lambda: [client.close() for client in flood])
+        for _ in range(1100):
+            try:
+                flood.append(connect(fsim))
+            except OSError:
+                break
+        self.assertEqual(len(flood), 1100)
+        probe = lambda *args: subprocess.run(
+            TARGET.command(TARGET.program("linkprobe"), args), capture_output=True,
+            env=TARGET.environment(fsim.sim_dir), timeout=60)
+        for value in range(1000, 1010):
+            written = probe("write", "0x5000", "u32", str(value))
+            self.assertEqual(written.returncode, 0, written.stdout + written.stderr)
+            read = probe("read", "0x5000", "u32")
+            self.assertEqual(read.stdout, b"0x%08X\n" % value, read.stderr)
+        self.assertEqual(fsim.request("GET", "/api/panel")[0], 200)
+
+
 class EndTest(unittest.TestCase):
     def test_fsim_ends_on_sigterm_whatever_its_clients_do(self):
         fsim = CockpitFsim("--http", "127.0.0.1:0")
