@@ -4,10 +4,10 @@
 
 #include <atomic>
 #include <chrono>
-#include <optional>
-#include <string_view>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/cp1252_utf8.h"
 #include "sim/cockpit/connection_server.h"
@@ -206,7 +206,8 @@ struct CockpitServer::Impl {
       *keysSent = keyEventCount;
     }
     response.set_chunked_content_provider(
-        "text/event-stream", [this, sent, keysSent](std::size_t, httplib::DataSink& sink) {
+        "text/event-stream",
+        [this, sent, keysSent](std::size_t, httplib::DataSink& sink) {
           std::unique_lock lock(eventsMutex);
           frameMoved.wait_for(lock, kEventWait, [&] { return stopping || frame != *sent; });
           if (stopping) return false;
@@ -404,9 +405,8 @@ CockpitServer::~CockpitServer() {
 std::uint16_t CockpitServer::Start(const LoopbackAddress& address) {
   const std::uint16_t port = impl_->server.Bind(address.host, address.port);
   const bool ipv6 = address.host.find(':') != std::string::npos;
-  impl_->guard.emplace((ipv6 ? "[" + address.host + "]" : address.host) + ":" +
-                           std::to_string(port),
-                       impl_->secret);
+  impl_->guard.emplace(
+      (ipv6 ? "[" + address.host + "]" : address.host) + ":" + std::to_string(port), impl_->secret);
   impl_->thread = std::thread([this] { impl_->server.Serve(); });
   return port;
 }

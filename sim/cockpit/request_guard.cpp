@@ -13,11 +13,13 @@ std::optional<std::string> RequestGuard::Refusal(const GuardedRequest& request) 
   if (request.host != std::string_view(authority_)) {
     return "this server answers only as " + authority_;
   }
-  if (request.origin && *request.origin != origin_) return "requests from other origins are refused";
+  if (request.origin && *request.origin != origin_)
+    return "requests from other origins are refused";
   const PageFile* file = FindPageFile(request.path);
   const bool page = file != nullptr && file->path == "/index.html";
   if (file != nullptr && !page) return std::nullopt;
-  const std::optional<std::string_view>& given = page ? request.secretInAddress : request.secretHeader;
+  const std::optional<std::string_view>& given =
+      page ? request.secretInAddress : request.secretHeader;
   if (!given || !EqualInConstantTime(*given, secret_)) {
     return page ? "open the page at the address fsim printed" : "the request lacks the page's key";
   }

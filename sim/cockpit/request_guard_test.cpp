@@ -32,28 +32,55 @@ TEST_P(RequestGuardTest, AnswersOnlyThePagesOwnRequests) {
 INSTANTIATE_TEST_SUITE_P(
     Requests, RequestGuardTest,
     testing::Values(
-        GuardCase{"ReadWithTheKey", {"/api/panel", kHost, std::nullopt, kSecret, std::nullopt}, true},
+        GuardCase{
+            "ReadWithTheKey", {"/api/panel", kHost, std::nullopt, kSecret, std::nullopt}, true},
         GuardCase{"ChangeFromThePage", {"/api/fail", kHost, kOrigin, kSecret, std::nullopt}, true},
-        GuardCase{"PageWithTheKeyInItsAddress", {"/", kHost, std::nullopt, std::nullopt, kSecret}, true},
-        GuardCase{"PagesScriptWithoutKey", {"/cockpit.js", kHost, std::nullopt, std::nullopt, std::nullopt}, true},
-        GuardCase{"PageWithoutKey", {"/index.html", kHost, std::nullopt, std::nullopt, std::nullopt}, false},
-        GuardCase{"PageWithTheKeyInAHeaderOnly", {"/", kHost, std::nullopt, kSecret, std::nullopt}, false},
-        GuardCase{"ReadWithTheKeyInTheAddressOnly", {"/api/panel", kHost, std::nullopt, std::nullopt, kSecret}, false},
-        GuardCase{"ReboundHost", {"/api/panel", "evil.example:8080", std::nullopt, kSecret, std::nullopt}, false},
-        GuardCase{"OtherPort", {"/api/panel", "127.0.0.1:8081", std::nullopt, kSecret, std::nullopt}, false},
-        GuardCase{"NoHost", {"/cockpit.js", std::nullopt, std::nullopt, kSecret, std::nullopt}, false},
-        GuardCase{"OtherOrigin", {"/api/fail", kHost, "http://127.0.0.1:9000", kSecret, std::nullopt}, false},
+        GuardCase{
+            "PageWithTheKeyInItsAddress", {"/", kHost, std::nullopt, std::nullopt, kSecret}, true},
+        GuardCase{"PagesScriptWithoutKey",
+                  {"/cockpit.js", kHost, std::nullopt, std::nullopt, std::nullopt},
+                  true},
+        GuardCase{"PageWithoutKey",
+                  {"/index.html", kHost, std::nullopt, std::nullopt, std::nullopt},
+                  false},
+        GuardCase{"PageWithTheKeyInAHeaderOnly",
+                  {"/", kHost, std::nullopt, kSecret, std::nullopt},
+                  false},
+        GuardCase{"ReadWithTheKeyInTheAddressOnly",
+                  {"/api/panel", kHost, std::nullopt, std::nullopt, kSecret},
+                  false},
+        GuardCase{"ReboundHost",
+                  {"/api/panel", "evil.example:8080", std::nullopt, kSecret, std::nullopt},
+                  false},
+        GuardCase{"OtherPort",
+                  {"/api/panel", "127.0.0.1:8081", std::nullopt, kSecret, std::nullopt},
+                  false},
+        GuardCase{
+            "NoHost", {"/cockpit.js", std::nullopt, std::nullopt, kSecret, std::nullopt}, false},
+        GuardCase{"OtherOrigin",
+                  {"/api/fail", kHost, "http://127.0.0.1:9000", kSecret, std::nullopt},
+                  false},
         GuardCase{"FilePage", {"/api/fail", kHost, "null", kSecret, std::nullopt}, false},
         GuardCase{"NoKey", {"/events", kHost, kOrigin, std::nullopt, std::nullopt}, false},
-        GuardCase{"WrongKey", {"/sound", kHost, std::nullopt, "0123456789abcdef0123456789abcdee", std::nullopt}, false},
-        GuardCase{"KeyPrefix", {"/frame.png", kHost, std::nullopt, "0123456789abcdef", std::nullopt}, false},
-        GuardCase{"KeyLonger", {"/api/var", kHost, std::nullopt, "0123456789abcdef0123456789abcdef0", std::nullopt}, false},
+        GuardCase{"WrongKey",
+                  {"/sound", kHost, std::nullopt, "0123456789abcdef0123456789abcdee", std::nullopt},
+                  false},
+        GuardCase{"KeyPrefix",
+                  {"/frame.png", kHost, std::nullopt, "0123456789abcdef", std::nullopt},
+                  false},
+        GuardCase{
+            "KeyLonger",
+            {"/api/var", kHost, std::nullopt, "0123456789abcdef0123456789abcdef0", std::nullopt},
+            false},
         GuardCase{"EmptyKey", {"/api/var", kHost, std::nullopt, "", std::nullopt}, false},
-        GuardCase{"UnknownPathWithoutKey", {"/api/nothing", kHost, std::nullopt, std::nullopt, std::nullopt}, false}),
+        GuardCase{"UnknownPathWithoutKey",
+                  {"/api/nothing", kHost, std::nullopt, std::nullopt, std::nullopt},
+                  false}),
     test_support::CaseName());
 
 TEST(RequestGuardTest, ThePageAddressCarriesTheKey) {
-  EXPECT_EQ(RequestGuard("[::1]:80", kSecret).PageAddress(), std::string("http://[::1]:80/?key=") + kSecret);
+  EXPECT_EQ(RequestGuard("[::1]:80", kSecret).PageAddress(),
+            std::string("http://[::1]:80/?key=") + kSecret);
 }
 
 TEST(RequestGuardTest, SecretsAre128BitsOfTheirSource) {

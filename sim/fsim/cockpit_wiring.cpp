@@ -33,8 +33,7 @@ class ServedCockpitPage : public CockpitPage {
  public:
   ServedCockpitPage(const FsimOptions& options, Script& script, panel::PanelHost& panel,
                     SimState& state, std::mutex& fsimLock)
-      : panel_(panel),
-        server_(script, panel, state, fsimLock, options.httpReadOnly, RunSecret()) {
+      : panel_(panel), server_(script, panel, state, fsimLock, options.httpReadOnly, RunSecret()) {
     if (options.httpTapePath) server_.FollowTape(*options.httpTapePath);
     // The page shows the latest key events; a script that never asks for `keys` would keep
     // every one of a flood of holds.
@@ -47,9 +46,9 @@ class ServedCockpitPage : public CockpitPage {
       std::cerr << "fsim: cockpit at " << server_.PageAddress() << '\n' << std::flush;
     } catch (const std::runtime_error& error) {
       // The page shows the latest key events; a script that never asks for `keys` would keep
-    // every one of a flood of holds.
-    panel_.keyEvents().KeepAtMost(kKeptKeyEvents);
-    panel_.keyEvents().SetObserver(nullptr);
+      // every one of a flood of holds.
+      panel_.keyEvents().KeepAtMost(kKeptKeyEvents);
+      panel_.keyEvents().SetObserver(nullptr);
       throw StartError(std::string("--http: ") + error.what());
     }
   }

@@ -82,9 +82,9 @@ void PanelVariables::SetNumber(std::uint32_t token, double value) {
   }
   if (info == nullptr && held_.find(token) == held_.end()) {
     if (unknownHeld_ >= kMostUnknownTokens) {
-      throw std::invalid_argument(fmt::format(
-          "token {} has no known meaning, and {} such tokens already hold values",
-          TokenText(token), kMostUnknownTokens));
+      throw std::invalid_argument(
+          fmt::format("token {} has no known meaning, and {} such tokens already hold values",
+                      TokenText(token), kMostUnknownTokens));
     }
     ++unknownHeld_;
   }
