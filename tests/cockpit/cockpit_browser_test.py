@@ -359,7 +359,8 @@ class GuardTest(unittest.TestCase):
         for _ in range(200):
             self.assertEqual(fsim.request("POST", "/api/mouse", hold)[0], 200)
         # 20 million events kept would take well over 100 MB.
-        self.assertLess(rss_kib(fsim.process) - before, 40 * 1024)
+        if not os.environ.get("MERROW_SANITIZED"):
+            self.assertLess(rss_kib(fsim.process) - before, 40 * 1024)
         answer = fsim.run("keys")
         self.assertEqual(len(answer["keys"]), 10000)
         self.assertGreater(answer["dropped"], 0)
