@@ -2,13 +2,18 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/cp1252_utf8.h"
+#include "sim/cockpit/connection_server.h"
 #include "sim/cockpit/page_files.h"
 #include "sim/cockpit/page_request.h"
+#include "sim/cockpit/request_guard.h"
 #include "sim/cockpit/sound_stream.h"
 #include "sim/cockpit/tape_follower.h"
 #include "sim/model/panel_variables.h"
@@ -23,6 +28,10 @@ constexpr std::uint32_t kMessageOffset = 0x3380;
 constexpr std::uint32_t kMessageBytes = 128;
 constexpr std::size_t kKeptKeyEvents = 256;
 constexpr std::int32_t kFailureKeys[] = {1, 5, 9, 10};
+// The page's largest request is a form of a few short fields.
+constexpr std::size_t kMaxBodyBytes = 4096;
+// Two streams for each page the pilot has open, a few pages at most.
+constexpr int kMaxStreams = 8;
 constexpr auto kEventWait = std::chrono::milliseconds(500);
 constexpr int kSoundWaitMs = 500;
 // Two seconds of panel cycles: a page that falls further behind skips ahead.
@@ -51,6 +60,12 @@ void AnswerError(httplib::Response& response, int status, const std::string& tex
   AnswerJson(response, status, json.text());
 }
 
+std::optional<std::string_view> HeaderOf(const httplib::Request& request, const char* name) {
+  const auto found = request.headers.find(name);
+  if (found == request.headers.end()) return std::nullopt;
+  return std::string_view(found->second);
+}
+
 RequestFields FieldsOf(const httplib::Request& request) {
   RequestFields fields;
   for (const auto& [name, value] : request.params) {
@@ -69,9 +84,12 @@ struct CockpitServer::Impl {
   SimState& state;
   std::mutex& fsimLock;
   const bool readOnly;
+  const std::string secret;
 
-  httplib::Server server;
+  ConnectionServer server{ConnectionLimits{}};
   std::thread thread;
+  std::optional<RequestGuard> guard;  // set once bound, before serving
+  std::atomic<int> openStreams{0};
 
   std::mutex eventsMutex;  // guards what follows; taken after fsimLock, never before it
   std::condition_variable frameMoved;
@@ -86,8 +104,8 @@ struct CockpitServer::Impl {
   SoundRing soundRing{kKeptSoundChunks};
   std::unique_ptr<TapeFollower> tape;  // under fsimLock
 
-  Impl(Script& s, panel::PanelHost& h, SimState& st, std::mutex& lock, bool ro)
-      : script(s), host(h), state(st), fsimLock(lock), readOnly(ro) {}
+  Impl(Script& s, panel::PanelHost& h, SimState& st, std::mutex& lock, bool ro, std::string key)
+      : script(s), host(h), state(st), fsimLock(lock), readOnly(ro), secret(std::move(key)) {}
 
   std::string MessageText() const {
     const std::vector<std::uint8_t> bytes = state.Read(kMessageOffset, kMessageBytes);
@@ -156,6 +174,9 @@ struct CockpitServer::Impl {
       return;
     }
     try {
+      if (request.target.find('?') != std::string::npos) {
+        throw RequestError("a change takes its fields from its body only");
+      }
       const RequestFields fields = FieldsOf(request);
       const std::lock_guard lock(fsimLock);
       const ScriptAnswer answer = script.Run(lineOf(*this, fields));
@@ -165,7 +186,18 @@ struct CockpitServer::Impl {
     }
   }
 
+  // A stream's place, given back when its answer ends; false when all are taken.
+  bool TakeStream(httplib::Response& response) {
+    if (++openStreams > kMaxStreams) {
+      --openStreams;
+      AnswerError(response, 503, "too many open streams");
+      return false;
+    }
+    return true;
+  }
+
   void ServeEvents(httplib::Response& response) {
+    if (!TakeStream(response)) return;
     response.set_header("Cache-Control", "no-store");
     auto sent = std::make_shared<std::uint64_t>(UINT64_MAX);
     auto keysSent = std::make_shared<std::uint64_t>(0);
@@ -174,7 +206,8 @@ struct CockpitServer::Impl {
       *keysSent = keyEventCount;
     }
     response.set_chunked_content_provider(
-        "text/event-stream", [this, sent, keysSent](std::size_t, httplib::DataSink& sink) {
+        "text/event-stream",
+        [this, sent, keysSent](std::size_t, httplib::DataSink& sink) {
           std::unique_lock lock(eventsMutex);
           frameMoved.wait_for(lock, kEventWait, [&] { return stopping || frame != *sent; });
           if (stopping) return false;
@@ -197,10 +230,12 @@ struct CockpitServer::Impl {
           json.Key("message").String(MessageText()).EndObject();
           const std::string message = "data: " + json.text() + "\n\n";
           return sink.write(message.data(), message.size());
-        });
+        },
+        [this](bool) { --openStreams; });
   }
 
   void ServeSound(httplib::Response& response) {
+    if (!TakeStream(response)) return;
     response.set_header("Cache-Control", "no-store");
     soundRing.Listen(1);
     auto from = std::make_shared<std::uint32_t>(soundRing.NextNumber());
@@ -211,7 +246,10 @@ struct CockpitServer::Impl {
           if (!soundRing.TakeFrom(*from, kSoundWaitMs, bytes)) return false;
           return bytes.empty() || sink.write(bytes.data(), bytes.size());
         },
-        [this](bool) { soundRing.Listen(-1); });
+        [this](bool) {
+          soundRing.Listen(-1);
+          --openStreams;
+        });
   }
 
   void ServeFrame(httplib::Response& response) {
@@ -259,14 +297,46 @@ struct CockpitServer::Impl {
     }
   }
 
-  // Everything that is not an endpoint is one of the page's own files or nothing.
-  static void ServePageFile(const httplib::Request& request, httplib::Response& response) {
+  // Everything that is not an endpoint is one of the page's own files or nothing. The page
+  // itself carries the run's secret for its script to send.
+  void ServePageFile(const httplib::Request& request, httplib::Response& response) const {
     const PageFile* file = FindPageFile(request.path);
     if (file == nullptr) {
       AnswerError(response, 404, "no such page file: " + request.path);
       return;
     }
-    response.set_content(std::string(file->bytes), std::string(file->contentType));
+    std::string bytes(file->bytes);
+    if (file->path == "/index.html") {
+      static constexpr std::string_view kKeyMeta = "<meta name=\"cockpit-key\" content=\"";
+      const std::size_t at = bytes.find(kKeyMeta);
+      if (at == std::string::npos) throw std::logic_error("the page has no place for its key");
+      bytes.insert(at + kKeyMeta.size(), secret);
+      response.set_header("Cache-Control", "no-store");
+    }
+    response.set_content(std::move(bytes), std::string(file->contentType));
+  }
+
+  // Where every request enters: nothing is answered that the guard refuses.
+  httplib::Server::HandlerResponse Admit(const httplib::Request& request,
+                                         httplib::Response& response) const {
+    response.set_header("Referrer-Policy", "no-referrer");
+    response.set_header("X-Content-Type-Options", "nosniff");
+    std::optional<std::string_view> inAddress;
+    const auto key = request.params.find(kSecretField);
+    if (key != request.params.end()) inAddress = key->second;
+    const std::optional<std::string> refusal =
+        guard->Refusal({request.path, HeaderOf(request, "Host"), HeaderOf(request, "Origin"),
+                        HeaderOf(request, kSecretHeader), inAddress});
+    if (refusal) {
+      AnswerError(response, 403, *refusal);
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    // Refused before it is read, however long it says it is.
+    if (request.get_header_value<std::uint64_t>("Content-Length") > kMaxBodyBytes) {
+      AnswerError(response, 413, "the request's body is larger than any the page sends");
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    return httplib::Server::HandlerResponse::Unhandled;
   }
 
   static void AnswerFailure(httplib::Response& response, const std::exception_ptr& failure) {
@@ -279,10 +349,12 @@ struct CockpitServer::Impl {
     }
   }
 
-  // Where every request enters.
   void Route() {
     using Request = httplib::Request;
     using Response = httplib::Response;
+    server.set_payload_max_length(kMaxBodyBytes);
+    server.set_pre_routing_handler(
+        [this](const Request& request, Response& response) { return Admit(request, response); });
     server.Get("/events", [this](const Request&, Response& response) { ServeEvents(response); });
     server.Get("/sound", [this](const Request&, Response& response) { ServeSound(response); });
     server.Get("/frame.png", [this](const Request&, Response& response) { ServeFrame(response); });
@@ -303,7 +375,9 @@ struct CockpitServer::Impl {
       ServeChange(request, response,
                   [](Impl&, const RequestFields& fields) { return FailLine(fields); });
     });
-    server.Get(".*", ServePageFile);
+    server.Get(".*", [this](const Request& request, Response& response) {
+      ServePageFile(request, response);
+    });
     server.set_exception_handler(
         [](const Request&, Response& response, std::exception_ptr failure) {
           AnswerFailure(response, failure);
@@ -312,8 +386,8 @@ struct CockpitServer::Impl {
 };
 
 CockpitServer::CockpitServer(Script& script, panel::PanelHost& host, SimState& state,
-                             std::mutex& fsimLock, bool readOnly)
-    : impl_(std::make_unique<Impl>(script, host, state, fsimLock, readOnly)) {
+                             std::mutex& fsimLock, bool readOnly, std::string secret)
+    : impl_(std::make_unique<Impl>(script, host, state, fsimLock, readOnly, std::move(secret))) {
   impl_->Route();
 }
 
@@ -324,21 +398,21 @@ CockpitServer::~CockpitServer() {
   }
   impl_->frameMoved.notify_all();
   impl_->soundRing.Stop();
-  impl_->server.stop();
+  impl_->server.Stop();
   if (impl_->thread.joinable()) impl_->thread.join();
 }
 
 std::uint16_t CockpitServer::Start(const LoopbackAddress& address) {
-  const int port =
-      address.port == 0
-          ? impl_->server.bind_to_any_port(address.host)
-          : (impl_->server.bind_to_port(address.host, address.port) ? address.port : -1);
-  if (port <= 0) {
-    throw std::runtime_error("cannot listen on " + address.host + " port " +
-                             std::to_string(address.port));
-  }
-  impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });
-  return static_cast<std::uint16_t>(port);
+  const std::uint16_t port = impl_->server.Bind(address.host, address.port);
+  const bool ipv6 = address.host.find(':') != std::string::npos;
+  impl_->guard.emplace(
+      (ipv6 ? "[" + address.host + "]" : address.host) + ":" + std::to_string(port), impl_->secret);
+  impl_->thread = std::thread([this] { impl_->server.Serve(); });
+  return port;
+}
+
+std::string CockpitServer::PageAddress() const {
+  return impl_->guard->PageAddress();
 }
 
 void CockpitServer::FollowTape(const std::string& path) {

@@ -8,11 +8,15 @@
 //   GET  /api/cursor   module, x, y: the cursor the module shows there
 //   GET  /sound        the sound from the moment asked on, as it is mixed: chunks of samples
 //                      (see sound_stream.h), each cycle's panel mix and the followed tape's news
-//   POST /api/mouse, /api/var, /api/fail: the script's click/drag/hold, var and fail
-// Every request that reads or changes the panel runs under the lock the script's loop holds
-// while it runs a line or an update cycle, so script and page see one fsim. A change the page
-// makes is the script line it stands for; its answer is that line's answer (400 for an error
-// answer or a malformed request, 403 for any change when the page is read-only).
+//   POST /api/mouse, /api/var, /api/fail: the script's click/drag/hold, var and fail, their
+//                      fields in a form body (never in the address)
+// Only requests that name the bound address as their Host and carry the run's secret are
+// answered (see request_guard.h); bodies, streams, connections and the time a request may
+// take to arrive are bounded (see connection_server.h). Every request that reads or changes
+// the panel runs under the lock the script's loop holds while it runs a line or an update
+// cycle, so script and page see one fsim. A change the page makes is the script line it
+// stands for; its answer is that line's answer (400 for an error answer or a malformed
+// request, 403 for any change when the page is read-only or a request the guard refuses).
 
 #include <condition_variable>
 #include <cstdint>
@@ -33,9 +37,10 @@ namespace merrow::sim::cockpit {
 
 class CockpitServer {
  public:
-  // fsimLock is the lock of the script's loop; the server takes it for each request.
+  // fsimLock is the lock of the script's loop; the server takes it for each request. secret:
+  // the run's, which every request but those for the page's script and style must carry.
   CockpitServer(Script& script, panel::PanelHost& host, SimState& state, std::mutex& fsimLock,
-                bool readOnly);
+                bool readOnly, std::string secret);
   ~CockpitServer();  // stops serving
   CockpitServer(const CockpitServer&) = delete;
   CockpitServer& operator=(const CockpitServer&) = delete;
@@ -43,6 +48,8 @@ class CockpitServer {
   // Binds the address and serves from threads of its own; returns the port bound. Throws
   // std::runtime_error when the address cannot be bound.
   std::uint16_t Start(const LoopbackAddress& address);
+  // After Start: the address that opens the page, its secret in it.
+  std::string PageAddress() const;
 
   // The page plays also what is added to this WAV tape (read-only; see TapeFollower). Before
   // Start.

@@ -1,11 +1,13 @@
 #include "sim/fsim/cockpit_wiring.h"
 
 #include <iostream>
+#include <random>
 #include <stdexcept>
 #include <string>
 
 #include "sim/cockpit/cockpit_server.h"
 #include "sim/cockpit/loopback_address.h"
+#include "sim/cockpit/request_guard.h"
 #include "sim/fsim/start_error.h"
 
 namespace merrow::sim {
@@ -19,22 +21,33 @@ cockpit::LoopbackAddress AddressOf(const FsimOptions& options) {
   }
 }
 
+constexpr std::size_t kKeptKeyEvents = 10000;
+
+// The page's secret for this run, from the system's random source.
+std::string RunSecret() {
+  std::random_device random;
+  return cockpit::NewSecret(random);
+}
+
 class ServedCockpitPage : public CockpitPage {
  public:
   ServedCockpitPage(const FsimOptions& options, Script& script, panel::PanelHost& panel,
                     SimState& state, std::mutex& fsimLock)
-      : panel_(panel), server_(script, panel, state, fsimLock, options.httpReadOnly) {
+      : panel_(panel), server_(script, panel, state, fsimLock, options.httpReadOnly, RunSecret()) {
     if (options.httpTapePath) server_.FollowTape(*options.httpTapePath);
+    // The page shows the latest key events; a script that never asks for `keys` would keep
+    // every one of a flood of holds.
+    panel_.keyEvents().KeepAtMost(kKeptKeyEvents);
     panel_.keyEvents().SetObserver(
         [this](const KeyEvent& event) { server_.NoteKeyEvent(event.eventId, event.value); });
     const cockpit::LoopbackAddress address = AddressOf(options);
     try {
-      const std::uint16_t port = server_.Start(address);
-      const bool ipv6 = address.host.find(':') != std::string::npos;
-      std::cerr << "fsim: cockpit at http://" << (ipv6 ? "[" : "") << address.host
-                << (ipv6 ? "]" : "") << ':' << port << "/\n"
-                << std::flush;
+      server_.Start(address);
+      std::cerr << "fsim: cockpit at " << server_.PageAddress() << '\n' << std::flush;
     } catch (const std::runtime_error& error) {
+      // The page shows the latest key events; a script that never asks for `keys` would keep
+      // every one of a flood of holds.
+      panel_.keyEvents().KeepAtMost(kKeptKeyEvents);
       panel_.keyEvents().SetObserver(nullptr);
       throw StartError(std::string("--http: ") + error.what());
     }

@@ -11,14 +11,22 @@ void KeyEvents::AddEffect(std::uint32_t eventId, Effect effect) {
 }
 
 void KeyEvents::Trigger(std::uint32_t eventId, std::uint32_t value) {
-  triggered_.push_back({eventId, value});
-  if (observer_) observer_(triggered_.back());
+  const KeyEvent event{eventId, value};
+  if (triggered_.size() >= keptAtMost_) {
+    if (!triggered_.empty()) triggered_.pop_front();
+    ++dropped_;
+  }
+  if (keptAtMost_ > 0) triggered_.push_back(event);
+  if (observer_) observer_(event);
   const auto effect = effects_.find(eventId);
   if (effect != effects_.end()) effect->second(value);
 }
 
 std::vector<KeyEvent> KeyEvents::Take() {
-  return std::exchange(triggered_, {});
+  std::vector<KeyEvent> taken(triggered_.begin(), triggered_.end());
+  triggered_.clear();
+  dropped_ = 0;
+  return taken;
 }
 
 bool PanelFailures::IsKnownKey(std::int32_t key) {

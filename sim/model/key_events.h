@@ -4,7 +4,9 @@
 // effect registered for its id, if any. The couplings are added by the instruments that need
 // them.
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <utility>
@@ -25,8 +27,13 @@ class KeyEvents {
 
   void AddEffect(std::uint32_t eventId, Effect effect);
   void Trigger(std::uint32_t eventId, std::uint32_t value);
-  // Every event since the last take, in order.
+  // Every event since the last take, in order; with a bound kept, the latest ones.
   std::vector<KeyEvent> Take();
+  // How many events the bound dropped since the last take.
+  std::uint64_t dropped() const { return dropped_; }
+  // Keeps at most that many events for the next take, dropping the oldest (when nothing may
+  // ever take them, as with a page that runs without a script that does).
+  void KeepAtMost(std::size_t events) { keptAtMost_ = events; }
   // Sees every event as it is triggered, before its effect (null: nothing). Must not throw.
   void SetObserver(std::function<void(const KeyEvent&)> observer) {
     observer_ = std::move(observer);
@@ -34,7 +41,9 @@ class KeyEvents {
 
  private:
   std::map<std::uint32_t, Effect> effects_;
-  std::vector<KeyEvent> triggered_;
+  std::deque<KeyEvent> triggered_;
+  std::size_t keptAtMost_ = SIZE_MAX;
+  std::uint64_t dropped_ = 0;
   std::function<void(const KeyEvent&)> observer_;
 };
 

@@ -80,6 +80,14 @@ void PanelVariables::SetNumber(std::uint32_t token, double value) {
     WriteBound(state_, *info, value);
     return;
   }
+  if (info == nullptr && held_.find(token) == held_.end()) {
+    if (unknownHeld_ >= kMostUnknownTokens) {
+      throw std::invalid_argument(
+          fmt::format("token {} has no known meaning, and {} such tokens already hold values",
+                      TokenText(token), kMostUnknownTokens));
+    }
+    ++unknownHeld_;
+  }
   held_[token] = {TokenEncoding::kNumber, value, 0};
 }
 

@@ -6,6 +6,7 @@
 // other token is held here. A token's encoding says how its value travels in a module
 // variable: an 8-byte float, or a BCD word in the low 32 bits (frequencies).
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -29,14 +30,17 @@ struct TokenValue {
 
 class PanelVariables {
  public:
+  // Tokens of no known meaning a module may still look up, held up to this many.
+  static constexpr std::size_t kMostUnknownTokens = 256;
+
   explicit PanelVariables(SimState& state) : state_(state), fuel_(FuelSystem::Attach(state)) {}
 
   TokenValue Get(std::uint32_t token) const;
   // The value as a module variable carries it.
   gauge::ModuleVarValue Lookup(std::uint32_t token) const;
   // Sets a number token; a bound token writes its offset as the script's poke does. Throws
-  // std::invalid_argument when the value does not fit the offset's type exactly, or the token
-  // carries BCD.
+  // std::invalid_argument when the value does not fit the offset's type exactly, the token
+  // carries BCD, or it is one more token of no known meaning than kMostUnknownTokens.
   void SetNumber(std::uint32_t token, double value);
   // Sets a BCD token's word (a bound token writes it to its offset as it stands); throws
   // std::invalid_argument for a number token or a word that is not BCD.
@@ -52,6 +56,7 @@ class PanelVariables {
   SimState& state_;
   std::shared_ptr<FuelSystem> fuel_;
   std::map<std::uint32_t, TokenValue> held_;
+  std::size_t unknownHeld_ = 0;
   mutable std::set<std::uint32_t> lookedUp_;
 };
 

@@ -56,6 +56,22 @@ TEST(PanelVariablesTest, OtherTokensAreNumbersHeldByTheHost) {
   EXPECT_EQ(TokenText(0x130), "0x130");
 }
 
+TEST(PanelVariablesTest, TokensOfNoKnownMeaningAreHeldUpToABound) {
+  SimState state;
+  PanelVariables vars(state);
+  constexpr std::uint32_t kFirstUnknown = 0x100000;
+  ASSERT_EQ(FindToken(kFirstUnknown), nullptr);
+  for (std::uint32_t i = 0; i < PanelVariables::kMostUnknownTokens; ++i) {
+    vars.SetNumber(kFirstUnknown + i, 1);
+  }
+  EXPECT_THROW(vars.SetNumber(kFirstUnknown + PanelVariables::kMostUnknownTokens, 1),
+               std::invalid_argument);
+  vars.SetNumber(kFirstUnknown, 2);  // one already held may still change
+  EXPECT_EQ(vars.Get(kFirstUnknown).number, 2.0);
+  vars.SetNumber(0x6b, 3);  // and known tokens are not counted
+  EXPECT_EQ(vars.Get(0x6b).number, 3.0);
+}
+
 TEST(PanelVariablesTest, TheFuelGaugeTokensStartAsAParkedFlyingBoatAndCanBeSet) {
   SimState state;
   PanelVariables vars(state);

@@ -180,6 +180,7 @@ void Mouse(PanelHost& host, MouseAction action, const Command& command, JsonWrit
 
 void Keys(PanelHost& host, const Command& command, JsonWriter& json) {
   ExpectArgCount(command, 0, 0);
+  const std::uint64_t dropped = host.keyEvents().dropped();
   json.BeginArray();
   for (const KeyEvent& event : host.keyEvents().Take()) {
     json.BeginObject()
@@ -190,6 +191,7 @@ void Keys(PanelHost& host, const Command& command, JsonWriter& json) {
         .EndObject();
   }
   json.EndArray();
+  if (dropped > 0) json.Key("dropped").Int(static_cast<std::int64_t>(dropped));
 }
 
 // render FILE.png [SCALE]: a last word that is a whole number is the scale.

@@ -116,6 +116,14 @@ TEST_F(PanelCommandsTest, KeysListsTheEventsSinceTheLastKeys) {
   EXPECT_EQ(script.RunLine("keys"), R"({"keys": []})");
 }
 
+TEST_F(PanelCommandsTest, KeysKeptAtMostABoundTellsHowManyWereDropped) {
+  host.keyEvents().KeepAtMost(1);
+  script.RunLine("update 3");
+  EXPECT_EQ(script.RunLine("keys"),
+            R"({"keys": [{"event": "0x1011c", "value": 16267}], "dropped": 2})");
+  EXPECT_EQ(script.RunLine("keys"), R"({"keys": []})");
+}
+
 TEST_F(PanelCommandsTest, VarTakesBcdForFrequencyTokens) {
   EXPECT_EQ(script.RunLine("var 0x17 0x2345"), R"({"var": "0x17", "bcd": "0x2345"})");
   EXPECT_EQ(script.RunLine("var 0x17"), R"({"var": "0x17", "bcd": "0x2345"})");

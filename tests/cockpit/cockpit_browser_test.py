@@ -8,6 +8,8 @@ import json
 import os
 import re
 import shutil
+import signal
+import socket
 import struct
 import subprocess
 import sys
@@ -44,12 +46,14 @@ class CockpitFsim:
                          options=options)
         self.process = self.fsim.process
         self.port = None
+        self.key = None
 
     def wait_address(self):
         address = self.fsim.cockpit_address(POLL_SECONDS)
-        found = re.fullmatch(r"http://127\.0\.0\.1:(\d+)/", address or "")
+        found = re.fullmatch(r"http://127\.0\.0\.1:(\d+)/\?key=([0-9a-f]{32})", address or "")
         assert found, address
         self.port = int(found.group(1))
+        self.key = found.group(2)
         return address
 
     def run(self, line):
@@ -58,15 +62,24 @@ class CockpitFsim:
     def state(self, module):
         return self.run("state " + module)["elements"]
 
-    def request(self, method, path, body=None):
+    def request(self, method, path, body=None, headers=None):
+        """The answer's status and body; the page's key sent unless headers say otherwise."""
         connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=POLL_SECONDS)
-        headers = {"Content-Type": "application/x-www-form-urlencoded"} if body else {}
+        headers = {"X-Cockpit-Key": self.key, **(headers or {})}
+        if body:
+            headers.setdefault("Content-Type", "application/x-www-form-urlencoded")
+        headers = {name: value for name, value in headers.items() if value is not None}
         try:
             connection.request(method, path, body, headers)
             response = connection.getresponse()
             return response.status, response.read()
         finally:
             connection.close()
+
+    def failures_on(self):
+        status, answer = self.request("GET", "/api/panel")
+        assert status == 200, status
+        return [failure["key"] for failure in json.loads(answer)["failures"] if failure["on"]]
 
     def stop(self):
         self.fsim.quit()
@@ -76,7 +89,7 @@ class CockpitFsim:
 def open_sound(fsim):
     """fsim's GET /sound, open: the response and its connection."""
     connection = http.client.HTTPConnection("127.0.0.1", fsim.port, timeout=POLL_SECONDS)
-    connection.request("GET", "/sound")
+    connection.request("GET", "/sound", headers={"X-Cockpit-Key": fsim.key})
     response = connection.getresponse()
     assert response.status == 200, response.status
     return response, connection
@@ -95,6 +108,36 @@ def sound_peaks(response, sources, seconds=POLL_SECONDS):
         samples = struct.unpack("<%dh" % frames, response.read(2 * frames))
         peaks[source] = max([peaks.get(source, 0)] + [abs(v) for v in samples])
     return peaks
+
+
+def connect(fsim):
+    return socket.create_connection(("127.0.0.1", fsim.port), timeout=POLL_SECONDS)
+
+
+def closed_by_server(client):
+    """Whether the server has closed the connection (reads what it sent before)."""
+    client.settimeout(0)
+    try:
+        while client.recv(4096):
+            pass
+        return True
+    except BlockingIOError:
+        return False
+    except OSError:
+        return True
+
+
+def open_stream(fsim, path):
+    """GET of a stream, its status and its connection (left open)."""
+    connection = http.client.HTTPConnection("127.0.0.1", fsim.port, timeout=POLL_SECONDS)
+    connection.request("GET", path, headers={"X-Cockpit-Key": fsim.key})
+    response = connection.getresponse()
+    return response.status, connection
+
+
+def rss_kib(process):
+    with open("/proc/%d/status" % process.pid) as status:
+        return int(re.search(r"VmRSS:\s+(\d+)", status.read()).group(1))
 
 
 def gauge(name):
@@ -120,7 +163,7 @@ class RefusalTest(unittest.TestCase):
                          "/cockpit.js/..", "/api/nothing"):
                 status, _ = fsim.request("GET", path)
                 self.assertEqual(status, 404, path)
-            self.assertEqual(fsim.request("GET", "/")[0], 200)
+            self.assertEqual(fsim.request("GET", "/?key=" + fsim.key)[0], 200)
             before = fsim.state("kwo_smokelamp"), fsim.run("var 0x0f")
             for path, body in (
                     ("/api/mouse", "action=click&module=kwo_smokelamp&x=1%0Aquit&y=2"),
@@ -169,15 +212,221 @@ class RefusalTest(unittest.TestCase):
             fsim.stop()
 
 
+# What a page of another origin tries against fsim at arguments[0]: every change a form or a
+# no-cors request can make, the same with a guessed key, and every read; its callback gets all
+# it could read.
+ATTACK = """
+const base = arguments[0];
+const done = arguments[arguments.length - 1];
+const guess = "0".repeat(32);
+const changes = [
+  ["api/fail", "key=1&on=on"], ["api/var", "token=0x0f&value=1"],
+  ["api/mouse", "action=hold&module=Tankwise&x=65&y=192&repeats=50"],
+  ["api/mouse", "action=click&module=Tankwise&x=105&y=192"]];
+const tries = [];
+for (const [path, fields] of changes) {
+  tries.push(fetch(base + path, {method: "POST", mode: "no-cors", body: fields,
+                                 headers: {"Content-Type": "text/plain"}}));
+  tries.push(fetch(base + path, {method: "POST", mode: "no-cors",
+                                 body: new URLSearchParams(fields)}));
+  tries.push(fetch(base + path + "?" + fields, {method: "POST", mode: "no-cors"}));
+  tries.push(fetch(base + path, {method: "POST", body: new URLSearchParams(fields),
+                                 headers: {"X-Cockpit-Key": guess}}));
+  const form = document.createElement("form");
+  form.method = "POST";
+  form.action = base + path;
+  form.target = "sink" + tries.length;
+  for (const [name, value] of new URLSearchParams(fields)) {
+    const input = document.createElement("input");
+    input.name = name;
+    input.value = value;
+    form.append(input);
+  }
+  const sink = document.createElement("iframe");
+  sink.name = form.target;
+  tries.push(new Promise((resolve) => { sink.onload = resolve; setTimeout(resolve, 3000); }));
+  document.body.append(sink, form);
+  form.submit();
+}
+const reads = ["api/panel", "", "?key=" + guess, "frame.png", "events"].map((path) =>
+  fetch(base + path, {headers: {"X-Cockpit-Key": guess}}).then((r) => r.text(), () => ""));
+Promise.allSettled(tries).then(() => Promise.all(reads)).then((texts) => done(texts.join("|")));
+"""
+
+
+class GuardTest(unittest.TestCase):
+    """Requests from anything but the page itself, and clients that would tie the server up."""
+
+    def setUp(self):
+        self.fsim = CockpitFsim("--http", "127.0.0.1:0")
+        self.addCleanup(self.fsim.stop)
+        self.fsim.wait_address()
+
+    def test_requests_not_from_the_page_change_and_read_nothing(self):
+        fsim = self.fsim
+        wrong_key = "0" * 32
+        change = "key=1&on=on"
+        cases = (
+            ("a rebound host", "POST", "/api/fail", change,
+             {"Host": "evil.example:%d" % fsim.port}, 403),
+            ("another port", "POST", "/api/fail", change, {"Host": "127.0.0.1:1"}, 403),
+            ("another origin", "POST", "/api/fail", change,
+             {"Origin": "http://127.0.0.1:%d" % (fsim.port + 1)}, 403),
+            ("a file page", "POST", "/api/fail", change, {"Origin": "null"}, 403),
+            ("no key", "POST", "/api/fail", change, {"X-Cockpit-Key": None}, 403),
+            ("a wrong key", "POST", "/api/fail", change, {"X-Cockpit-Key": wrong_key}, 403),
+            ("a plain-text form", "POST", "/api/fail", change,
+             {"X-Cockpit-Key": None, "Content-Type": "text/plain"}, 403),
+            ("the key in the address", "POST", "/api/fail?key=" + fsim.key, "on=on",
+             {"X-Cockpit-Key": None}, 403),
+            ("fields in the address", "POST", "/api/fail?key=1&on=on", "x=1", {}, 400),
+            ("a read without key", "GET", "/api/panel", None, {"X-Cockpit-Key": None}, 403),
+            ("a read by a rebound host", "GET", "/api/panel", None,
+             {"Host": "evil.example:%d" % fsim.port}, 403),
+            ("the frame without key", "GET", "/frame.png", None, {"X-Cockpit-Key": None}, 403),
+            ("the events without key", "GET", "/events", None, {"X-Cockpit-Key": wrong_key}, 403),
+            ("the page without key", "GET", "/", None, {}, 403),
+            ("the page with a wrong key", "GET", "/?key=" + wrong_key, None, {}, 403),
+            ("the page by a rebound host", "GET", "/?key=" + fsim.key, None,
+             {"Host": "evil.example:%d" % fsim.port}, 403))
+        for name, method, path, body, headers, expected in cases:
+            status, answer = fsim.request(method, path, body, headers)
+            self.assertEqual(status, expected, name)
+            self.assertNotIn(b"modules", answer, name)
+            self.assertNotIn(fsim.key.encode(), answer, name)
+        self.assertEqual(fsim.failures_on(), [])
+        self.assertEqual(fsim.request("POST", "/api/fail", change)[0], 200)
+        self.assertEqual(fsim.failures_on(), [1])
+        status, page = fsim.request("GET", "/?key=" + fsim.key, headers={"X-Cockpit-Key": None})
+        self.assertEqual(status, 200)
+        self.assertIn(('<meta name="cockpit-key" content="%s">' % fsim.key).encode(), page)
+
+    def test_an_oversized_body_is_refused_before_it_is_read(self):
+        client = connect(self.fsim)
+        self.addCleanup(client.close)
+        client.sendall(b"POST /api/var HTTP/1.1\r\nHost: 127.0.0.1:%d\r\nX-Cockpit-Key: %s\r\n"
+                       b"Content-Type: application/x-www-form-urlencoded\r\n"
+                       b"Content-Length: 1500000000\r\n\r\ntoken=0x0f&value=1"
+                       % (self.fsim.port, self.fsim.key.encode()))
+        self.assertTrue(client.recv(4096).startswith(b"HTTP/1.1 413"))
+        status, _ = self.fsim.request("POST", "/api/var", "token=0x0f&value=1&x=" + "9" * 8000)
+        self.assertEqual(status, 413)
+        self.assertEqual(self.fsim.run("var 0x0f")["value"], 0)
+
+    def test_slow_clients_and_idle_connections_leave_the_page_answered(self):
+        slow = [connect(self.fsim) for _ in range(20)]
+        idle = [connect(self.fsim) for _ in range(200)]
+        for client in slow + idle:
+            self.addCleanup(client.close)
+
+        def trickle():
+            # One byte of a request's head at a time, never finishing it.
+            for client in slow:
+                try:
+                    client.send(b"G")
+                except OSError:
+                    pass
+            return all(closed_by_server(client) for client in slow)
+        self.assertEqual(self.fsim.request("GET", "/api/panel")[0], 200)
+        poll("the slow clients dropped", trickle)
+        self.assertEqual(self.fsim.request("GET", "/api/panel")[0], 200)
+
+    def test_streams_are_bounded_and_leave_the_page_answered(self):
+        streams = []
+        for path in ("/events", "/sound") * 4:
+            status, connection = open_stream(self.fsim, path)
+            self.addCleanup(connection.close)
+            self.assertEqual(status, 200, path)
+            streams.append(connection)
+        status, extra = open_stream(self.fsim, "/events")
+        extra.close()
+        self.assertEqual(status, 503)
+        self.assertEqual(self.fsim.request("GET", "/api/panel")[0], 200)
+        streams[0].close()
+
+        def one_more():
+            status, connection = open_stream(self.fsim, "/events")
+            self.addCleanup(connection.close)
+            return status == 200
+        poll("a stream's place given back", one_more)
+
+    def test_key_events_stay_bounded_under_a_flood_of_holds(self):
+        fsim = self.fsim
+        fsim.run("load " + gauge("Zedra_adf") + " 0 0")
+        before = rss_kib(fsim.process)
+        # The frequency's up area: an event for the press and each repeat.
+        hold = "action=hold&module=Zedra_adf&x=30&y=20&repeats=100000"
+        for _ in range(200):
+            self.assertEqual(fsim.request("POST", "/api/mouse", hold)[0], 200)
+        # 20 million events kept would take well over 100 MB.
+        if not os.environ.get("MERROW_SANITIZED"):
+            self.assertLess(rss_kib(fsim.process) - before, 40 * 1024)
+        answer = fsim.run("keys")
+        self.assertEqual(len(answer["keys"]), 10000)
+        self.assertGreater(answer["dropped"], 0)
+
+
+class LinkTest(unittest.TestCase):
+    def test_the_link_is_served_during_a_connection_flood(self):
+        import resource
+        # This test's own connections must not be what runs out.
+        soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+        resource.setrlimit(resource.RLIMIT_NOFILE, (max(soft, min(hard, 4096)), hard))
+        self.addCleanup(resource.setrlimit, resource.RLIMIT_NOFILE, (soft, hard))
+        fsim = CockpitFsim("--http", "127.0.0.1:0")
+        self.addCleanup(fsim.stop)
+        resource.prlimit(fsim.process.pid, resource.RLIMIT_NOFILE, (1024, 1024))
+        fsim.wait_address()
+        self.assertTrue(fsim.run("serve FS98MAIN")["ok"])
+        flood = []
+        self.addCleanup(lambda: [client.close() for client in flood])
+        for _ in range(1100):
+            try:
+                flood.append(connect(fsim))
+            except OSError:
+                break
+        self.assertEqual(len(flood), 1100)
+        probe = lambda *args: subprocess.run(
+            TARGET.command(TARGET.program("linkprobe"), args), capture_output=True,
+            env=TARGET.environment(fsim.sim_dir), timeout=60)
+        for value in range(1000, 1010):
+            written = probe("write", "0x5000", "u32", str(value))
+            self.assertEqual(written.returncode, 0, written.stdout + written.stderr)
+            read = probe("read", "0x5000", "u32")
+            self.assertEqual(read.stdout, b"0x%08X\n" % value, read.stderr)
+        self.assertEqual(fsim.request("GET", "/api/panel")[0], 200)
+
+
+class EndTest(unittest.TestCase):
+    def test_fsim_ends_on_sigterm_whatever_its_clients_do(self):
+        fsim = CockpitFsim("--http", "127.0.0.1:0")
+        self.addCleanup(fsim.stop)
+        fsim.wait_address()
+        clients = [connect(fsim) for _ in range(10)]
+        for client in clients:
+            self.addCleanup(client.close)
+            client.send(b"GET /api/panel HTTP/1.1\r\nHost: ")
+        for path in ("/events", "/sound"):
+            status, connection = open_stream(fsim, path)
+            self.addCleanup(connection.close)
+            self.assertEqual(status, 200)
+        fsim.process.send_signal(signal.SIGTERM)
+        poll("fsim ended", lambda: fsim.process.poll() is not None, seconds=10)
+        self.assertEqual(fsim.process.returncode, 0)
+
+
 class BrowserTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         from selenium import webdriver
         from selenium.webdriver.chrome.service import Service
         options = webdriver.ChromeOptions()
-        for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1400,900",
+        if os.geteuid() == 0:
+            options.add_argument("--no-sandbox")
+        for argument in ("--headless=new", "--disable-gpu", "--window-size=1400,900",
                          "--force-device-scale-factor=1", "--disable-dev-shm-usage",
-                         "--autoplay-policy=no-user-gesture-required"):
+                         "--autoplay-policy=no-user-gesture-required",
+                         "--host-resolver-rules=MAP evil.example 127.0.0.1"):
             options.add_argument(argument)
         options.binary_location = "/usr/bin/chromium"
         cls.browser = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
@@ -193,6 +442,58 @@ class BrowserTest(unittest.TestCase):
     def tearDownClass(cls):
         cls.browser.quit()
         cls.fsim.stop()
+
+    def attack_from(self, page, target):
+        """Runs ATTACK in a tab of its own opened on the page; what it could read."""
+        page_tab = self.browser.current_window_handle
+        self.browser.switch_to.new_window("tab")
+        try:
+            self.browser.get(page)
+            self.browser.set_script_timeout(POLL_SECONDS)
+            return self.browser.execute_async_script(ATTACK, target)
+        finally:
+            self.browser.close()
+            self.browser.switch_to.window(page_tab)
+
+    def test_pages_of_other_origins_change_and_read_nothing(self):
+        import http.server
+        import threading
+        folder = tempfile.mkdtemp(prefix="merrow-cockpit-attacker-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        with open(os.path.join(folder, "index.html"), "w") as page:
+            page.write("<!DOCTYPE html><title>elsewhere</title>")
+
+        class Quiet(http.server.SimpleHTTPRequestHandler):
+            def log_message(self, *_):
+                pass
+        handler = lambda *a: Quiet(*a, directory=folder)
+        attacker = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.addCleanup(attacker.server_close)
+        threading.Thread(target=attacker.serve_forever, daemon=True).start()
+        self.addCleanup(attacker.shutdown)
+        fsim_origin = "http://127.0.0.1:%d/" % self.fsim.port
+        rebound = "http://evil.example:%d/" % self.fsim.port
+        self.fsim.run("var 0x0f 0")
+        self.fsim.run("keys")
+        readout = self.fsim.state("Tankwise")[1]["text"]
+        for page, target in (("http://127.0.0.1:%d/" % attacker.server_address[1], fsim_origin),
+                             ("file://" + os.path.join(folder, "index.html"), fsim_origin),
+                             (rebound, rebound)):
+            read = self.attack_from(page, target)
+            self.assertNotIn("modules", read, page)
+            self.assertNotIn(self.fsim.key, read, page)
+        self.assertIn("answers only as", read)  # the rebound page's requests reached fsim
+        self.assertEqual(self.fsim.failures_on(), [])
+        self.assertEqual(self.fsim.run("var 0x0f")["value"], 0)
+        self.assertEqual(self.fsim.run("keys")["keys"], [])
+        self.assertEqual(self.fsim.state("Tankwise")[1]["text"], readout)
+        # The real page still changes fsim.
+        self.fsim.run("var 0x0f 1")
+        self.assertTrue(self.browser.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "cockpitFetch('api/var', {method: 'POST', body: new URLSearchParams("
+            "{token: '0x0f', value: '0'})}).then((r) => done(r.ok), () => done(false));"))
+        self.assertEqual(self.fsim.run("var 0x0f")["value"], 0)
 
     def frame_shown(self):
         return int(self.browser.execute_script(

@@ -12,26 +12,37 @@ let panel = { modules: [], variables: [], failures: [], readOnly: true };
 let shownFrame = -1;
 let wantedFrame = 0;
 let fetching = false;
+let shownUrl = null;
+
+// fsim answers only requests that carry the key it put in this page.
+const pageKey = document.querySelector("meta[name='cockpit-key']").content;
+window.cockpitFetch = (path, options = {}) =>
+  fetch(path, { ...options, headers: { ...options.headers, "X-Cockpit-Key": pageKey } });
 
 function showFrame() {
   if (fetching || wantedFrame === shownFrame) return;
   fetching = true;
   const frame = wantedFrame;
-  const next = new Image();
-  next.onload = () => {
-    picture.src = next.src;
-    picture.dataset.frame = String(frame);
-    shownFrame = frame;
-    document.getElementById("frame").textContent = "frame " + frame;
-    fetching = false;
-    showFrame();
-  };
-  next.onerror = () => { fetching = false; };
-  next.src = "frame.png?frame=" + frame;
+  cockpitFetch("frame.png?frame=" + frame, { cache: "no-store" }).then((response) => {
+    if (!response.ok) throw new Error("no frame: " + response.status);
+    return response.blob();
+  }).then((png) => {
+    const url = URL.createObjectURL(png);
+    picture.onload = () => {
+      if (shownUrl) URL.revokeObjectURL(shownUrl);
+      shownUrl = url;
+      picture.dataset.frame = String(frame);
+      shownFrame = frame;
+      document.getElementById("frame").textContent = "frame " + frame;
+      fetching = false;
+      showFrame();
+    };
+    picture.src = url;
+  }).catch(() => { fetching = false; });
 }
 
 async function post(path, fields) {
-  const response = await fetch(path, { method: "POST", body: new URLSearchParams(fields) });
+  const response = await cockpitFetch(path, { method: "POST", body: new URLSearchParams(fields) });
   const answer = await response.text();
   answerLine.textContent = answer;
   return response.ok;
@@ -74,7 +85,7 @@ picture.addEventListener("pointermove", (event) => {
   if (!at) { picture.style.cursor = "default"; return; }
   if (cursorAsked) return;
   cursorAsked = true;
-  fetch("api/cursor?" + new URLSearchParams(at)).then((r) => r.json()).then((answer) => {
+  cockpitFetch("api/cursor?" + new URLSearchParams(at)).then((r) => r.json()).then((answer) => {
     picture.style.cursor = cursors[answer.cursor] || "default";
   }).finally(() => { cursorAsked = false; });
 });
@@ -151,7 +162,7 @@ function showFailures() {
 }
 
 async function refresh() {
-  const response = await fetch("api/panel");
+  const response = await cockpitFetch("api/panel");
   panel = await response.json();
   document.body.classList.toggle("readonly", panel.readOnly);
   const list = document.getElementById("modules");
@@ -165,9 +176,7 @@ async function refresh() {
   document.getElementById("message").textContent = panel.message;
 }
 
-const events = new EventSource("events");
-events.onmessage = (message) => {
-  const update = JSON.parse(message.data);
+function showUpdate(update) {
   wantedFrame = update.frame;
   document.getElementById("message").textContent = update.message;
   const keys = document.getElementById("keys");
@@ -178,8 +187,35 @@ events.onmessage = (message) => {
   }
   while (keys.children.length > 100) keys.lastChild.remove();
   showFrame();
-};
+}
 
+// The server-sent events, read as a stream (an EventSource cannot send the key).
+async function followEvents() {
+  for (;;) {
+    try {
+      const response = await cockpitFetch("events", { cache: "no-store" });
+      if (!response.ok || !response.body) throw new Error("no events: " + response.status);
+      const reader = response.body.pipeThrough(new TextDecoderStream()).getReader();
+      let pending = "";
+      for (;;) {
+        const { value, done } = await reader.read();
+        if (done) break;
+        pending += value;
+        let end;
+        while ((end = pending.indexOf("\n\n")) >= 0) {
+          const event = pending.slice(0, end);
+          pending = pending.slice(end + 2);
+          if (event.startsWith("data: ")) showUpdate(JSON.parse(event.slice(6)));
+        }
+      }
+    } catch (error) {
+      // fsim is busy or gone; ask again shortly, as an EventSource would.
+    }
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+  }
+}
+
+followEvents();
 refresh();
 showFrame();
 setInterval(refresh, 1000);

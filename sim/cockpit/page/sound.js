@@ -47,7 +47,7 @@ function playChunk(source, rateHz, view, frames) {
 }
 
 async function streamSound(context) {
-  const response = await fetch("sound", { cache: "no-store" });
+  const response = await window.cockpitFetch("sound", { cache: "no-store" });
   if (!response.ok || !response.body) throw new Error("fsim sends no sound: " + response.status);
   const reader = response.body.getReader();
   sound.reader = reader;
