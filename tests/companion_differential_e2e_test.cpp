@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "tests/harness/e2e.h"
+#include "tests/harness/private_wine_prefix.h"
 
 namespace merrow::e2e {
 namespace {
@@ -36,12 +37,23 @@ constexpr const char* kTitle = "Flying boat A";
 constexpr int kRouteRows = 1000;
 constexpr auto kAnswerTimeout = std::chrono::seconds(60);
 
+// The Windows programs run in a Wine prefix of this test's own, so that the test, long as it
+// is, runs beside the tests of the shared prefix.
+const PrivateWinePrefix& WindowsPrefix(const Target& windowsBuild) {
+  static const PrivateWinePrefix prefix(windowsBuild);
+  return prefix;
+}
+
 Target MakeTarget(bool windows) {
   Target target;
   target.windows = windows;
   target.buildDir = windows ? MERROW_WINDOWS_BUILD_DIR : MERROW_NATIVE_BUILD_DIR;
   target.binDir = target.buildDir + "/bin";
-  target.wineHome = MERROW_WINE_HOME;
+  if (windows) {
+    const PrivateWinePrefix& prefix = WindowsPrefix(target);
+    EXPECT_TRUE(prefix.ready()) << "the test's Wine prefix could not be made";
+    target.wineHome = prefix.home();
+  }
   return target;
 }
 

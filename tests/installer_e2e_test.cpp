@@ -17,6 +17,7 @@
 
 #include "platform/cp1252_utf8.h"
 #include "tests/harness/e2e.h"
+#include "tests/harness/private_wine_prefix.h"
 
 namespace merrow::e2e {
 namespace {
@@ -48,46 +49,28 @@ class InstallerE2eTest : public testing::Test {
     const std::string unpack = "cd '" + kit_->path() + "' && cmake -E tar xf '" + zip + "'";
     unpacked_ = std::system(unpack.c_str()) == 0;
 
-    home_ = new TempDir();
     target_ = new Target();
     target_->windows = true;
     target_->buildDir = MERROW_WINDOWS_BUILD_DIR;
     target_->binDir = target_->buildDir + "/bin";
-    target_->wineHome = home_->path();
-    // Sound goes to a null device, windows to Wine's null driver, as in the shared prefix.
-    WriteFile(home_->File(".asoundrc"),
-              "pcm.!default { type null }\nctl.!default { type hw card 0 }\n");
-    const Finished boot = RunProgram(*target_, "wineboot", {"--init"}, home_->path(), 600s);
-    const Finished graphics = RunProgram(*target_, "reg",
-                                         {"add", "HKCU\\Software\\Wine\\Drivers", "/v", "Graphics",
-                                          "/t", "REG_SZ", "/d", "null", "/f"},
-                                         home_->path(), 120s);
-    // The desktop that wineboot started knows no display driver yet: Wine starts anew.
-    StopWine();
-    prefixReady_ = boot.exitCode == 0 && graphics.exitCode == 0;
+    prefix_ = new PrivateWinePrefix(*target_);
+    target_->wineHome = prefix_->home();
   }
 
   static void TearDownTestSuite() {
-    StopWine();
+    delete prefix_;
     delete target_;
-    delete home_;
     delete kit_;
   }
 
   void SetUp() override {
     ASSERT_TRUE(unpacked_) << "the kit's ZIP could not be unpacked";
-    ASSERT_TRUE(prefixReady_) << "the test's Wine prefix could not be made";
+    ASSERT_TRUE(prefix_->ready()) << "the test's Wine prefix could not be made";
     // Each test starts from a prefix that holds no install.
     Wine("reg", {"delete", kUninstallKey, "/f"});
     Wine("reg", {"delete", kProductKey, "/f"});
     fs::create_directory(sim_.File("Gauges"));
     WriteFile(sim_.File("Gauges/Pilots_own.gau"), "not the kit's");
-  }
-
-  static void StopWine() {
-    const std::string prefix = "WINEPREFIX='" + home_->path() + "/prefix' ";
-    const std::string stop = prefix + "wineserver -k 2>/dev/null; " + prefix + "wineserver -w";
-    [[maybe_unused]] const int ignored = std::system(stop.c_str());
   }
 
   Finished Wine(const std::string& program, const std::vector<std::string>& args) {
@@ -135,7 +118,7 @@ class InstallerE2eTest : public testing::Test {
   // The Start-menu entries of the kit, wherever the prefix keeps the Start menu.
   std::vector<std::string> StartMenuEntries() {
     std::vector<std::string> entries;
-    const fs::path driveC = fs::path(home_->path()) / "prefix" / "drive_c";
+    const fs::path driveC = fs::path(prefix_->home()) / "prefix" / "drive_c";
     for (auto it = fs::recursive_directory_iterator(driveC); it != fs::end(it); ++it) {
       if (it->is_symlink()) it.disable_recursion_pending();
       const fs::path& path = it->path();
@@ -166,18 +149,16 @@ class InstallerE2eTest : public testing::Test {
   }
 
   static TempDir* kit_;
-  static TempDir* home_;
+  static PrivateWinePrefix* prefix_;
   static Target* target_;
   static bool unpacked_;
-  static bool prefixReady_;
   TempDir sim_;
 };
 
 TempDir* InstallerE2eTest::kit_ = nullptr;
-TempDir* InstallerE2eTest::home_ = nullptr;
+PrivateWinePrefix* InstallerE2eTest::prefix_ = nullptr;
 Target* InstallerE2eTest::target_ = nullptr;
 bool InstallerE2eTest::unpacked_ = false;
-bool InstallerE2eTest::prefixReady_ = false;
 
 TEST_F(InstallerE2eTest, SilentInstallPutsEveryFileWhereItBelongsAndRegistersTheUninstaller) {
   const Finished install = Install();
@@ -309,7 +290,7 @@ TEST_F(InstallerE2eTest, RemovingTheSettingsTooTakesTheSettingsAndLogButNoFileOf
 
 TEST_F(InstallerE2eTest, WithoutAFolderGivenItTakesTheEarlierOneElseASimulatorInProgramFiles) {
   const fs::path simulatorInProgramFiles =
-      fs::path(home_->path()) / "prefix/drive_c/Program Files/Some simulator";
+      fs::path(prefix_->home()) / "prefix/drive_c/Program Files/Some simulator";
   fs::create_directories(simulatorInProgramFiles / "Gauges");
   ASSERT_EQ(InstallWith({"/S"}).exitCode, 0);
   EXPECT_TRUE(FileExists((simulatorInProgramFiles / "Gauges/Tankwise.gau").string()));
