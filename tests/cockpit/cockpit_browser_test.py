@@ -437,6 +437,9 @@ class BrowserTest(unittest.TestCase):
         cls.browser.get(address)
         poll("the page's first frame", lambda: cls.browser.execute_script(
             "const p = document.getElementById('panel'); return p.complete && p.naturalWidth > 0"))
+        # The page maps a click to a module only once it knows the panel's modules.
+        poll("the page's list of modules", lambda: cls.browser.execute_script(
+            "return document.getElementById('modules').children.length") == 2)
 
     @classmethod
     def tearDownClass(cls):
