@@ -17,6 +17,7 @@
 #include "sim/cockpit/sound_stream.h"
 #include "sim/cockpit/tape_follower.h"
 #include "sim/model/panel_variables.h"
+#include "sim/panel/panel_commands.h"
 #include "sim/render/png.h"
 #include "sim/script/json.h"
 #include "sim/sound/sound_mixer.h"
@@ -120,20 +121,9 @@ struct CockpitServer::Impl {
   void WritePanel(JsonWriter& json) {
     json.BeginObject().Key("readOnly").Bool(readOnly).Key("modules").BeginArray();
     for (const panel::PlacedModule& placed : host.Placed()) {
-      json.BeginObject()
-          .Key("name")
-          .String(placed.name)
-          .Key("gauge")
-          .String(placed.gaugeName)
-          .Key("x")
-          .Int(placed.place.x)
-          .Key("y")
-          .Int(placed.place.y)
-          .Key("width")
-          .Int(placed.size.x)
-          .Key("height")
-          .Int(placed.size.y)
-          .EndObject();
+      json.BeginObject().Key("name").String(placed.name);
+      panel::WritePlacement(placed, json);
+      json.EndObject();
     }
     json.EndArray().Key("variables").BeginArray();
     for (const std::uint32_t token : host.variables().lookedUpTokens()) {

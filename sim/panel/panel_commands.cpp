@@ -83,6 +83,23 @@ auto Rethrown(Work work) {
   }
 }
 
+}  // namespace
+
+void WritePlacement(const PlacedModule& placed, JsonWriter& json) {
+  json.Key("gauge")
+      .String(placed.gaugeName)
+      .Key("x")
+      .Int(placed.place.x)
+      .Key("y")
+      .Int(placed.place.y)
+      .Key("width")
+      .Int(placed.size.x)
+      .Key("height")
+      .Int(placed.size.y);
+}
+
+namespace {
+
 void Load(PanelHost& host, const Command& command, JsonWriter& json) {
   if (command.args.empty()) throw CommandError("takes a module path and an optional X Y");
   std::string path = command.rest;
@@ -96,17 +113,8 @@ void Load(PanelHost& host, const Command& command, JsonWriter& json) {
     path = WithoutLastWords(path, 0);
   }
   const PlacedModule placed = Rethrown([&] { return host.Load(path, place); });
-  json.String(placed.name)
-      .Key("gauge")
-      .String(placed.gaugeName)
-      .Key("x")
-      .Int(placed.place.x)
-      .Key("y")
-      .Int(placed.place.y)
-      .Key("width")
-      .Int(placed.size.x)
-      .Key("height")
-      .Int(placed.size.y);
+  json.String(placed.name);
+  WritePlacement(placed, json);
 }
 
 void Update(PanelHost& host, const Command& command, JsonWriter& json) {

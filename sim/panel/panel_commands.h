@@ -30,4 +30,7 @@ void AddPanelCommands(Script& script, PanelHost& host, platform::Files& files);
 // The fields of a `state` answer after its first key.
 void WriteModuleState(const ModuleReport& report, JsonWriter& json);
 
+// A placed module's gauge, place and size as the keys gauge, x, y, width and height.
+void WritePlacement(const PlacedModule& placed, JsonWriter& json);
+
 }  // namespace merrow::sim::panel

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/cp1252.h"
+#include "sim/panel/panel_commands.h"
 #include "sim/panel/panel_config.h"
 
 namespace merrow::sim::panel {
@@ -109,17 +110,8 @@ void LoadPanel(PanelHost& host, platform::Files& files, const Command& command, 
         .Key("line")
         .Int(gauge.line)
         .Key("load")
-        .String(placed.name)
-        .Key("gauge")
-        .String(placed.gaugeName)
-        .Key("x")
-        .Int(placed.place.x)
-        .Key("y")
-        .Int(placed.place.y)
-        .Key("width")
-        .Int(placed.size.x)
-        .Key("height")
-        .Int(placed.size.y);
+        .String(placed.name);
+    WritePlacement(placed, json);
     std::string note = SizeNote("width", gauge.width, placed.size.x);
     const std::string heightNote = SizeNote("height", gauge.height, placed.size.y);
     if (!note.empty() && !heightNote.empty()) note += "; ";

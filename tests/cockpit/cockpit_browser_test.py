@@ -21,20 +21,14 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from pylib.build_target import Target  # noqa: E402
 from pylib.fsim_driver import Fsim  # noqa: E402
 from pylib.png_image import decode_png, read_png  # noqa: E402
+from pylib import polling  # noqa: E402
 
 TARGET = None
 POLL_SECONDS = 15
 
 
 def poll(what, condition, seconds=POLL_SECONDS):
-    deadline = time.monotonic() + seconds
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError("not within %d s: %s" % (seconds, what))
-        time.sleep(0.05)
+    return polling.poll(what, condition, seconds)
 
 
 class CockpitFsim:

@@ -9,25 +9,16 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from pylib.polling import poll  # noqa: E402
 
 COCKPIT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
                        "cockpit")
 BUILD_DIR = None
 START_SECONDS = 120
 END_SECONDS = 60
-
-
-def poll(what, condition, seconds):
-    deadline = time.monotonic() + seconds
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError("not within %d s: %s" % (seconds, what))
-        time.sleep(0.05)
 
 
 def read_text(path):
