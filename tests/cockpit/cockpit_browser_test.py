@@ -430,7 +430,7 @@ class BrowserTest(unittest.TestCase):
         cls.fsim.run("load " + gauge("kwo_smokelamp"))
         cls.browser.get(address)
         poll("the page's first frame", lambda: cls.browser.execute_script(
-            "const p = document.getElementById('panel'); return p.complete && p.naturalWidth > 0"))
+            "return document.getElementById('panel').dataset.frame !== undefined"))
         # The page maps a click to a module only once it knows the panel's modules.
         poll("the page's list of modules", lambda: cls.browser.execute_script(
             "return document.getElementById('modules').children.length") == 2)

@@ -1,5 +1,5 @@
 "use strict";
-// The cockpit page: the panel as fsim draws it, frame by frame; the pointer on it sent to the
+// The cockpit page: the panel as fsim draws it (frames.js); the pointer on it sent to the
 // modules as the script's click, drag and hold; the variables, failures, message line and key
 // events beside it.
 
@@ -9,37 +9,11 @@ const cursors = { 1: "n-resize", 2: "s-resize", 5: "pointer" };
 const holdAfterMs = 300;
 const cyclesPerSecond = 18;
 let panel = { modules: [], variables: [], failures: [], readOnly: true };
-let shownFrame = -1;
-let wantedFrame = 0;
-let fetching = false;
-let shownUrl = null;
 
 // fsim answers only requests that carry the key it put in this page.
 const pageKey = document.querySelector("meta[name='cockpit-key']").content;
 window.cockpitFetch = (path, options = {}) =>
   fetch(path, { ...options, headers: { ...options.headers, "X-Cockpit-Key": pageKey } });
-
-function showFrame() {
-  if (fetching || wantedFrame === shownFrame) return;
-  fetching = true;
-  const frame = wantedFrame;
-  cockpitFetch("frame.png?frame=" + frame, { cache: "no-store" }).then((response) => {
-    if (!response.ok) throw new Error("no frame: " + response.status);
-    return response.blob();
-  }).then((png) => {
-    const url = URL.createObjectURL(png);
-    picture.onload = () => {
-      if (shownUrl) URL.revokeObjectURL(shownUrl);
-      shownUrl = url;
-      picture.dataset.frame = String(frame);
-      shownFrame = frame;
-      document.getElementById("frame").textContent = "frame " + frame;
-      fetching = false;
-      showFrame();
-    };
-    picture.src = url;
-  }).catch(() => { fetching = false; });
-}
 
 async function post(path, fields) {
   const response = await cockpitFetch(path, { method: "POST", body: new URLSearchParams(fields) });
@@ -51,8 +25,10 @@ async function post(path, fields) {
 // The module under a point of the picture, and the point in the module's own pixels.
 function moduleAt(event) {
   const box = picture.getBoundingClientRect();
-  const x = Math.floor((event.clientX - box.left) * picture.naturalWidth / box.width);
-  const y = Math.floor((event.clientY - box.top) * picture.naturalHeight / box.height);
+  const size = cockpitFrames.size();
+  if (size.width === 0 || box.width === 0) return null;
+  const x = Math.floor((event.clientX - box.left) * size.width / box.width);
+  const y = Math.floor((event.clientY - box.top) * size.height / box.height);
   for (const module of panel.modules) {
     if (x >= module.x && y >= module.y && x < module.x + module.width &&
         y < module.y + module.height) {
@@ -177,7 +153,6 @@ async function refresh() {
 }
 
 function showUpdate(update) {
-  wantedFrame = update.frame;
   document.getElementById("message").textContent = update.message;
   const keys = document.getElementById("keys");
   for (const key of update.keys) {
@@ -186,7 +161,7 @@ function showUpdate(update) {
     keys.prepend(item);
   }
   while (keys.children.length > 100) keys.lastChild.remove();
-  showFrame();
+  cockpitFrames.want(update.frame);
 }
 
 // The server-sent events, read as a stream (an EventSource cannot send the key).
@@ -217,5 +192,5 @@ async function followEvents() {
 
 followEvents();
 refresh();
-showFrame();
+cockpitFrames.start();
 setInterval(refresh, 1000);
