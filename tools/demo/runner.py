@@ -14,9 +14,11 @@ from demo.sortie import COMPANION_LOG, NotSeen, Sortie
 from demo.steps import STEPS
 from demo.summary import write_summary
 from pylib.build_target import TOP, Target
+from pylib.ending_signals import Ended, end_on_signals, ignore_ending_signals
 from pylib.fsim_driver import FsimError
 
 NEEDED_PROGRAMS = ("fsim", "MerrowZevFT", "prefilled_companion")
+GAUGE_TAPE = "gauges.wav"
 
 
 def fly(s):
@@ -95,7 +97,10 @@ def main(argv, description=None):
 
     print("Sortie of the %s (%s build%s)" % (TITLE, target.name, ", short form" if args.short
                                                else ""), flush=True)
-    s = Sortie(target, out, args.short)
+    # fsim's software sound device exists in the native build only.
+    gauge_tape = None if target.windows else os.path.join(out, GAUGE_TAPE)
+    s = Sortie(target, out, args.short, gauge_tape=gauge_tape)
+    end_on_signals()
     try:
         prepare(s)
         fly(s)
@@ -103,6 +108,9 @@ def main(argv, description=None):
         s.event("the sortie broke off: %s" % error)
     except KeyboardInterrupt:
         s.event("interrupted")
+    except Ended as ended:
+        s.event("ended by %s" % ended)
     finally:
+        ignore_ending_signals()
         finish(s)
     return 0 if write_summary(s) else 1

@@ -91,8 +91,7 @@ def prepare(s):
     flights = os.path.join(s.out, "flights")
     write_flight_file(flights, s.reports)
     s.sim_dir = private_folder("merrow-demo-")
-    tape = None if s.target.windows else os.path.join(s.out, "gauges.wav")
-    s.fsim = Fsim(s.target, s.sim_dir, tape, os.path.join(s.out, "fsim-errors.txt"),
+    s.fsim = Fsim(s.target, s.sim_dir, s.gauge_tape, os.path.join(s.out, "fsim-errors.txt"),
                   s.fsim_options)
     s.run("serve FS98MAIN")
     load_panel(s)

@@ -27,8 +27,10 @@ def stage_folder(out):
 
 
 class Sortie:
-    def __init__(self, target, out, short, fsim_options=()):
+    def __init__(self, target, out, short, fsim_options=(), gauge_tape=None):
+        """gauge_tape: the WAV file fsim records the panel's sound into, None for none."""
         self.target, self.out, self.short = target, out, short
+        self.gauge_tape = gauge_tape
         self.reports = scenario.REPORTS_SHORT if short else scenario.REPORTS_FULL
         self.fsim_options = list(fsim_options)
         self.features = features()
