@@ -143,6 +143,10 @@ void modINI::CheckKeyLine(const std::string& line, std::size_t equals, bool know
     Warn("settings: no space around = in " + ShownText(line));
     return;
   }
+  if (bareKey.empty()) {
+    Warn("settings: no key before = in " + ShownText(line));
+    return;
+  }
   Warn("settings: unknown key " + ShownText(key));
 }
 

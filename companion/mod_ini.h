@@ -34,8 +34,8 @@ class modINI {
   // when that tells more: nothing at all, blank lines only, or a line that looks like a header.
   std::string NoHeaderDescription() const;
   // The mistakes of the file's key lines, each once, in the order of their first line:
-  // "settings: unknown key <key>", "settings: <KEY>=<value> is not 0 or 1" and
-  // "settings: no space around = in <line>".
+  // "settings: unknown key <key>", "settings: <KEY>=<value> is not 0 or 1",
+  // "settings: no space around = in <line>" and "settings: no key before = in <line>".
   const std::vector<std::string>& Warnings() const { return warnings_; }
 
   bool ENGINEBURNOUT = false;

@@ -341,7 +341,10 @@ INSTANTIATE_TEST_SUITE_P(
             "SpaceAroundTheEqualsSign",
             "DEBUG =1\r\nDEBUG= 1\r\nDEBUG\t=\t1\r\n",
             {"settings: no space around = in DEBUG =1", "settings: no space around = in DEBUG= 1",
-             "settings: no space around = in DEBUG\t=\t1"}}),
+             "settings: no space around = in DEBUG\t=\t1"}},
+        WarningCase{"NoKeyBeforeTheEqualsSign",
+                    "=1\r\n=yes\r\n",
+                    {"settings: no key before = in =1", "settings: no key before = in =yes"}}),
     test_support::CaseName());
 
 }  // namespace

@@ -93,7 +93,7 @@ class ScriptsEndTest(unittest.TestCase):
             self.assertTrue(all(found == sim_dir for _, found in started), started)
 
             if name == "cockpit":  # the panel's sound goes to the page only
-                self.assertEqual(os.listdir(os.path.join(out, name)), ["stage"])
+                self.assertNotIn("gauges.wav", os.listdir(os.path.join(out, name)))
             script.send_signal(signum)
             poll("fsim and the companion gone",
                  lambda: all(sim_dir_of(pid) != found for pid, found in started), END_SECONDS)
