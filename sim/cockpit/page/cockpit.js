@@ -98,6 +98,8 @@ function fitPanel() {
   picture.classList.toggle("smooth", !Number.isInteger(scale));
   picture.dataset.scale = String(scale);
   side.style.width = narrow ? "" : Math.min(Math.max(scale * size.width, leftLeastPx), width) + "px";
+  // A panel chosen larger than the space scrolls in its frame, leaving the sections below it.
+  document.getElementById("panel-frame").style.maxHeight = narrow ? "" : Math.max(height, 100) + "px";
 }
 
 new MutationObserver(fitPanel).observe(picture, { attributes: true, attributeFilter: ["width", "height"] });
@@ -174,7 +176,7 @@ picture.addEventListener("pointerup", () => {
 // ADF's kHz are split over two words, thousands and tenths in one, hundreds to units in the
 // other.
 function comWord(text) {
-  const found = /^\s*(1[1-3]\d)(?:\.(\d)(\d)?(\d)?)?\s*(mhz)?\s*$/i.exec(text);
+  const found = /^\s*(\d{3})(?:\.(\d)(\d)?(\d)?)?\s*(mhz)?\s*$/i.exec(text);
   if (!found) return { error: "\"" + text + "\" is not a frequency such as 123.450" };
   const megahertz = Number(found[1]);
   const kilohertz = Number(found[2] || 0) * 100 + Number(found[3] || 0) * 10 + Number(found[4] || 0);
