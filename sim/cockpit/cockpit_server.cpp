@@ -13,10 +13,11 @@
 #include "sim/cockpit/connection_server.h"
 #include "sim/cockpit/page_files.h"
 #include "sim/cockpit/page_request.h"
+#include "sim/cockpit/panel_description.h"
 #include "sim/cockpit/request_guard.h"
 #include "sim/cockpit/sound_stream.h"
 #include "sim/cockpit/tape_follower.h"
-#include "sim/model/panel_variables.h"
+#include "sim/model/key_event_names.h"
 #include "sim/panel/panel_commands.h"
 #include "sim/render/png.h"
 #include "sim/script/json.h"
@@ -25,10 +26,7 @@
 namespace merrow::sim::cockpit {
 namespace {
 
-constexpr std::uint32_t kMessageOffset = 0x3380;
-constexpr std::uint32_t kMessageBytes = 128;
 constexpr std::size_t kKeptKeyEvents = 256;
-constexpr std::int32_t kFailureKeys[] = {1, 5, 9, 10};
 // The page's largest request is a form of a few short fields.
 constexpr std::size_t kMaxBodyBytes = 4096;
 // Two streams for each page the pilot has open, a few pages at most.
@@ -104,57 +102,10 @@ struct CockpitServer::Impl {
 
   SoundRing soundRing{kKeptSoundChunks};
   std::unique_ptr<TapeFollower> tape;  // under fsimLock
+  std::optional<std::vector<ReportTime>> reportTimes;  // set before serving
 
   Impl(Script& s, panel::PanelHost& h, SimState& st, std::mutex& lock, bool ro, std::string key)
       : script(s), host(h), state(st), fsimLock(lock), readOnly(ro), secret(std::move(key)) {}
-
-  std::string MessageText() const {
-    const std::vector<std::uint8_t> bytes = state.Read(kMessageOffset, kMessageBytes);
-    std::string text;
-    for (const std::uint8_t byte : bytes) {
-      if (byte == 0) break;
-      text += static_cast<char>(byte);
-    }
-    return text;
-  }
-
-  void WritePanel(JsonWriter& json) {
-    json.BeginObject().Key("readOnly").Bool(readOnly).Key("modules").BeginArray();
-    for (const panel::PlacedModule& placed : host.Placed()) {
-      json.BeginObject().Key("name").String(placed.name);
-      panel::WritePlacement(placed, json);
-      json.EndObject();
-    }
-    json.EndArray().Key("variables").BeginArray();
-    for (const std::uint32_t token : host.variables().lookedUpTokens()) {
-      const TokenInfo* info = FindToken(token);
-      const TokenValue value = host.variables().Get(token);
-      json.BeginObject()
-          .Key("token")
-          .String(TokenText(token))
-          .Key("meaning")
-          .String(info != nullptr ? info->name : "");
-      if (value.encoding == TokenEncoding::kBcd) {
-        json.Key("bcd").String(HexOffset(value.bcd));
-      } else {
-        json.Key("value").Double(value.number);
-      }
-      if (info != nullptr && info->binding) {
-        json.Key("offset").String(HexOffset(info->binding->offset));
-      }
-      json.EndObject();
-    }
-    json.EndArray().Key("failures").BeginArray();
-    for (const std::int32_t key : kFailureKeys) {
-      json.BeginObject()
-          .Key("key")
-          .Int(key)
-          .Key("on")
-          .Bool(host.failures().Failed(key))
-          .EndObject();
-    }
-    json.EndArray().Key("message").String(MessageText()).EndObject();
-  }
 
   // Runs the line the page's request stands for, under the script's lock.
   void ServeChange(const httplib::Request& request, httplib::Response& response,
@@ -209,6 +160,8 @@ struct CockpitServer::Impl {
             json.BeginObject()
                 .Key("event")
                 .String(EventIdText(event.eventId))
+                .Key("name")
+                .String(KeyEventName(event.eventId))
                 .Key("value")
                 .Int(event.value)
                 .EndObject();
@@ -217,7 +170,7 @@ struct CockpitServer::Impl {
           *sent = frame;
           *keysSent = keyEventCount;
           lock.unlock();
-          json.Key("message").String(MessageText()).EndObject();
+          json.Key("message").String(MessageText(state)).EndObject();
           const std::string message = "data: " + json.text() + "\n\n";
           return sink.write(message.data(), message.size());
         },
@@ -266,7 +219,7 @@ struct CockpitServer::Impl {
     JsonWriter json;
     {
       const std::lock_guard lock(fsimLock);
-      WritePanel(json);
+      WritePanelDescription({host, state, readOnly, reportTimes}, json);
     }
     AnswerJson(response, 200, json.text());
   }
@@ -407,6 +360,10 @@ std::string CockpitServer::PageAddress() const {
 
 void CockpitServer::FollowTape(const std::string& path) {
   impl_->tape = std::make_unique<TapeFollower>(path);
+}
+
+void CockpitServer::ShowReportTimes(std::vector<ReportTime> times) {
+  impl_->reportTimes = std::move(times);
 }
 
 void CockpitServer::NoteCycle(std::span<const std::int16_t> panelSamples) {

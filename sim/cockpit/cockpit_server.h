@@ -1,10 +1,12 @@
 #pragma once
 // fsim's cockpit: a small web server on a loopback address beside the script. It serves the
 // page's own files and answers the page:
-//   GET  /events       server-sent events, one per update cycle: {"frame", "message", "keys"}
+//   GET  /events       server-sent events, one per update cycle: {"frame", "message", "keys"},
+//                      each key event with its id, name and value
 //   GET  /frame.png    the whole panel as `render` draws it
 //   GET  /api/panel    the modules and their places, the variables they looked up, the
-//                      failures, the message line, whether the page may change anything
+//                      failures, the message line, the clock and when the next radio report
+//                      falls due, whether the page may change anything (panel_description.h)
 //   GET  /api/cursor   module, x, y: the cursor the module shows there
 //   GET  /sound        the sound from the moment asked on, as it is mixed: chunks of samples
 //                      (see sound_stream.h), each cycle's panel mix and the followed tape's news
@@ -29,6 +31,7 @@
 #include <vector>
 
 #include "sim/cockpit/loopback_address.h"
+#include "sim/cockpit/report_times.h"
 #include "sim/model/state.h"
 #include "sim/panel/panel_host.h"
 #include "sim/script/script.h"
@@ -54,6 +57,9 @@ class CockpitServer {
   // The page plays also what is added to this WAV tape (read-only; see TapeFollower). Before
   // Start.
   void FollowTape(const std::string& path);
+
+  // The page says when the next of these radio reports falls due. Before Start.
+  void ShowReportTimes(std::vector<ReportTime> times);
 
   // At the end of each update cycle (the lock held), with the samples the cycle mixed.
   void NoteCycle(std::span<const std::int16_t> panelSamples);

@@ -1,12 +1,16 @@
 #include "sim/fsim/cockpit_wiring.h"
 
 #include <iostream>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
 
+#include "platform/cp1252_utf8.h"
+#include "platform/files.h"
 #include "sim/cockpit/cockpit_server.h"
 #include "sim/cockpit/loopback_address.h"
+#include "sim/cockpit/report_times.h"
 #include "sim/cockpit/request_guard.h"
 #include "sim/fsim/start_error.h"
 
@@ -23,6 +27,17 @@ cockpit::LoopbackAddress AddressOf(const FsimOptions& options) {
 
 constexpr std::size_t kKeptKeyEvents = 10000;
 
+// The report times of --http-reports's companion file; none without it.
+std::optional<std::vector<cockpit::ReportTime>> ReportTimesOf(const FsimOptions& options) {
+  if (!options.httpReportsPath) return std::nullopt;
+  try {
+    return cockpit::ReadReportTimes(*platform::MakeSystemFiles(),
+                                    platform::Utf8ToCp1252(*options.httpReportsPath));
+  } catch (const cockpit::ReportTimesError& error) {
+    throw StartError(std::string("--http-reports: ") + error.what());
+  }
+}
+
 // The page's secret for this run, from the system's random source.
 std::string RunSecret() {
   std::random_device random;
@@ -35,6 +50,7 @@ class ServedCockpitPage : public CockpitPage {
                     SimState& state, std::mutex& fsimLock)
       : panel_(panel), server_(script, panel, state, fsimLock, options.httpReadOnly, RunSecret()) {
     if (options.httpTapePath) server_.FollowTape(*options.httpTapePath);
+    if (auto times = ReportTimesOf(options)) server_.ShowReportTimes(std::move(*times));
     // The page shows the latest key events; a script that never asks for `keys` would keep
     // every one of a flood of holds.
     panel_.keyEvents().KeepAtMost(kKeptKeyEvents);
@@ -68,6 +84,7 @@ class ServedCockpitPage : public CockpitPage {
 
 void CheckCockpitOptions(const FsimOptions& options) {
   if (options.httpAddress) AddressOf(options);
+  ReportTimesOf(options);
 }
 
 std::unique_ptr<CockpitPage> OpenCockpitPage(const FsimOptions& options, Script& script,

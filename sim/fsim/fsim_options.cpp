@@ -1,6 +1,7 @@
 #include "sim/fsim/fsim_options.h"
 
 #include <set>
+#include <utility>
 
 namespace merrow::sim {
 namespace {
@@ -17,6 +18,8 @@ constexpr OptionSpec kOptions[] = {
     {"--http", "HOST:PORT", "serves the cockpit page on a loopback address (port 0: any)"},
     {"--http-readonly", "", "the page shows the panel but changes nothing (with --http)"},
     {"--http-tape", "FILE.wav", "the page also plays what is added to this WAV tape (with --http)"},
+    {"--http-reports", "FILE.csv",
+     "the page says when the next radio report of this companion file falls due (with --http)"},
     {"--help", "", "prints this list and ends"},
 };
 
@@ -38,6 +41,8 @@ void Apply(FsimOptions& options, std::string_view name, std::string_view value) 
     options.httpReadOnly = true;
   } else if (name == "--http-tape") {
     options.httpTapePath = std::string(value);
+  } else if (name == "--http-reports") {
+    options.httpReportsPath = std::string(value);
   } else if (name == "--help") {
     options.help = true;
   }
@@ -66,9 +71,13 @@ FsimOptions ParseFsimOptions(std::span<const std::string_view> words) {
     }
     Apply(options, option->name, value);
   }
-  if ((options.httpReadOnly || options.httpTapePath) && !options.httpAddress) {
-    throw OptionError(std::string(options.httpReadOnly ? "--http-readonly" : "--http-tape") +
-                      " needs --http");
+  if (!options.httpAddress) {
+    for (const auto& [needsHttp, name] : {std::pair{options.httpReadOnly, "--http-readonly"},
+                                      std::pair{options.httpTapePath.has_value(), "--http-tape"},
+                                      std::pair{options.httpReportsPath.has_value(),
+                                                "--http-reports"}}) {
+      if (needsHttp) throw OptionError(std::string(name) + " needs --http");
+    }
   }
   return options;
 }

@@ -15,6 +15,7 @@ struct FsimOptions {
   std::optional<std::string> httpAddress;
   bool httpReadOnly = false;
   std::optional<std::string> httpTapePath;
+  std::optional<std::string> httpReportsPath;
   bool help = false;
 };
 

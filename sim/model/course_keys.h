@@ -14,6 +14,15 @@ inline constexpr std::uint32_t kCourseUpEvent = 0x10157;
 inline constexpr std::uint32_t kCourseDownEvent = 0x10158;
 inline constexpr double kCourseStepDegrees = 1.0;
 
+struct CourseKey {
+  std::uint32_t eventId;
+  const char* name;  // what the event does, as the cockpit page names it
+};
+inline constexpr CourseKey kCourseKeys[] = {
+    {kCourseUpEvent, "course up one degree"},
+    {kCourseDownEvent, "course down one degree"},
+};
+
 // The course after a step of stepDegrees (negative: down), within [0, 360).
 double SteppedCourse(double courseDegrees, double stepDegrees);
 

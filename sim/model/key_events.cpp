@@ -30,14 +30,19 @@ std::vector<KeyEvent> KeyEvents::Take() {
 }
 
 bool PanelFailures::IsKnownKey(std::int32_t key) {
-  return key == 1 || key == 5 || key == 9 || key == 10;
+  for (const PanelFailure& failure : kPanelFailures) {
+    if (failure.key == key) return true;
+  }
+  return false;
 }
 
 void PanelFailures::Set(std::int32_t key, bool failed) {
   if (!IsKnownKey(key)) {
-    throw std::invalid_argument("failure key " + std::to_string(key) +
-                                " is not one of 1 (electrical), 5 (ADF), 9 (COM radio), "
-                                "10 (fuel indicators)");
+    std::string known;
+    for (const PanelFailure& failure : kPanelFailures) {
+      known += (known.empty() ? "" : ", ") + std::to_string(failure.key) + " (" + failure.name + ")";
+    }
+    throw std::invalid_argument("failure key " + std::to_string(key) + " is not one of " + known);
   }
   failed_[key] = failed;
 }

@@ -47,8 +47,19 @@ class KeyEvents {
   std::function<void(const KeyEvent&)> observer_;
 };
 
-// The failures `fail KEY on|off` sets: 1 electrical system, 5 ADF, 9 communications radio,
-// 10 fuel indicators.
+struct PanelFailure {
+  std::int32_t key;
+  const char* name;  // as the simulator's failure list names it
+};
+
+// The failures `fail KEY on|off` sets.
+inline constexpr PanelFailure kPanelFailures[] = {
+    {1, "electrical system"},
+    {5, "ADF"},
+    {9, "communications radio"},
+    {10, "fuel indicators"},
+};
+
 class PanelFailures {
  public:
   static bool IsKnownKey(std::int32_t key);

@@ -1,5 +1,7 @@
 #include "sim/model/radio_keys.h"
 
+#include <fmt/format.h>
+
 namespace merrow::sim {
 namespace {
 
@@ -117,17 +119,20 @@ std::uint32_t StepCom(std::uint32_t frequencyWord, ComKnob knob, KnobTurn turn) 
   return (frequencyWord & 0xFFu) | (ToBcd(stepped) << 8);
 }
 
+std::string ComFrequencyText(std::uint32_t frequencyWord) {
+  const std::uint32_t megahertz = 100 + FromBcd((frequencyWord >> 8) & 0xFF);
+  return fmt::format("{}.{:03} MHz", megahertz, FractionKilohertz(frequencyWord));
+}
+
+std::string AdfFrequencyText(AdfWords words) {
+  const std::uint32_t kilohertz = FromBcd(words.thousandsAndTenths >> 8) * 1000 +
+                                  FromBcd(words.hundredsToUnits & 0xFFF);
+  return fmt::format("{}.{} kHz", kilohertz, Digit(words.thousandsAndTenths, 0));
+}
+
 void AddRadioKeys(KeyEvents& keyEvents, PanelVariables& variables) {
-  AddAdfKnob(keyEvents, variables, 0x10070, AdfKnob::kHundreds, KnobTurn::kUp);
-  AddAdfKnob(keyEvents, variables, 0x10071, AdfKnob::kKilohertz, KnobTurn::kUp);
-  AddAdfKnob(keyEvents, variables, 0x10072, AdfKnob::kTenths, KnobTurn::kUp);
-  AddAdfKnob(keyEvents, variables, 0x10082, AdfKnob::kHundreds, KnobTurn::kDown);
-  AddAdfKnob(keyEvents, variables, 0x10083, AdfKnob::kKilohertz, KnobTurn::kDown);
-  AddAdfKnob(keyEvents, variables, 0x10084, AdfKnob::kTenths, KnobTurn::kDown);
-  AddComKnob(keyEvents, variables, 0x10064, ComKnob::kMegahertz, KnobTurn::kDown);
-  AddComKnob(keyEvents, variables, 0x10065, ComKnob::kMegahertz, KnobTurn::kUp);
-  AddComKnob(keyEvents, variables, 0x10066, ComKnob::kChannel, KnobTurn::kDown);
-  AddComKnob(keyEvents, variables, 0x10067, ComKnob::kChannel, KnobTurn::kUp);
+  for (const AdfKey& key : kAdfKeys) AddAdfKnob(keyEvents, variables, key.eventId, key.knob, key.turn);
+  for (const ComKey& key : kComKeys) AddComKnob(keyEvents, variables, key.eventId, key.knob, key.turn);
 }
 
 }  // namespace merrow::sim

@@ -19,6 +19,7 @@
 // these fields are kept.
 
 #include <cstdint>
+#include <string>
 
 #include "sim/model/key_events.h"
 #include "sim/model/panel_variables.h"
@@ -46,6 +47,35 @@ enum class ComKnob {
 
 enum class KnobTurn { kDown, kUp };
 
+// Each event and what it does, as the cockpit page names it.
+struct AdfKey {
+  std::uint32_t eventId;
+  AdfKnob knob;
+  KnobTurn turn;
+  const char* name;
+};
+struct ComKey {
+  std::uint32_t eventId;
+  ComKnob knob;
+  KnobTurn turn;
+  const char* name;
+};
+
+inline constexpr AdfKey kAdfKeys[] = {
+    {0x10070, AdfKnob::kHundreds, KnobTurn::kUp, "ADF hundreds up"},
+    {0x10071, AdfKnob::kKilohertz, KnobTurn::kUp, "ADF kHz up"},
+    {0x10072, AdfKnob::kTenths, KnobTurn::kUp, "ADF tenths up"},
+    {0x10082, AdfKnob::kHundreds, KnobTurn::kDown, "ADF hundreds down"},
+    {0x10083, AdfKnob::kKilohertz, KnobTurn::kDown, "ADF kHz down"},
+    {0x10084, AdfKnob::kTenths, KnobTurn::kDown, "ADF tenths down"},
+};
+inline constexpr ComKey kComKeys[] = {
+    {0x10064, ComKnob::kMegahertz, KnobTurn::kDown, "COM megahertz down"},
+    {0x10065, ComKnob::kMegahertz, KnobTurn::kUp, "COM megahertz up"},
+    {0x10066, ComKnob::kChannel, KnobTurn::kDown, "COM channel down"},
+    {0x10067, ComKnob::kChannel, KnobTurn::kUp, "COM channel up"},
+};
+
 // The words after one step of the knob. A field outside its range steps to the range's
 // first value upwards and to its last value downwards.
 AdfWords StepAdf(AdfWords words, AdfKnob knob, KnobTurn turn);
@@ -53,6 +83,12 @@ AdfWords StepAdf(AdfWords words, AdfKnob knob, KnobTurn turn);
 // .x25, .x50, .x75) after one step of the knob; a fraction between channels steps to the
 // next channel in the direction of the turn.
 std::uint32_t StepCom(std::uint32_t frequencyWord, ComKnob knob, KnobTurn turn);
+
+// The frequencies as a pilot reads them: the COM word as "123.450 MHz" (a hundredths digit of
+// 2 or 7 is .x25 or .x75), the ADF's words as "345.0 kHz" (no leading zeros). A digit that
+// is not BCD is read as its value.
+std::string ComFrequencyText(std::uint32_t frequencyWord);
+std::string AdfFrequencyText(AdfWords words);
 
 // The effects of 0x10070-0x10072 (ADF up) and 0x10082-0x10084 (ADF down), each from the
 // hundreds knob to the tenths knob, and 0x10064/0x10065 (COM megahertz down, up) and

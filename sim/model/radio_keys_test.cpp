@@ -130,5 +130,26 @@ TEST(RadioKeys, TheKnobEventsStepTheFrequencyVariables) {
   EXPECT_EQ(variables.Get(0x17).bcd, 0x1997u) << "not a radio knob";
 }
 
+TEST(RadioKeys, TheFrequenciesReadAsAPilotReadsThem) {
+  const struct {
+    std::uint32_t word;
+    const char* text;
+  } com[] = {
+      {0x2345, "123.450 MHz"}, {0x1800, "118.000 MHz"}, {0x3697, "136.975 MHz"},
+      {0x2002, "120.025 MHz"}, {0x2147, "121.475 MHz"}, {0x2098, "120.980 MHz"},
+  };
+  for (const auto& c : com) EXPECT_EQ(ComFrequencyText(c.word), c.text) << std::hex << c.word;
+  const struct {
+    AdfWords words;
+    const char* text;
+  } adf[] = {
+      {{0x345, 0x000}, "345.0 kHz"},  {{0x446, 0x001}, "446.1 kHz"},
+      {{0x100, 0x000}, "100.0 kHz"},  {{0x799, 0x109}, "1799.9 kHz"},
+      {{0x045, 0x102}, "1045.2 kHz"}, {{0x1345, 0x070}, "345.0 kHz"},  // bits outside the fields
+      {{0x000, 0x000}, "0.0 kHz"},
+  };
+  for (const auto& c : adf) EXPECT_EQ(AdfFrequencyText(c.words), c.text) << c.text;
+}
+
 }  // namespace
 }  // namespace merrow::sim

@@ -25,12 +25,17 @@ namespace merrow::sim {
 struct ThrottleKey {
   std::uint32_t eventId;
   std::uint32_t token;
+  const char* name;  // what the event does, as the cockpit page names it
 };
 
 // Engine 1's inner (throttle), middle and outer levers, then engine 2's.
 inline constexpr ThrottleKey kThrottleKeys[] = {
-    {0x1011c, kLeverTokens[0]}, {0x10183, kLeverTokens[1]}, {0x1017f, kLeverTokens[2]},
-    {0x1011d, kLeverTokens[3]}, {0x10184, kLeverTokens[4]}, {0x10180, kLeverTokens[5]},
+    {0x1011c, kLeverTokens[0], "throttle 1 set"},
+    {0x10183, kLeverTokens[1], "engine 1 middle lever set"},
+    {0x1017f, kLeverTokens[2], "engine 1 outer lever set"},
+    {0x1011d, kLeverTokens[3], "throttle 2 set"},
+    {0x10184, kLeverTokens[4], "engine 2 middle lever set"},
+    {0x10180, kLeverTokens[5], "engine 2 outer lever set"},
 };
 
 inline constexpr std::int32_t kLeverPositionTop = 16383;

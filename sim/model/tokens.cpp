@@ -19,37 +19,64 @@ constexpr TokenRange kDegrees{0, 360};
 
 constexpr TokenInfo Held(std::uint32_t token, const char* name, const char* unit, TokenRange range,
                          double startValue) {
-  return {token, name, unit, TokenEncoding::kNumber, std::nullopt, range, startValue};
+  TokenInfo info;
+  info.token = token;
+  info.name = name;
+  info.unit = unit;
+  info.range = range;
+  info.startValue = startValue;
+  return info;
 }
 
-constexpr TokenInfo Bcd(std::uint32_t token, const char* name) {
-  return {token, name, "", TokenEncoding::kBcd, std::nullopt, kFourBcdDigits, 0.0};
+constexpr TokenInfo Bcd(std::uint32_t token, const char* name, TokenDisplay display) {
+  TokenInfo info = Held(token, name, "", kFourBcdDigits, 0.0);
+  info.encoding = TokenEncoding::kBcd;
+  info.display = display;
+  return info;
 }
 
 constexpr TokenInfo Bound(std::uint32_t token, const char* name, const char* unit,
                           std::uint32_t offset, const char* type, TokenRange range) {
-  return {token,
-          name,
-          unit,
-          TokenEncoding::kNumber,
-          OffsetBinding{offset, link::FindOffsetValueType(type)},
-          range,
-          0.0};
+  TokenInfo info = Held(token, name, unit, range, 0.0);
+  info.binding = OffsetBinding{offset, link::FindOffsetValueType(type)};
+  return info;
 }
+
+constexpr TokenInfo Stepped(TokenInfo info, double step) {
+  info.step = step;
+  return info;
+}
+
+constexpr TokenInfo Flag(TokenInfo info) {
+  info.display = TokenDisplay::kFlag;
+  return info;
+}
+
+constexpr TokenInfo Choosing(TokenInfo info, std::span<const TokenChoice> choices) {
+  info.display = TokenDisplay::kChoices;
+  info.choices = choices;
+  return info;
+}
+
+constexpr TokenChoice kUnitSystems[] = {{0, "US"}, {1, "metric"}};
 
 // Ranges marked "ours" are our choice of what a flying boat sees; the others are what the
 // token's coupling or the offset it lands in can take.
 constexpr TokenInfo kTokens[] = {
     Held(kTickCounterToken, "tick counter, 18 a second", "ticks", {0, kU32Max}, 0.0),
     // ours: off or on, while the bound u16 offset takes any value
-    Bound(kSmokeSystemToken, "smoke system on", "", 0x05D8, "u16", {0, 1}),
+    Flag(Bound(kSmokeSystemToken, "smoke system on", "", 0x05D8, "u16", {0, 1})),
     // The radios' words: four BCD digits, the fields the radio keys step (radio_keys.h).
-    Bcd(kAdfHundredsToUnitsToken, "ADF frequency, hundreds to units of kHz"),
-    Bcd(kAdfThousandsAndTenthsToken, "ADF frequency, thousands and tenths of kHz"),
-    Bcd(kComFrequencyToken, "COM frequency less its leading 1"),
-    Held(0x02, "ground elevation, metres x 256", "metres x 256", {-500 * 256, 9000 * 256},
-         0.0),  // ours
-    Held(0x3C, "on the ground (or afloat): non-zero", "", {0, 1}, 1.0),
+    Bcd(kAdfHundredsToUnitsToken, "ADF frequency, hundreds to units of kHz",
+        TokenDisplay::kAdfFrequency),
+    Bcd(kAdfThousandsAndTenthsToken, "ADF frequency, thousands and tenths of kHz",
+        TokenDisplay::kAdfFrequency),
+    Bcd(kComFrequencyToken, "COM frequency less its leading 1", TokenDisplay::kComFrequency),
+    // ours; a step of one metre
+    Stepped(Held(0x02, "ground elevation, metres x 256", "metres x 256",
+                 {-500 * 256, 9000 * 256}, 0.0),
+            256),
+    Flag(Held(0x3C, "on the ground (or afloat): non-zero", "", {0, 1}, 1.0)),
     Held(kMachToken, "Mach number, 20480 = Mach 1", "Mach x 20480", {-kMostMach, kMostMach}, 0.0),
     Held(0x49, "altitude, metres", "metres", {-500, 20000}, 0.0),  // ours
     Held(0x56, "heading, degrees", "degrees", kDegrees, 0.0),
@@ -84,9 +111,9 @@ constexpr TokenInfo kTokens[] = {
     Held(kFuelQuantityTokens[2],
          "fuel quantity, one of the three summed as fuel on board, US gallons", "US gallons",
          {0, 2 * kU32Max}, 300.0),
-    Held(0x132, "fuel weight, pounds per US gallon", "pounds per US gallon", {0, 10},
-         6.0),  // ours
-    Held(0x14F, "unit system: 0 US, else metric", "", {0, 1}, 0.0),
+    Stepped(Held(0x132, "fuel weight, pounds per US gallon", "pounds per US gallon", {0, 10}, 6.0),
+            0.01),  // ours
+    Choosing(Held(0x14F, "unit system: 0 US, else metric", "", {0, 1}, 0.0), kUnitSystems),
     Held(0x155, "outside air temperature, degrees Celsius", "degrees Celsius", {-60, 60},
          15.0),                                                // ours
     Held(0x157, "wind speed, knots", "knots", {0, 200}, 0.0),  // ours
@@ -122,6 +149,22 @@ const TokenInfo& TokenOf(std::uint32_t token) {
   const TokenInfo* info = FindToken(token);
   if (info == nullptr) throw std::logic_error("token " + TokenText(token) + " is not listed");
   return *info;
+}
+
+const char* TokenDisplayName(TokenDisplay display) {
+  switch (display) {
+    case TokenDisplay::kNumber:
+      return "number";
+    case TokenDisplay::kFlag:
+      return "flag";
+    case TokenDisplay::kChoices:
+      return "choices";
+    case TokenDisplay::kComFrequency:
+      return "com-frequency";
+    case TokenDisplay::kAdfFrequency:
+      return "adf-frequency";
+  }
+  throw std::logic_error("a token display with no name");
 }
 
 std::string TokenText(std::uint32_t token) {

@@ -1,6 +1,7 @@
 #pragma once
 // The panel variables (tokens) fsim serves, one table: each token's number, name, unit, the
-// range of values it takes, how it travels in a module variable and the value it starts with.
+// range of values it takes and the step between them, how it travels in a module variable, how
+// the cockpit page shows it and the value it starts with.
 // The listed tokens start as a flying boat parked on the water at sea level, engines stopped;
 // a token not listed is a number held by the panel variables, 0 until it is set.
 
@@ -47,6 +48,20 @@ struct TokenRange {
   double max = 0.0;
 };
 
+// How the cockpit page shows and takes a token's value.
+enum class TokenDisplay {
+  kNumber,
+  kFlag,           // 0 off, 1 on
+  kChoices,        // one of the token's named choices
+  kComFrequency,   // the COM word as "123.450 MHz"
+  kAdfFrequency,   // one of the ADF's two words, both shown as one "345.0 kHz"
+};
+
+struct TokenChoice {
+  double value = 0.0;
+  const char* name = "";
+};
+
 struct TokenInfo {
   std::uint32_t token = 0;
   const char* name = "";  // what the value means, as the cockpit page shows it
@@ -55,6 +70,9 @@ struct TokenInfo {
   std::optional<OffsetBinding> binding;
   TokenRange range;
   double startValue = 0.0;  // the value before anything sets it (a bound token's offset rules)
+  double step = 1.0;        // the smallest change that means something, in the token's unit
+  TokenDisplay display = TokenDisplay::kNumber;
+  std::span<const TokenChoice> choices;  // kChoices: every value the token takes, named
 };
 
 // Every listed token, in the table's order.
@@ -63,6 +81,9 @@ std::span<const TokenInfo> Tokens();
 const TokenInfo* FindToken(std::uint32_t token);
 // The entry of a listed token; throws std::logic_error for another.
 const TokenInfo& TokenOf(std::uint32_t token);
+
+// "number", "flag", "choices", "com-frequency", "adf-frequency": the display as the page names it.
+const char* TokenDisplayName(TokenDisplay display);
 
 // "0x0f": lower-case hexadecimal with at least two digits, as tokens are shown.
 std::string TokenText(std::uint32_t token);

@@ -434,6 +434,10 @@ class BrowserTest(unittest.TestCase):
         # The page maps a click to a module only once it knows the panel's modules.
         poll("the page's list of modules", lambda: cls.browser.execute_script(
             "return document.getElementById('modules').children.length") == 2)
+        # The panel at its own pixel size, as render draws it (the layout test scales it).
+        cls.browser.execute_script(
+            "const choice = document.getElementById('panel-scale');"
+            "choice.value = '1'; choice.dispatchEvent(new Event('change'));")
 
     @classmethod
     def tearDownClass(cls):
@@ -538,7 +542,9 @@ class BrowserTest(unittest.TestCase):
         poll("the flow page", lambda: readout() == flow)
         self.click_at(105, 192)
         poll("the page's click on the quantity button", lambda: readout() == quantity)
-        answer = json.loads(self.browser.find_element("id", "answer").text)
+        shown = lambda: self.browser.find_element("id", "answer").get_attribute("data-answer")
+        poll("the click's answer on the page", lambda: '"click"' in (shown() or ""))
+        answer = json.loads(shown())
         self.assertEqual(answer, {"click": "Tankwise", "hit": True, "cursor": answer["cursor"],
                                   "events": answer["events"]})
 
@@ -551,6 +557,8 @@ class BrowserTest(unittest.TestCase):
         def type_one():
             try:
                 field = self.browser.find_element("css selector", "input[data-token='0x0f']")
+                if field.get_attribute("type") == "checkbox" and field.is_selected():
+                    return False  # the page has not shown the switch off yet
                 field.click()
                 field.send_keys("\b" * 8 + "1\n")
                 return True

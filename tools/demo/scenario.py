@@ -55,9 +55,14 @@ def seen_bytes(target, path):
         return b'"' + os.fsencode(seen) + b'"'
 
 
-def write_flight_file(folder, reports):
-    os.makedirs(folder, exist_ok=True)
-    with open(os.path.join(folder, FLIGHT + ".csv"), "wb") as csv:
+def flight_file(out):
+    """The flight's companion file in the sortie's output folder."""
+    return os.path.join(out, "flights", FLIGHT + ".csv")
+
+
+def write_flight_file(out, reports):
+    os.makedirs(os.path.dirname(flight_file(out)), exist_ok=True)
+    with open(flight_file(out), "wb") as csv:
         csv.write(b"Nr;Zeit;Ort;Text 2;Text 1;Text 3\r\n")
         for number, row in enumerate(reports, 1):
             csv.write(as_ansi(";".join((str(number),) + row) + "\r\n"))
@@ -88,8 +93,8 @@ def prepare(s):
     stage(s.target, s.stage_dir)
     with open(os.path.join(s.stage_dir, SETTINGS_FILE), "wb") as ini:
         ini.write(as_ansi(SETTINGS))
-    flights = os.path.join(s.out, "flights")
-    write_flight_file(flights, s.reports)
+    write_flight_file(s.out, s.reports)
+    flights = os.path.dirname(flight_file(s.out))
     s.sim_dir = private_folder("merrow-demo-")
     s.fsim = Fsim(s.target, s.sim_dir, s.gauge_tape, os.path.join(s.out, "fsim-errors.txt"),
                   s.fsim_options)

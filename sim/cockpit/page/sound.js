@@ -91,7 +91,7 @@ function soundOn() {
   context.resume();
   soundButton.textContent = "sound off";
   soundButton.setAttribute("aria-pressed", "true");
-  streamSound(context).catch((error) => { answerLine.textContent = String(error); }).finally(() => {
+  streamSound(context).catch((error) => { showAnswer("sound stopped: " + error.message, true, ""); }).finally(() => {
     if (sound.context === context) soundOff();
   });
 }
