@@ -54,7 +54,7 @@ PictureUpdate PictureHistory::Since(std::optional<std::uint32_t> shown) const {
     if (change.picture <= *shown) continue;
     if (change.whole) return Whole();
     update.regions.insert(update.regions.end(), change.regions.begin(), change.regions.end());
-    if (update.regions.size() > kMostRegions * 4) return Whole();
+    if (update.regions.size() > 2 * kMostRegions) return Whole();
   }
   Join(update.regions);
   double area = 0;

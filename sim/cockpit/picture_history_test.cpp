@@ -80,6 +80,19 @@ TEST(PictureHistoryTest, ANewSizeOrAChangeOfMostOfThePanelIsSentWhole) {
   EXPECT_TRUE(history.Since(2).whole);
 }
 
+TEST(PictureHistoryTest, ManySmallChangesAreSentWhole) {
+  PictureHistory history(8);
+  history.Publish(Panel(400, 400));
+  render::Canvas scattered = Panel(400, 400);
+  for (int y = 0; y < 400; y += 2 * kTilePixels) {
+    for (int x = 0; x < 400; x += 2 * kTilePixels) scattered.Set(x, y, {0, 0, 0, 255});
+  }
+  history.Publish(scattered);
+  const PictureUpdate update = history.Since(1);
+  EXPECT_TRUE(update.whole);
+  EXPECT_EQ(update.regions, (std::vector<Region>{{0, 0, 400, 400}}));
+}
+
 TEST(RegionFrameTest, CarriesThePictureThePanelSizeAndEachRegionsPixels) {
   render::Canvas canvas = Panel(4, 3);
   canvas.Set(2, 1, {1, 2, 3, 255});
