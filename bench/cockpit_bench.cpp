@@ -69,7 +69,8 @@ class PanelFsim {
     options.environment = {{"MERROW_SIM_DIR", folder_.string()}};
     process_ = std::make_unique<ChildProcess>(options);
     std::vector<std::filesystem::path> modules;
-    for (const auto& entry : std::filesystem::directory_iterator(BinDir().parent_path() / "gauges")) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(BinDir().parent_path() / "gauges")) {
       if (entry.path().extension() == ".gau") modules.push_back(entry.path());
     }
     std::sort(modules.begin(), modules.end());
@@ -317,10 +318,10 @@ void RunScenario(benchmark::State& state, Scenario* scenario) {
     PanelFsim baseline(false);
     PageClient client(page);
     ScenarioDriver driver(page, baseline, scenario->animate);
-    merrow::bench::PairedComparison comparison(
-        ProcessorBlock(page, figures.page), ProcessorBlock(baseline, figures.baseline),
-        std::chrono::duration_cast<std::chrono::nanoseconds>(
-            std::chrono::duration<double>(blockSeconds)));
+    merrow::bench::PairedComparison comparison(ProcessorBlock(page, figures.page),
+                                               ProcessorBlock(baseline, figures.baseline),
+                                               std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                                   std::chrono::duration<double>(blockSeconds)));
     comparison.Calibrate();  // also lets both settle
     figures.page.clear();
     figures.baseline.clear();
@@ -358,8 +359,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   Scenario scenarios[] = {{"still panel", false, 3, {}}, {"animating panel", true, 10, {}}};
   for (Scenario& scenario : scenarios) {
-    benchmark::RegisterBenchmark((std::string("BM_Cockpit/") + scenario.name).c_str(),
-                                 RunScenario, &scenario)
+    benchmark::RegisterBenchmark((std::string("BM_Cockpit/") + scenario.name).c_str(), RunScenario,
+                                 &scenario)
         ->Iterations(pairs)
         ->UseRealTime()
         ->Unit(benchmark::kSecond);
@@ -379,13 +380,13 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < std::min(figures.page.size(), figures.baseline.size()); ++i) {
       differences.push_back(figures.page[i] - figures.baseline[i]);
     }
-    std::printf("cockpit, %s: fsim with the page %s of a core (goal at most %.0f %%), without "
-                "it %s, the page's own %s; %.1f updates and %.0f bytes a second to the page; "
-                "%zu pairs of %.1f s blocks\n",
-                scenario.name, PercentText(figures.page).c_str(), scenario.goalPercent,
-                PercentText(figures.baseline).c_str(), PercentText(differences).c_str(),
-                figures.updatesPerSecond, figures.bytesPerSecond, figures.page.size(),
-                blockSeconds);
+    std::printf(
+        "cockpit, %s: fsim with the page %s of a core (goal at most %.0f %%), without "
+        "it %s, the page's own %s; %.1f updates and %.0f bytes a second to the page; "
+        "%zu pairs of %.1f s blocks\n",
+        scenario.name, PercentText(figures.page).c_str(), scenario.goalPercent,
+        PercentText(figures.baseline).c_str(), PercentText(differences).c_str(),
+        figures.updatesPerSecond, figures.bytesPerSecond, figures.page.size(), blockSeconds);
   }
   return status;
 }

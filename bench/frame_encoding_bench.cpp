@@ -54,9 +54,10 @@ std::vector<merrow::sim::panel::PlacedModule> placed;
 Canvas Cut(const Canvas& canvas, const Region& region) {
   Canvas piece(region.width, region.height);
   for (int y = 0; y < region.height; ++y) {
-    const auto* from = canvas.pixels().data() +
-                       static_cast<std::size_t>(region.y + y) * static_cast<std::size_t>(canvas.width()) +
-                       static_cast<std::size_t>(region.x);
+    const auto* from =
+        canvas.pixels().data() +
+        static_cast<std::size_t>(region.y + y) * static_cast<std::size_t>(canvas.width()) +
+        static_cast<std::size_t>(region.x);
     std::copy(from, from + region.width, piece.Row(y));
   }
   return piece;
@@ -201,11 +202,12 @@ std::size_t WholeModuleBytes(const ChangedCycle& cycle) {
   std::size_t bytes = 0;
   for (const auto& module : placed) {
     const Region box{module.place.x, module.place.y, module.size.x, module.size.y};
-    const bool touched = std::any_of(cycle.regions.begin(), cycle.regions.end(),
-                                     [&box](const Region& region) {
-                                       return merrow::sim::cockpit::Touching(region, box);
-                                     });
-    if (touched) bytes += static_cast<std::size_t>(module.size.x) * static_cast<std::size_t>(module.size.y) * 4;
+    const bool touched = std::any_of(
+        cycle.regions.begin(), cycle.regions.end(),
+        [&box](const Region& region) { return merrow::sim::cockpit::Touching(region, box); });
+    if (touched)
+      bytes +=
+          static_cast<std::size_t>(module.size.x) * static_cast<std::size_t>(module.size.y) * 4;
   }
   return bytes;
 }
@@ -274,7 +276,8 @@ int main(int argc, char** argv) {
     }
     for (const ChangedCycle& cycle : cycles) {
       for (const Region& region : cycle.regions) {
-        rectangleBytes += static_cast<std::size_t>(region.width) * static_cast<std::size_t>(region.height) * 4;
+        rectangleBytes +=
+            static_cast<std::size_t>(region.width) * static_cast<std::size_t>(region.height) * 4;
       }
       moduleBytes += WholeModuleBytes(cycle);
     }
@@ -297,21 +300,24 @@ int main(int argc, char** argv) {
     const auto ns = reporter.Time(name);
     return ns ? *ns / 1000 : -1.0;
   };
-  std::printf("panel of %zu modules (%dx%d): drawn in %.0f us, drawn and compared with the last "
-              "drawing in %.0f us\n",
-              modules.size(), cycles.front().canvas.width(), cycles.front().canvas.height(),
-              micros("BM_Render"), micros("BM_CompareStill"));
-  std::printf("%zu changed cycles: %.0f raw bytes of changed rectangles a cycle, %.0f if whole "
-              "modules were sent\n",
-              cycles.size(), static_cast<double>(rectangleBytes) / static_cast<double>(cycles.size()),
-              static_cast<double>(moduleBytes) / static_cast<double>(cycles.size()));
+  std::printf(
+      "panel of %zu modules (%dx%d): drawn in %.0f us, drawn and compared with the last "
+      "drawing in %.0f us\n",
+      modules.size(), cycles.front().canvas.width(), cycles.front().canvas.height(),
+      micros("BM_Render"), micros("BM_CompareStill"));
+  std::printf(
+      "%zu changed cycles: %.0f raw bytes of changed rectangles a cycle, %.0f if whole "
+      "modules were sent\n",
+      cycles.size(), static_cast<double>(rectangleBytes) / static_cast<double>(cycles.size()),
+      static_cast<double>(moduleBytes) / static_cast<double>(cycles.size()));
   for (const Candidate& candidate : kCandidates) {
     const std::string changed = std::string("BM_ChangedCycle/") + candidate.name;
     const std::string whole = std::string("BM_WholePanel/") + candidate.name;
-    std::printf("%s: %.1f us and %.0f bytes a changed cycle, %.0f us and %.0f bytes the whole "
-                "panel\n",
-                candidate.name, micros(changed), reporter.Counter(changed, "bytes").value_or(-1),
-                micros(whole), reporter.Counter(whole, "bytes").value_or(-1));
+    std::printf(
+        "%s: %.1f us and %.0f bytes a changed cycle, %.0f us and %.0f bytes the whole "
+        "panel\n",
+        candidate.name, micros(changed), reporter.Counter(changed, "bytes").value_or(-1),
+        micros(whole), reporter.Counter(whole, "bytes").value_or(-1));
   }
   return 0;
 }

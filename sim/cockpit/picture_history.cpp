@@ -58,7 +58,8 @@ PictureUpdate PictureHistory::Since(std::optional<std::uint32_t> shown) const {
   }
   Join(update.regions);
   double area = 0;
-  for (const Region& region : update.regions) area += static_cast<double>(region.width) * region.height;
+  for (const Region& region : update.regions)
+    area += static_cast<double>(region.width) * region.height;
   const double panelArea = static_cast<double>(canvas_.width()) * canvas_.height();
   if (update.regions.size() > kMostRegions || area > kMostAreaShare * panelArea) {
     return Whole();

@@ -39,11 +39,11 @@ TEST(PictureHistoryTest, OnlyADrawingThatChangesAPixelIsANewPicture) {
 TEST(PictureHistoryTest, APageGetsWhatChangedSinceItsPictureOrTheWholePanel) {
   PictureHistory history(3);
   render::Canvas drawn = Panel();
-  history.Publish(drawn);                               // 1
-  history.Publish(drawn = WithPixel(drawn, 1, 1, 1));   // 2
-  history.Publish(drawn = WithPixel(drawn, 40, 20, 1)); // 3
-  history.Publish(drawn = WithPixel(drawn, 41, 20, 1)); // 4
-  history.Publish(drawn = WithPixel(drawn, 1, 1, 2));   // 5
+  history.Publish(drawn);                                // 1
+  history.Publish(drawn = WithPixel(drawn, 1, 1, 1));    // 2
+  history.Publish(drawn = WithPixel(drawn, 40, 20, 1));  // 3
+  history.Publish(drawn = WithPixel(drawn, 41, 20, 1));  // 4
+  history.Publish(drawn = WithPixel(drawn, 1, 1, 2));    // 5
   const Region whole{0, 0, 64, 32};
   const struct {
     const char* what;
@@ -54,7 +54,9 @@ TEST(PictureHistoryTest, APageGetsWhatChangedSinceItsPictureOrTheWholePanel) {
       {"a page showing nothing", std::nullopt, true, {whole}},
       {"a page showing the newest", 5, false, {}},
       {"one picture behind", 4, false, {{1, 1, 1, 1}}},
-      {"behind by what is kept, the touching changes joined", 2, false,
+      {"behind by what is kept, the touching changes joined",
+       2,
+       false,
        {{40, 20, 2, 1}, {1, 1, 1, 1}}},
       {"older than what is kept", 1, true, {whole}},
       {"a picture of another run", 99, true, {whole}},

@@ -23,7 +23,8 @@ std::string RegionFrameBytes(const PictureUpdate& update, const render::Canvas& 
       throw std::invalid_argument("a region reaches outside the panel");
     }
     size += kRegionHeaderBytes + static_cast<std::size_t>(region.width) *
-                                     static_cast<std::size_t>(region.height) * sizeof(render::Pixel);
+                                     static_cast<std::size_t>(region.height) *
+                                     sizeof(render::Pixel);
   }
   std::string bytes;
   bytes.reserve(size);
@@ -39,9 +40,10 @@ std::string RegionFrameBytes(const PictureUpdate& update, const render::Canvas& 
     AppendU32(bytes, static_cast<std::uint32_t>(region.width));
     AppendU32(bytes, static_cast<std::uint32_t>(region.height));
     for (int y = region.y; y < region.y + region.height; ++y) {
-      const render::Pixel* row = canvas.pixels().data() +
-                                 static_cast<std::size_t>(y) * static_cast<std::size_t>(canvas.width()) +
-                                 static_cast<std::size_t>(region.x);
+      const render::Pixel* row =
+          canvas.pixels().data() +
+          static_cast<std::size_t>(y) * static_cast<std::size_t>(canvas.width()) +
+          static_cast<std::size_t>(region.x);
       bytes.append(reinterpret_cast<const char*>(row),
                    static_cast<std::size_t>(region.width) * sizeof(render::Pixel));
     }
