@@ -14,6 +14,8 @@
 #include "sim/cockpit/page_files.h"
 #include "sim/cockpit/page_request.h"
 #include "sim/cockpit/panel_description.h"
+#include "sim/cockpit/picture_history.h"
+#include "sim/cockpit/region_frame.h"
 #include "sim/cockpit/request_guard.h"
 #include "sim/cockpit/sound_stream.h"
 #include "sim/cockpit/tape_follower.h"
@@ -31,7 +33,12 @@ constexpr std::size_t kKeptKeyEvents = 256;
 constexpr std::size_t kMaxBodyBytes = 4096;
 // Two streams for each page the pilot has open, a few pages at most.
 constexpr int kMaxStreams = 8;
+// How long a still stream waits before it writes a comment line, so that a page that has gone
+// gives its stream's place back.
 constexpr auto kEventWait = std::chrono::milliseconds(500);
+constexpr std::string_view kKeepAlive = ":\n\n";
+// Three seconds of pictures changing at every cycle: a page further behind gets the whole panel.
+constexpr std::size_t kKeptPictures = 54;
 constexpr int kSoundWaitMs = 500;
 // Two seconds of panel cycles: a page that falls further behind skips ahead.
 constexpr std::size_t kKeptSoundChunks = 2 * sound::kCyclesPerSecond;
@@ -91,14 +98,19 @@ struct CockpitServer::Impl {
   std::atomic<int> openStreams{0};
 
   std::mutex eventsMutex;  // guards what follows; taken after fsimLock, never before it
-  std::condition_variable frameMoved;
-  std::uint64_t frame = 0;
+  std::condition_variable newsCame;
+  std::uint64_t news = 0;  // counts the cycles that changed the picture, keys or message
+  std::uint32_t picture = 0;
+  std::string messageSent;  // the message line as the last news had it
   std::uint64_t keyEventCount = 0;
   std::deque<NumberedKeyEvent> keyEvents;
   bool stopping = false;
 
-  std::uint64_t pngFrame = UINT64_MAX;  // under fsimLock
+  // Under fsimLock.
+  PictureHistory pictures{kKeptPictures};
+  std::uint32_t pngPicture = 0;
   std::string png;
+  std::uint64_t keysAtLastCycle = 0;
 
   SoundRing soundRing{kKeptSoundChunks};
   std::unique_ptr<TapeFollower> tape;  // under fsimLock
@@ -137,6 +149,31 @@ struct CockpitServer::Impl {
     return true;
   }
 
+  // Under fsimLock: the panel drawn now, the newest picture if it changed any pixel.
+  bool PublishDrawing() { return pictures.Publish(host.Render()); }
+
+  // Under fsimLock: a picture to answer with, drawn now before the first cycle has run.
+  void EnsurePicture() {
+    if (pictures.picture() != 0) return;
+    PublishDrawing();
+    AnnounceNews(true);
+  }
+
+  // Under fsimLock: tells the streams of the cycle's news, if it brought any.
+  void AnnounceNews(bool pictureChanged) {
+    std::string messageNow = MessageText(state);
+    {
+      const std::lock_guard lock(eventsMutex);
+      const bool keysCame = keyEventCount != keysAtLastCycle;
+      keysAtLastCycle = keyEventCount;
+      if (!pictureChanged && !keysCame && messageNow == messageSent) return;
+      ++news;
+      picture = pictures.picture();
+      messageSent = std::move(messageNow);
+    }
+    newsCame.notify_all();
+  }
+
   void ServeEvents(httplib::Response& response) {
     if (!TakeStream(response)) return;
     response.set_header("Cache-Control", "no-store");
@@ -150,10 +187,13 @@ struct CockpitServer::Impl {
         "text/event-stream",
         [this, sent, keysSent](std::size_t, httplib::DataSink& sink) {
           std::unique_lock lock(eventsMutex);
-          frameMoved.wait_for(lock, kEventWait, [&] { return stopping || frame != *sent; });
+          if (!newsCame.wait_for(lock, kEventWait, [&] { return stopping || news != *sent; })) {
+            lock.unlock();
+            return sink.write(kKeepAlive.data(), kKeepAlive.size());
+          }
           if (stopping) return false;
           JsonWriter json;
-          json.BeginObject().Key("frame").Int(static_cast<std::int64_t>(frame));
+          json.BeginObject().Key("frame").Int(static_cast<std::int64_t>(picture));
           json.Key("keys").BeginArray();
           for (const NumberedKeyEvent& event : keyEvents) {
             if (event.number < *keysSent) continue;
@@ -166,11 +206,10 @@ struct CockpitServer::Impl {
                 .Int(event.value)
                 .EndObject();
           }
-          json.EndArray();
-          *sent = frame;
+          json.EndArray().Key("message").String(messageSent).EndObject();
+          *sent = news;
           *keysSent = keyEventCount;
           lock.unlock();
-          json.Key("message").String(MessageText(state)).EndObject();
           const std::string message = "data: " + json.text() + "\n\n";
           return sink.write(message.data(), message.size());
         },
@@ -195,24 +234,35 @@ struct CockpitServer::Impl {
         });
   }
 
-  void ServeFrame(httplib::Response& response) {
+  void ServePng(httplib::Response& response) {
     std::string bytes;
     {
       const std::lock_guard lock(fsimLock);
-      std::uint64_t now = 0;
-      {
-        const std::lock_guard events(eventsMutex);
-        now = frame;
-      }
-      if (now != pngFrame) {
-        const std::vector<std::uint8_t> encoded = render::EncodePng(host.Render());
+      EnsurePicture();
+      if (pictures.picture() != pngPicture) {
+        const std::vector<std::uint8_t> encoded = render::EncodePng(pictures.canvas());
         png.assign(encoded.begin(), encoded.end());
-        pngFrame = now;
+        pngPicture = pictures.picture();
       }
       bytes = png;
     }
     response.set_header("Cache-Control", "no-store");
     response.set_content(std::move(bytes), "image/png");
+  }
+
+  void ServeRegions(const httplib::Request& request, httplib::Response& response) {
+    std::string bytes;
+    try {
+      const std::optional<std::uint32_t> shown = ShownPictureOf(FieldsOf(request));
+      const std::lock_guard lock(fsimLock);
+      EnsurePicture();
+      bytes = RegionFrameBytes(pictures.Since(shown), pictures.canvas());
+    } catch (const RequestError& error) {
+      AnswerError(response, 400, error.what());
+      return;
+    }
+    response.set_header("Cache-Control", "no-store");
+    response.set_content(std::move(bytes), "application/octet-stream");
   }
 
   void ServePanel(httplib::Response& response) {
@@ -300,7 +350,10 @@ struct CockpitServer::Impl {
         [this](const Request& request, Response& response) { return Admit(request, response); });
     server.Get("/events", [this](const Request&, Response& response) { ServeEvents(response); });
     server.Get("/sound", [this](const Request&, Response& response) { ServeSound(response); });
-    server.Get("/frame.png", [this](const Request&, Response& response) { ServeFrame(response); });
+    server.Get("/frame.png", [this](const Request&, Response& response) { ServePng(response); });
+    server.Get("/frame", [this](const Request& request, Response& response) {
+      ServeRegions(request, response);
+    });
     server.Get("/api/panel", [this](const Request&, Response& response) { ServePanel(response); });
     server.Get("/api/cursor", [this](const Request& request, Response& response) {
       ServeCursor(request, response);
@@ -339,7 +392,7 @@ CockpitServer::~CockpitServer() {
     const std::lock_guard lock(impl_->eventsMutex);
     impl_->stopping = true;
   }
-  impl_->frameMoved.notify_all();
+  impl_->newsCame.notify_all();
   impl_->soundRing.Stop();
   impl_->server.Stop();
   if (impl_->thread.joinable()) impl_->thread.join();
@@ -372,11 +425,7 @@ void CockpitServer::NoteCycle(std::span<const std::int16_t> panelSamples) {
     const std::vector<std::int16_t> morse = impl_->tape->Take();
     impl_->soundRing.Add(SoundSource::kMorse, impl_->tape->sampleRateHz(), morse);
   }
-  {
-    const std::lock_guard lock(impl_->eventsMutex);
-    ++impl_->frame;
-  }
-  impl_->frameMoved.notify_all();
+  impl_->AnnounceNews(impl_->PublishDrawing());
 }
 
 void CockpitServer::NoteKeyEvent(std::uint32_t eventId, std::uint32_t value) {

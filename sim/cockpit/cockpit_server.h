@@ -1,9 +1,14 @@
 #pragma once
 // fsim's cockpit: a small web server on a loopback address beside the script. It serves the
 // page's own files and answers the page:
-//   GET  /events       server-sent events, one per update cycle: {"frame", "message", "keys"},
-//                      each key event with its id, name and value
-//   GET  /frame.png    the whole panel as `render` draws it
+//   GET  /events       server-sent events, one for each update cycle that changed a pixel of
+//                      the panel, brought key events or changed the message line: {"frame":
+//                      the newest picture's number, "message", "keys": each key event with its
+//                      id, name and value}; a still stream gets a comment line now and then
+//   GET  /frame        what changed since the picture the page shows (?since=N), as rectangles
+//                      of raw pixels (see region_frame.h); the whole panel to a page that shows
+//                      none or one too old (see picture_history.h)
+//   GET  /frame.png    the whole panel, the newest picture, as `render` draws it
 //   GET  /api/panel    the modules and their places, the variables they looked up, the
 //                      failures, the message line, the clock and when the next radio report
 //                      falls due, whether the page may change anything (panel_description.h)
@@ -61,7 +66,8 @@ class CockpitServer {
   // The page says when the next of these radio reports falls due. Before Start.
   void ShowReportTimes(std::vector<ReportTime> times);
 
-  // At the end of each update cycle (the lock held), with the samples the cycle mixed.
+  // At the end of each update cycle (the lock held), with the samples the cycle mixed: draws
+  // the panel and tells the pages what changed.
   void NoteCycle(std::span<const std::int16_t> panelSamples);
   // For each key event as it is triggered (the lock held).
   void NoteKeyEvent(std::uint32_t eventId, std::uint32_t value);

@@ -104,4 +104,15 @@ std::string FailLine(const RequestFields& fields) {
   return "fail " + Checked(fields, "key", kInteger) + " " + on;
 }
 
+std::optional<std::uint32_t> ShownPictureOf(const RequestFields& fields) {
+  if (fields.empty()) return std::nullopt;
+  ExpectFields(fields, {"since"});
+  const std::string& since = Checked(fields, "since", "0123456789");
+  try {
+    return static_cast<std::uint32_t>(link::ParseInteger(since, 0, UINT32_MAX));
+  } catch (const link::OffsetValueError& error) {
+    throw RequestError(error.what());
+  }
+}
+
 }  // namespace merrow::sim::cockpit

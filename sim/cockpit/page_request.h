@@ -4,7 +4,9 @@
 // fields come from the page's form (UTF-8); a field that is missing, unknown or not of its
 // form is refused before any line is made.
 
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -36,5 +38,7 @@ CursorRequest CursorRequestOf(const RequestFields& fields,
 std::string VarLine(const RequestFields& fields);
 // key (decimal), on (on or off): "fail KEY on|off".
 std::string FailLine(const RequestFields& fields);
+// The picture a page shows, from GET /frame's only field, since (decimal): none without it.
+std::optional<std::uint32_t> ShownPictureOf(const RequestFields& fields);
 
 }  // namespace merrow::sim::cockpit

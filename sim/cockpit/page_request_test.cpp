@@ -142,5 +142,17 @@ TEST(CursorRequestTest, NamesTheLoadedModuleAndThePointOrSaysWhatIsWrong) {
             "\"1-\" is not a number");
 }
 
+TEST(ShownPictureTest, IsTheDecimalSinceFieldOrNone) {
+  EXPECT_EQ(ShownPictureOf({}), std::nullopt);
+  EXPECT_EQ(ShownPictureOf({{"since", "0"}}), 0u);
+  EXPECT_EQ(ShownPictureOf({{"since", "4294967295"}}), 4294967295u);
+  for (const RequestFields& refused :
+       {RequestFields{{"since", "4294967296"}}, RequestFields{{"since", "-1"}},
+        RequestFields{{"since", "0x10"}}, RequestFields{{"since", ""}},
+        RequestFields{{"frame", "3"}}, RequestFields{{"since", "3"}, {"frame", "3"}}}) {
+    EXPECT_THROW(ShownPictureOf(refused), RequestError) << refused.begin()->second;
+  }
+}
+
 }  // namespace
 }  // namespace merrow::sim::cockpit

@@ -18,66 +18,22 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from pylib.browser import open_chromium  # noqa: E402
 from pylib.build_target import Target  # noqa: E402
-from pylib.fsim_driver import Fsim  # noqa: E402
+from pylib import cockpit  # noqa: E402
 from pylib.png_image import decode_png, read_png  # noqa: E402
 from pylib import polling  # noqa: E402
 
 TARGET = None
-POLL_SECONDS = 15
+POLL_SECONDS = cockpit.POLL_SECONDS
 
 
 def poll(what, condition, seconds=POLL_SECONDS):
     return polling.poll(what, condition, seconds)
 
 
-class CockpitFsim:
-    """fsim of the native build with its options, in a simulator folder of its own."""
-
-    def __init__(self, *options):
-        self.sim_dir = tempfile.mkdtemp(prefix="merrow-cockpit-")
-        self.fsim = Fsim(TARGET, self.sim_dir, error_path=os.path.join(self.sim_dir, "errors.txt"),
-                         options=options)
-        self.process = self.fsim.process
-        self.port = None
-        self.key = None
-
-    def wait_address(self):
-        address = self.fsim.cockpit_address(POLL_SECONDS)
-        found = re.fullmatch(r"http://127\.0\.0\.1:(\d+)/\?key=([0-9a-f]{32})", address or "")
-        assert found, address
-        self.port = int(found.group(1))
-        self.key = found.group(2)
-        return address
-
-    def run(self, line):
-        return self.fsim.run(line, POLL_SECONDS)
-
-    def state(self, module):
-        return self.run("state " + module)["elements"]
-
-    def request(self, method, path, body=None, headers=None):
-        """The answer's status and body; the page's key sent unless headers say otherwise."""
-        connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=POLL_SECONDS)
-        headers = {"X-Cockpit-Key": self.key, **(headers or {})}
-        if body:
-            headers.setdefault("Content-Type", "application/x-www-form-urlencoded")
-        headers = {name: value for name, value in headers.items() if value is not None}
-        try:
-            connection.request(method, path, body, headers)
-            response = connection.getresponse()
-            return response.status, response.read()
-        finally:
-            connection.close()
-
-    def failures_on(self):
-        status, answer = self.request("GET", "/api/panel")
-        assert status == 200, status
-        return [failure["key"] for failure in json.loads(answer)["failures"] if failure["on"]]
-
-    def stop(self):
-        self.fsim.quit()
-        shutil.rmtree(self.sim_dir, ignore_errors=True)
+def CockpitFsim(*options):
+    return cockpit.CockpitFsim(TARGET, *options)
 
 
 def open_sound(fsim):
@@ -412,18 +368,8 @@ class EndTest(unittest.TestCase):
 class BrowserTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        from selenium import webdriver
-        from selenium.webdriver.chrome.service import Service
-        options = webdriver.ChromeOptions()
-        if os.geteuid() == 0:
-            options.add_argument("--no-sandbox")
-        for argument in ("--headless=new", "--disable-gpu", "--window-size=1400,900",
-                         "--force-device-scale-factor=1", "--disable-dev-shm-usage",
-                         "--autoplay-policy=no-user-gesture-required",
-                         "--host-resolver-rules=MAP evil.example 127.0.0.1"):
-            options.add_argument(argument)
-        options.binary_location = "/usr/bin/chromium"
-        cls.browser = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        cls.browser = open_chromium(1400, 900, ("--autoplay-policy=no-user-gesture-required",
+                                                "--host-resolver-rules=MAP evil.example 127.0.0.1"))
         cls.fsim = CockpitFsim("--http", "127.0.0.1:0")
         address = cls.fsim.wait_address()
         cls.fsim.run("load " + gauge("Tankwise") + " 0 0")
@@ -510,8 +456,8 @@ class BrowserTest(unittest.TestCase):
 
     def test_the_page_shows_the_panel_as_render_draws_it(self):
         picture = self.browser.find_element("id", "panel")
-        shown = self.frame_shown()
-        poll("a newer frame", lambda: self.frame_shown() > shown)
+        newest = self.fsim.newest_picture()
+        poll("the newest picture", lambda: self.frame_shown() == newest)
         path = os.path.join(self.fsim.sim_dir, "panel.png")
         self.fsim.run("render " + path)
         expected = read_png(path)
