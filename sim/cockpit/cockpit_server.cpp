@@ -96,6 +96,7 @@ struct CockpitServer::Impl {
   std::thread thread;
   std::optional<RequestGuard> guard;  // set once bound, before serving
   std::atomic<int> openStreams{0};
+  std::atomic<int> eventStreams{0};  // the pages that follow the panel
 
   std::mutex eventsMutex;  // guards what follows; taken after fsimLock, never before it
   std::condition_variable newsCame;
@@ -111,6 +112,8 @@ struct CockpitServer::Impl {
   std::uint32_t pngPicture = 0;
   std::string png;
   std::uint64_t keysAtLastCycle = 0;
+  std::uint64_t cycles = 0;
+  std::uint64_t drawnAtCycle = UINT64_MAX;  // the cycle the newest drawing followed
 
   SoundRing soundRing{kKeptSoundChunks};
   std::unique_ptr<TapeFollower> tape;  // under fsimLock
@@ -150,13 +153,16 @@ struct CockpitServer::Impl {
   }
 
   // Under fsimLock: the panel drawn now, the newest picture if it changed any pixel.
-  bool PublishDrawing() { return pictures.Publish(host.Render()); }
+  bool PublishDrawing() {
+    drawnAtCycle = cycles;
+    return pictures.Publish(host.Render());
+  }
 
-  // Under fsimLock: a picture to answer with, drawn now before the first cycle has run.
+  // Under fsimLock: the panel as the latest cycle left it. While no page follows the panel the
+  // cycles draw nothing, so a request draws it then.
   void EnsurePicture() {
-    if (pictures.picture() != 0) return;
-    PublishDrawing();
-    AnnounceNews(true);
+    if (drawnAtCycle == cycles) return;
+    AnnounceNews(PublishDrawing());
   }
 
   // Under fsimLock: tells the streams of the cycle's news, if it brought any.
@@ -176,6 +182,7 @@ struct CockpitServer::Impl {
 
   void ServeEvents(httplib::Response& response) {
     if (!TakeStream(response)) return;
+    ++eventStreams;
     response.set_header("Cache-Control", "no-store");
     auto sent = std::make_shared<std::uint64_t>(UINT64_MAX);
     auto keysSent = std::make_shared<std::uint64_t>(0);
@@ -213,7 +220,10 @@ struct CockpitServer::Impl {
           const std::string message = "data: " + json.text() + "\n\n";
           return sink.write(message.data(), message.size());
         },
-        [this](bool) { --openStreams; });
+        [this](bool) {
+          --eventStreams;
+          --openStreams;
+        });
   }
 
   void ServeSound(httplib::Response& response) {
@@ -425,7 +435,8 @@ void CockpitServer::NoteCycle(std::span<const std::int16_t> panelSamples) {
     const std::vector<std::int16_t> morse = impl_->tape->Take();
     impl_->soundRing.Add(SoundSource::kMorse, impl_->tape->sampleRateHz(), morse);
   }
-  impl_->AnnounceNews(impl_->PublishDrawing());
+  ++impl_->cycles;
+  impl_->AnnounceNews(impl_->eventStreams > 0 && impl_->PublishDrawing());
 }
 
 void CockpitServer::NoteKeyEvent(std::uint32_t eventId, std::uint32_t value) {

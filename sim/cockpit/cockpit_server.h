@@ -66,8 +66,8 @@ class CockpitServer {
   // The page says when the next of these radio reports falls due. Before Start.
   void ShowReportTimes(std::vector<ReportTime> times);
 
-  // At the end of each update cycle (the lock held), with the samples the cycle mixed: draws
-  // the panel and tells the pages what changed.
+  // At the end of each update cycle (the lock held), with the samples the cycle mixed: while a
+  // page follows the panel (/events), draws it and tells the pages what changed.
   void NoteCycle(std::span<const std::int16_t> panelSamples);
   // For each key event as it is triggered (the lock held).
   void NoteKeyEvent(std::uint32_t eventId, std::uint32_t value);

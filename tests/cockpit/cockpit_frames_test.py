@@ -52,6 +52,13 @@ def inside(region, box):
             y + height <= box["y"] + box["height"])
 
 
+def render_pixels(fsim):
+    """The panel as the script's `render` draws it: its RGBA bytes row by row."""
+    path = os.path.join(fsim.sim_dir, "render.png")
+    fsim.run("render " + path)
+    return b"".join(bytes(row) for row in read_png(path).rows)
+
+
 class EventFollower:
     """GET /events read as the page reads it, on a thread of its own: the events' data."""
 
@@ -225,6 +232,28 @@ class FramesTest(unittest.TestCase):
         self.assertEqual(fsim.request("GET", "/frame?other=1")[0], 400)
         self.assertEqual(fsim.request("GET", "/frame", headers={"X-Cockpit-Key": None})[0], 403)
         self.assertEqual(fsim.request("GET", "/frame", headers={"Host": "evil.example"})[0], 403)
+
+
+class UnfollowedPanelTest(unittest.TestCase):
+    """While no page follows the panel its cycles draw nothing; a request still gets the panel
+    as the latest cycle left it."""
+
+    def test_a_request_gets_the_latest_cycles_panel(self):
+        fsim = cockpit.CockpitFsim(TARGET, "--http", "127.0.0.1:0")
+        self.addCleanup(fsim.stop)
+        fsim.wait_address()
+        fsim.run("load " + gauge("kwo_smokelamp"))
+        for smoke in (0, 1, 0):
+            with self.subTest(smoke=smoke):
+                fsim.run("var 0x0f %d" % smoke)
+                fsim.run("update")
+                update = fsim.picture_update()
+                self.assertTrue(update.whole)
+                self.assertEqual(update.regions[0][4], render_pixels(fsim))
+                status, png = fsim.request("GET", "/frame.png")
+                self.assertEqual(status, 200)
+                self.assertEqual(b"".join(bytes(row) for row in decode_png(png).rows),
+                                 render_pixels(fsim))
 
 
 if __name__ == "__main__":
