@@ -61,9 +61,6 @@ class ServedCockpitPage : public CockpitPage {
       server_.Start(address);
       std::cerr << "fsim: cockpit at " << server_.PageAddress() << '\n' << std::flush;
     } catch (const std::runtime_error& error) {
-      // The page shows the latest key events; a script that never asks for `keys` would keep
-      // every one of a flood of holds.
-      panel_.keyEvents().KeepAtMost(kKeptKeyEvents);
       panel_.keyEvents().SetObserver(nullptr);
       throw StartError(std::string("--http: ") + error.what());
     }
