@@ -245,11 +245,11 @@ Function FinishPageCreate
   !insertmacro MUI_HEADER_TEXT "$(FinishTitle)" "$(FinishSubtitle)"
   nsDialogs::Create 1018
   Pop $0
-  ${NSD_CreateLabel} 0 0 100% 20u "$(PanelLinesText)"
+  ${NSD_CreateLabel} 0 0 100% 42u "$(PanelLinesText)"
   Pop $0
   nsDialogs::CreateControl EDIT \
     ${DEFAULT_STYLES}|${WS_TABSTOP}|${WS_VSCROLL}|${WS_HSCROLL}|${ES_MULTILINE}|${ES_READONLY} \
-    ${WS_EX_CLIENTEDGE} 0 21u 100% 52u "${MERROW_PANEL_LINES}"
+    ${WS_EX_CLIENTEDGE} 0 43u 100% 62u "${MERROW_PANEL_LINES}"
   Pop $0
   StrCpy $1 ""
   ${If} $KeptFiles != ""
@@ -261,7 +261,7 @@ Function FinishPageCreate
   ${If} $1 != ""
     nsDialogs::CreateControl EDIT \
       ${DEFAULT_STYLES}|${WS_VSCROLL}|${ES_MULTILINE}|${ES_READONLY} ${WS_EX_CLIENTEDGE} \
-      0 76u 100% 40u "$1"
+      0 106u 100% 20u "$1"
     Pop $0
   ${EndIf}
   ${NSD_CreateCheckbox} 0 -12u 100% 12u "$(OpenGuide)"

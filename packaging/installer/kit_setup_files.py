@@ -7,8 +7,9 @@ NSIS include that defines, with every source path taken from STAGE:
   MerrowZevFT/ without its texts, Gauges/, and the texts of MerrowZevFT/;
 - MERROW_GUIDE_EN and MERROW_GUIDE_DE, the install guides' names (INSTALL*-en.txt,
   INSTALL*-de.txt, letter case not counted);
-- MERROW_PANEL_LINES, a panel configuration line per gauge of every module, its gauge names
-  read from the module itself.
+- MERROW_PANEL_LINES, the English guide's panel configuration lines (the layout the guide shows
+  and the tests load), which must name every gauge of every module, its names read from the
+  module itself, and nothing else.
 Settings and companion files (.ini, .csv) are the pilot's: installed only where none is yet.
 The ZIP's top-level README.txt tells of the ZIP and stays out; any other file outside the two
 folders stops the build, so that no file of the kit is left out unnoticed."""
@@ -26,7 +27,6 @@ PROGRAM_FOLDER = "MerrowZevFT"
 GAUGES_FOLDER = "Gauges"
 LEFT_OUT = {"README.txt"}
 PILOT_EXTENSIONS = {".ini", ".csv"}
-PANEL_LINE_STEP_Y = 100
 
 
 def nsis_string(text):
@@ -55,6 +55,18 @@ def gauge_names(path):
     return [name.decode("cp1252") for name in names]
 
 
+def guide_panel_lines(guide, module_gauges):
+    """The guide's gauge lines, stripped, in its order; each module's gauge named once."""
+    with open(guide, "rb") as text:
+        found = [line.strip().decode("cp1252") for line in text.read().splitlines()
+                 if check_kit.PANEL_LINE.match(line)]
+    named = sorted(tuple(line.split("=", 1)[1].split(",", 1)[0].split("!", 1)) for line in found)
+    if named != sorted(module_gauges):
+        raise SystemExit("kit_setup_files: the panel lines of %s name %s, the modules hold %s"
+                         % (guide, named, sorted(module_gauges)))
+    return found
+
+
 def install_line(stage, relative):
     folder, name = relative.split("/", 1)
     if "/" in name:
@@ -73,7 +85,7 @@ def main(argv):
     stage, output = os.path.abspath(argv[1]), argv[2]
     parts = {"MerrowProgramFiles": [], "MerrowGaugeFiles": [], "MerrowGuideFiles": []}
     guides = {}
-    panel_lines = []
+    module_gauges = []
     for relative in staged_files(stage):
         if relative in LEFT_OUT:
             continue
@@ -91,8 +103,7 @@ def main(argv):
             parts["MerrowGaugeFiles"].append(install_line(stage, relative))
             module = name[:-len(".gau")]
             for gauge in gauge_names(os.path.join(stage, relative)):
-                panel_lines.append("gauge%02d=%s!%s, 0, %d" % (
-                    len(panel_lines), module, gauge, PANEL_LINE_STEP_Y * len(panel_lines)))
+                module_gauges.append((module, gauge))
         else:
             raise SystemExit("kit_setup_files: the setup program does not know where %s goes"
                              % relative)
@@ -102,6 +113,8 @@ def main(argv):
                              % (language, PROGRAM_FOLDER))
     if not parts["MerrowGaugeFiles"] or not parts["MerrowProgramFiles"]:
         raise SystemExit("kit_setup_files: %s holds no program or no gauges" % stage)
+    panel_lines = guide_panel_lines(os.path.join(stage, PROGRAM_FOLDER, guides["en"]),
+                                    module_gauges)
 
     lines = ["; Written by kit_setup_files.py from the kit's staging; not to be edited."]
     for macro, installs in parts.items():
