@@ -19,11 +19,11 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 from pylib.browser import open_chromium, page_ready  # noqa: E402
 from pylib.build_target import Target  # noqa: E402
-from pylib.fsim_driver import Fsim  # noqa: E402
+from pylib import cockpit  # noqa: E402
 from pylib import polling  # noqa: E402
 
 TARGET = None
-POLL_SECONDS = 15
+POLL_SECONDS = cockpit.POLL_SECONDS
 SIZES = ((1600, 1000), (1280, 720))
 SMALL = (1000, 700)
 # The demo's panel: every module where the install guide's panel lines put it.
@@ -46,11 +46,6 @@ def poll(what, condition, seconds=POLL_SECONDS):
 
 def gauge(name):
     return os.path.join(TARGET.gauge_dir, name + ".gau")
-
-
-def start_fsim(folder, *options):
-    sim_dir = tempfile.mkdtemp(prefix="merrow-layout-", dir=folder)
-    return Fsim(TARGET, sim_dir, error_path=os.path.join(sim_dir, "errors.txt"), options=options)
 
 
 def load_panel(fsim):
@@ -83,8 +78,8 @@ class LayoutTest(unittest.TestCase):
         reports = os.path.join(cls.folder, "Sortie.csv")
         with open(reports, "wb") as file:
             file.write(REPORTS)
-        cls.fsim = start_fsim(cls.folder, "--http", "127.0.0.1:0", "--http-reports", reports)
-        cls.address = cls.fsim.cockpit_address(POLL_SECONDS)
+        cls.fsim = cockpit.CockpitFsim(TARGET, "--http", "127.0.0.1:0", "--http-reports", reports)
+        cls.address = cls.fsim.wait_address()
         load_panel(cls.fsim)
         cls.browsers = {}
 
@@ -92,7 +87,7 @@ class LayoutTest(unittest.TestCase):
     def tearDownClass(cls):
         for browser in cls.browsers.values():
             browser.quit()
-        cls.fsim.quit()
+        cls.fsim.stop()
         shutil.rmtree(cls.folder, ignore_errors=True)
 
     def browser(self, size):
@@ -284,16 +279,9 @@ class LayoutTest(unittest.TestCase):
         poll("failure 5 off in fsim", lambda: failures()["ADF"] is False)
 
     def fsim_panel(self):
-        import http.client
-        found = re.fullmatch(r"http://127\.0\.0\.1:(\d+)/\?key=([0-9a-f]{32})", self.address)
-        connection = http.client.HTTPConnection("127.0.0.1", int(found.group(1)),
-                                                timeout=POLL_SECONDS)
-        try:
-            connection.request("GET", "/api/panel", headers={"X-Cockpit-Key": found.group(2)})
-            return connection.getresponse().read()
-        finally:
-            connection.close()
-
+        status, answer = self.fsim.request("GET", "/api/panel")
+        assert status == 200, status
+        return answer
 
 if __name__ == "__main__":
     TARGET = Target(False, sys.argv.pop(1))
