@@ -32,6 +32,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/built_gauges.h"
 #include "bench/paired_ratio.h"
 #include "bench/ratio_reporter.h"
 #include "platform/cp1252_utf8.h"
@@ -45,10 +46,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto kCycle = std::chrono::microseconds(1000000 / 18);
 constexpr auto kAnswerTimeout = std::chrono::seconds(30);
-
-std::filesystem::path BinDir() {
-  return std::filesystem::read_symlink("/proc/self/exe").parent_path();
-}
 
 // The processor time the process has used so far, all its threads, in nanoseconds.
 double ProcessorNs(pid_t pid) {
@@ -64,17 +61,11 @@ class PanelFsim {
  public:
   explicit PanelFsim(bool page) : folder_(MakeFolder()) {
     ChildProcess::Options options;
-    options.argv = {(BinDir() / "fsim").string()};
+    options.argv = {(merrow::bench::ProgramFolder() / "fsim").string()};
     if (page) options.argv.insert(options.argv.end(), {"--http", "127.0.0.1:0"});
     options.environment = {{"MERROW_SIM_DIR", folder_.string()}};
     process_ = std::make_unique<ChildProcess>(options);
-    std::vector<std::filesystem::path> modules;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(BinDir().parent_path() / "gauges")) {
-      if (entry.path().extension() == ".gau") modules.push_back(entry.path());
-    }
-    std::sort(modules.begin(), modules.end());
-    for (const auto& module : modules) {
+    for (const auto& module : merrow::bench::BuiltGaugeModules()) {
       Run("load " + merrow::platform::Utf8ToCp1252(module.string()));
     }
     if (page) WaitAddress();

@@ -10,8 +10,6 @@
 #include <benchmark/benchmark.h>
 #include <png.h>
 #include <spng.h>
-#include <stdlib.h>
-#include <unistd.h>
 #include <webp/encode.h>
 
 #include <algorithm>
@@ -23,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/built_gauges.h"
 #include "bench/ratio_reporter.h"
 #include "platform/cp1252_utf8.h"
 #include "platform/module_loader.h"
@@ -240,18 +239,9 @@ void CollectChangedCycles(merrow::sim::panel::PanelHost& panel) {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
-  const std::filesystem::path gaugeDir = self.parent_path().parent_path() / "gauges";
-  const std::filesystem::path simDir = std::filesystem::temp_directory_path() /
-                                       ("merrow-frame-encoding-bench-" + std::to_string(getpid()));
-  std::filesystem::create_directories(simDir);
-  std::filesystem::permissions(simDir, std::filesystem::perms::owner_all);
-  setenv("MERROW_SIM_DIR", simDir.c_str(), 1);
-  std::vector<std::filesystem::path> modules;
-  for (const auto& entry : std::filesystem::directory_iterator(gaugeDir)) {
-    if (entry.path().extension() == ".gau") modules.push_back(entry.path());
-  }
-  std::sort(modules.begin(), modules.end());
+  const std::filesystem::path simDir =
+      merrow::bench::UseOwnSimFolder("merrow-frame-encoding-bench-");
+  const std::vector<std::filesystem::path> modules = merrow::bench::BuiltGaugeModules();
 
   merrow::bench::RatioReporter reporter;
   std::size_t rectangleBytes = 0;

@@ -4,16 +4,14 @@
 
 #include <benchmark/benchmark.h>
 #include <sched.h>
-#include <stdlib.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench/built_gauges.h"
 #include "bench/ratio_reporter.h"
 #include "platform/cp1252_utf8.h"
 #include "platform/module_loader.h"
@@ -59,19 +57,8 @@ void StayOnOneCore() {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   StayOnOneCore();
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
-  const std::filesystem::path gaugeDir = self.parent_path().parent_path() / "gauges";
-  // A module that looks for the simulator finds none, in a folder of its own.
-  const std::filesystem::path simDir =
-      std::filesystem::temp_directory_path() / ("merrow-panel-bench-" + std::to_string(getpid()));
-  std::filesystem::create_directories(simDir);
-  std::filesystem::permissions(simDir, std::filesystem::perms::owner_all);
-  setenv("MERROW_SIM_DIR", simDir.c_str(), 1);
-  std::vector<std::filesystem::path> modules;
-  for (const auto& entry : std::filesystem::directory_iterator(gaugeDir)) {
-    if (entry.path().extension() == ".gau") modules.push_back(entry.path());
-  }
-  std::sort(modules.begin(), modules.end());
+  const std::filesystem::path simDir = merrow::bench::UseOwnSimFolder("merrow-panel-bench-");
+  const std::vector<std::filesystem::path> modules = merrow::bench::BuiltGaugeModules();
 
   const long rssBeforeKb = StatusKb("VmRSS");
   merrow::bench::RatioReporter reporter;
