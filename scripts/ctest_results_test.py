@@ -24,7 +24,7 @@ add_test(NAME fails COMMAND false)
 add_test(NAME "fails <&> loudly" COMMAND sh -c "echo out; echo err >&2; exit 1")
 add_test(NAME skips COMMAND sh -c "exit 77")
 set_tests_properties(skips PROPERTIES SKIP_RETURN_CODE 77)
-add_test(NAME skips_by_its_output COMMAND sh -c "echo '[  SKIPPED ] later'")
+add_test(NAME skips_by_its_output COMMAND sh -c "echo 'x.cpp:9: Skipped'; echo 'needs root'; echo '[  SKIPPED ] later'")
 set_tests_properties(skips_by_its_output PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED")
 add_test(NAME disabled COMMAND true)
 set_tests_properties(disabled PROPERTIES DISABLED ON)
@@ -62,19 +62,25 @@ class RealRun(unittest.TestCase):
         listed = re.findall(r"^\s+\d+ - (.+) \([^)]*\)$",
                             self.text.split("The following tests FAILED:")[1], re.M)
 
-        passed, failed = ctest_results.read_results(self.report)
-        self.assertEqual((passed, len(failed)), (total - failed_count, failed_count))
+        passed, failed, skipped = ctest_results.read_results(self.report)
+        self.assertEqual((passed + len(skipped), len(failed)), (total - failed_count, failed_count))
         self.assertEqual(failed, listed)
         self.assertEqual(set(failed), {"fails", "fails <&> loudly", "has_no_program",
                                        "lacks_a_file", "times_out"})
+
+    def test_a_skipped_test_is_counted_apart_with_its_reason(self):
+        _, _, skipped = ctest_results.read_results(self.report)
+        self.assertEqual(dict(skipped), {"skips": "no reason given",
+                                         "skips_by_its_output": "needs root"})
 
     def test_prints_the_counts_and_each_failure_with_the_log(self):
         run = subprocess.run([sys.executable, SCRIPT, self.report, "the.log"],
                              capture_output=True, text=True)
         self.assertEqual(run.returncode, 0, run.stderr)
-        self.assertEqual(run.stdout, "3 5\n")
+        self.assertEqual(run.stdout, "1 5 2\n")
         self.assertIn("FAILED: fails <&> loudly (log: the.log)\n", run.stderr)
         self.assertEqual(run.stderr.count("FAILED: "), 5)
+        self.assertIn("SKIPPED: skips_by_its_output: needs root\n", run.stderr)
 
 
 class RefusedReports(unittest.TestCase):
