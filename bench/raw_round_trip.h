@@ -7,13 +7,13 @@
 #include <stdexcept>
 
 #include "bench/paired_ratio.h"
-#include "platform/posix/echo_peer.h"
+#include "bench/echo_peer.h"
 
 namespace merrow::bench {
 
 // A block of round trips, each unit one trip, with an echo peer of its own started now.
 inline Block RawRoundTripBlock() {
-  auto peer = std::make_shared<platform::posix::EchoPeer>();
+  auto peer = std::make_shared<EchoPeer>();
   return WallTimedBlock([peer] {
     const std::uint32_t payload = 0x19980005;
     if (!peer->RoundTrip(&payload, sizeof payload)) {

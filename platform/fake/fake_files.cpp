@@ -110,7 +110,6 @@ bool FakeFiles::AppendLine(const std::string& ansiPath, std::string_view text) {
   File& file = FindOrAdd(ansiPath);
   file.content.append(text);
   file.content += "\r\n";
-  appendedPaths_.push_back(ansiPath);
   return true;
 }
 

@@ -38,7 +38,6 @@ class FakeFiles : public Files {
   // What happened.
   int opens() const { return opens_; }
   int openFiles() const { return *openFiles_; }
-  const std::vector<std::string>& appendedPaths() const { return appendedPaths_; }
 
   std::string ProgramFolder() override { return programFolder; }
   bool Exists(const std::string& ansiPath) override;
@@ -60,7 +59,6 @@ class FakeFiles : public Files {
   std::map<std::string, File> files_;
   int opens_ = 0;
   std::shared_ptr<int> openFiles_ = std::make_shared<int>(0);
-  std::vector<std::string> appendedPaths_;
   std::vector<std::pair<std::string, std::string>> writeFailures_;  // path, reason
 };
 

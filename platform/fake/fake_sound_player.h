@@ -22,7 +22,6 @@ class FakeSoundPlayer : public SoundPlayer {
   void RaiseStatusUpdate() {
     if (onStatusUpdate_) onStatusUpdate_();
   }
-  bool hasStatusUpdateHandler() const { return static_cast<bool>(onStatusUpdate_); }
 
   void Open() override { calls.emplace_back("Open"); }
   void Close() override { calls.emplace_back("Close"); }

@@ -46,11 +46,6 @@ GLYPHS = {
 }
 
 
-def text_width(text):
-    """Pixels from the text's first column to its last, at scale 1."""
-    return max(0, len(text) * (WIDTH + SPACING) - SPACING)
-
-
 def ink_pixels(text):
     """The (x, y) of each pixel of the text at scale 1, its top left corner at 0, 0; letters
     the font lacks are refused with a ValueError."""

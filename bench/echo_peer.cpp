@@ -1,4 +1,4 @@
-#include "platform/posix/echo_peer.h"
+#include "bench/echo_peer.h"
 
 #include <signal.h>
 #include <sys/socket.h>
@@ -7,7 +7,7 @@
 
 #include <stdexcept>
 
-namespace merrow::platform::posix {
+namespace merrow::bench {
 
 EchoPeer::EchoPeer() {
   int fds[2];
@@ -46,4 +46,4 @@ bool EchoPeer::RoundTrip(const void* bytes, std::size_t size) {
   return true;
 }
 
-}  // namespace merrow::platform::posix
+}  // namespace merrow::bench

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-namespace merrow::platform::posix {
+namespace merrow::bench {
 
 class EchoPeer {
  public:
@@ -22,4 +22,4 @@ class EchoPeer {
   pid_t pid_ = -1;
 };
 
-}  // namespace merrow::platform::posix
+}  // namespace merrow::bench
