@@ -1,6 +1,6 @@
 # The kit as users install it: the ZIP <build>/kit/MerrowZevFT-<version>-win32.zip of the
-# Windows build's deliverables side (cmake/MerrowWindowsSides.cmake), made by CPack from the
-# install component "kit":
+# Windows build's deliverables side (cmake/MerrowWindowsSides.cmake), written from the install
+# component "kit" staged in <build>/kit/stage:
 #
 #   README.txt            what is in the ZIP and where it goes (packaging/README.txt)
 #   MerrowZevFT/          the program, its sample settings, a sample companion file
@@ -8,11 +8,11 @@
 #                         English and German (packaging/)
 #   Gauges/               every gauge module merrow_gauge() builds as a DELIVERABLE
 #
-# The texts are written as Windows-1252 with CR LF line ends. The entries are sorted, carry
-# fixed permissions and one time: SOURCE_DATE_EPOCH when set, else the time of the source's
-# last commit (packaging/normalize_kit.cmake, packaging/zip_entry_times.py). Each name is
-# stored in the OEM code page with its UTF-8 form in an extra field, for old and new
-# extractors alike (packaging/zip_oem_names.py). <build>/kit/kit_gauges.txt lists the modules
+# The texts are written as Windows-1252 with CR LF line ends. The staged files get fixed
+# permissions and one time: SOURCE_DATE_EPOCH when set, else the time of the source's last
+# commit (packaging/normalize_kit.cmake). The ZIP is then written in one pass, its entries
+# sorted, each name stored in the OEM code page with its UTF-8 form in an extra field, for old
+# and new extractors alike (packaging/kit_zip.py). <build>/kit/kit_gauges.txt lists the modules
 # with what their checks expect (NAME|FILE|EXPORT_DIRECTORY_NAME|TYPE:ID,...). The setup
 # program beside the ZIP installs the same files (packaging/installer/MerrowSetup.cmake).
 
@@ -72,37 +72,21 @@ function(_merrow_kit)
           DESTINATION MerrowZevFT COMPONENT kit EXCLUDE_FROM_ALL)
   install(FILES ${gaugeFiles} DESTINATION Gauges COMPONENT kit EXCLUDE_FROM_ALL)
 
-  set(CPACK_GENERATOR ZIP)
-  set(CPACK_PACKAGE_NAME MerrowZevFT)
-  set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-  set(CPACK_PACKAGE_FILE_NAME MerrowZevFT-${PROJECT_VERSION}-win32)
-  set(CPACK_PACKAGE_DIRECTORY ${kitDir})
-  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
-  set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
-  set(CPACK_COMPONENTS_ALL kit)
-  set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
-  set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY OFF)
-  set(CPACK_PRE_BUILD_SCRIPTS ${packagingDir}/normalize_kit.cmake)
-  set(CPACK_MERROW_SOURCE_DIR ${PROJECT_SOURCE_DIR})
-  set(CPACK_OUTPUT_CONFIG_FILE ${kitDir}/CPackConfig.cmake)
-  set(CPACK_SOURCE_OUTPUT_CONFIG_FILE ${kitDir}/CPackSourceConfig.cmake)
   find_program(MERROW_PYTHON NAMES python3 REQUIRED)
-  set(packageName ${CPACK_PACKAGE_FILE_NAME})
-  set(zip ${kitDir}/${packageName}.zip)
-  include(CPack)
-
+  set(zip ${kitDir}/MerrowZevFT-${PROJECT_VERSION}-win32.zip)
+  set(stage ${kitDir}/stage)
   add_custom_command(OUTPUT ${zip}
-    COMMAND ${CMAKE_COMMAND} -E rm -f ${zip}
-    COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${CMAKE_CPACK_COMMAND} --config ${kitDir}/CPackConfig.cmake
-            > ${kitDir}/cpack.log
-    COMMAND ${MERROW_PYTHON} ${packagingDir}/zip_entry_times.py ${zip}
-    COMMAND ${MERROW_PYTHON} ${packagingDir}/zip_oem_names.py ${zip}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage} ${zip}
+    COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --component kit --prefix ${stage}
+            > ${kitDir}/stage.log
+    COMMAND ${CMAKE_COMMAND} -DSTAGE=${stage} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+            -P ${packagingDir}/normalize_kit.cmake
+    COMMAND ${MERROW_PYTHON} ${packagingDir}/kit_zip.py ${stage} ${zip}
     DEPENDS MerrowZevFT $<TARGET_FILE:MerrowZevFT> ${gaugeTargets} ${gaugeBuilt} ${textFiles}
             ${PROJECT_SOURCE_DIR}/companion/MerrowZevFT.ini ${morseSounds}
-            ${packagingDir}/normalize_kit.cmake ${packagingDir}/zip_entry_times.py
-            ${packagingDir}/zip_oem_names.py
+            ${packagingDir}/normalize_kit.cmake ${packagingDir}/kit_zip.py
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    COMMENT "Packing ${packageName}.zip"
+    COMMENT "Packing MerrowZevFT-${PROJECT_VERSION}-win32.zip"
     VERBATIM)
   add_custom_target(kit ALL DEPENDS ${zip})
   merrow_setup_exe(setup DEPENDS ${zip})

@@ -1,15 +1,16 @@
-# Run by CPack between staging the kit and packing it: every staged file and folder gets one
-# time and fixed permissions, so that the same source gives the same ZIP. The time is
+# cmake -DSTAGE=... -DSOURCE_DIR=... -P normalize_kit.cmake
+# Run between staging the kit and packing it: every staged file and folder gets one time and
+# fixed permissions, so that the same source gives the same ZIP and setup program. The time is
 # SOURCE_DATE_EPOCH when set, else that of the source's last commit, else 1980-01-01 (the
 # earliest a ZIP entry holds).
-set(stage "${CPACK_TEMPORARY_DIRECTORY}")
+set(stage "${STAGE}")
 if(NOT IS_DIRECTORY "${stage}")
   message(FATAL_ERROR "normalize_kit: no staging folder '${stage}'")
 endif()
 
 set(epoch "$ENV{SOURCE_DATE_EPOCH}")
 if(NOT epoch)
-  execute_process(COMMAND git -C "${CPACK_MERROW_SOURCE_DIR}" log -1 --format=%ct
+  execute_process(COMMAND git -C "${SOURCE_DIR}" log -1 --format=%ct
                   OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE
                   RESULT_VARIABLE gitResult ERROR_QUIET)
   if(NOT gitResult EQUAL 0)

@@ -16,8 +16,8 @@ execute_process(
   COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --component kit --prefix "${stage}"
   OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
 execute_process(
-  COMMAND "${CMAKE_COMMAND}" "-DCPACK_TEMPORARY_DIRECTORY=${stage}"
-          "-DCPACK_MERROW_SOURCE_DIR=${SOURCE_DIR}" -P "${SOURCE_DIR}/packaging/normalize_kit.cmake"
+  COMMAND "${CMAKE_COMMAND}" "-DSTAGE=${stage}" "-DSOURCE_DIR=${SOURCE_DIR}"
+          -P "${SOURCE_DIR}/packaging/normalize_kit.cmake"
   COMMAND_ERROR_IS_FATAL ANY)
 execute_process(
   COMMAND "${PYTHON}" "${here}/kit_setup_files.py" "${stage}" "${WORK_DIR}/setup_files.nsh"

@@ -5,6 +5,7 @@
 Proves check_kit.py on the built kit, or on the built setup program, and on copies of it with
 one planted fault each, which it must name."""
 
+import calendar
 import os
 import struct
 import subprocess
@@ -16,7 +17,7 @@ import zlib
 HERE = os.path.dirname(os.path.abspath(__file__))
 CHECK = os.path.join(HERE, "check_kit.py")
 sys.path.insert(0, os.path.join(HERE, "..", "..", "packaging"))
-import zip_oem_names  # noqa: E402
+import kit_zip  # noqa: E402
 
 
 def replace_once(data, old, new):
@@ -35,7 +36,7 @@ def stamp_the_program(data):
 def unicode_path_of(name):
     """The Unicode path field of an entry name, as the kit stores it."""
     oem = name.encode("cp850")
-    return zip_oem_names.unicode_path_field(oem, name.encode("utf-8"))
+    return kit_zip.unicode_path_field(oem, name.encode("utf-8"))
 
 
 def replace_everywhere(data, old, new, count):
@@ -141,7 +142,8 @@ def planted(source, target, entry, change):
         with open(source, "rb") as original, open(target, "wb") as copy:
             copy.write(change(original.read()))
         return
-    with zipfile.ZipFile(source) as original, zipfile.ZipFile(target, "w") as copy:
+    with zipfile.ZipFile(source) as original:
+        entries = []
         for info in original.infolist():
             # zipfile reads unflagged names as cp437, which gives the kit's names right.
             if info.filename == entry and change is None:
@@ -149,9 +151,16 @@ def planted(source, target, entry, change):
             data = original.read(info)
             if info.filename == entry:
                 data = change(data)
-            copy.writestr(info, data)
-    if entry != FLAGGED_NAMES:
-        zip_oem_names.main(target)
+            entries.append((info, data))
+    if entry == FLAGGED_NAMES:
+        with zipfile.ZipFile(target, "w") as copy:
+            for info, data in entries:
+                copy.writestr(info, data)
+        return
+    kit_zip.write_zip(target, [
+        kit_zip.Entry(info.filename, data, (info.external_attr >> 16) & 0o7777,
+                      calendar.timegm(info.date_time + (0, 0, -1)))
+        for info, data in entries])
 
 
 def check_zip(zip_path, gauges, morse):
