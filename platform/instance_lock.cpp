@@ -3,16 +3,13 @@
 #include <cstdio>
 
 #include "platform/cp1252.h"
+#include "platform/fnv1a.h"
 
 namespace merrow::platform {
 
 std::string InstanceLockName(const char* programName, const std::string& programFolder) {
-  // FNV-1a over the path, so that the name has a fixed length and no "\".
-  std::uint64_t hash = 14695981039346656037ull;
-  for (const char character : ToUpperCp1252(programFolder)) {
-    hash ^= static_cast<unsigned char>(character);
-    hash *= 1099511628211ull;
-  }
+  // A hash of the path, so that the name has a fixed length and no "\".
+  const std::uint64_t hash = Fnv1a64(ToUpperCp1252(programFolder));
   char hex[17];
   std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
   return std::string(programName) + ".instance." + hex;

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fnv1a.h"
 #include "platform/ipc.h"
 #include "platform/ipc_server.h"
 #include "platform/posix/frame.h"
@@ -148,10 +149,13 @@ TEST_F(PosixIpcTest, MessageIdsAgreeWithoutRegardToCase) {
   EXPECT_EQ(client->RegisterMessage(""), 0u);
   EXPECT_EQ(client->RegisterMessage(nullptr), 0u);
 
-  EXPECT_EQ(posix::Fnv1a32(""), 0x811C9DC5u);
-  EXPECT_EQ(posix::Fnv1a32("a"), 0xE40C292Cu);
-  EXPECT_EQ(posix::Fnv1a32("foobar"), 0xBF9CF968u);
-  EXPECT_EQ(id, 0xC000u + posix::Fnv1a32("FSASMLIB:IPC") % 0x4000u);
+  EXPECT_EQ(Fnv1a32(""), 0x811C9DC5u);
+  EXPECT_EQ(Fnv1a32("a"), 0xE40C292Cu);
+  EXPECT_EQ(Fnv1a32("foobar"), 0xBF9CF968u);
+  EXPECT_EQ(id, 0xC000u + Fnv1a32("FSASMLIB:IPC") % 0x4000u);
+  static_assert(Fnv1a64("") == 0xCBF29CE484222325ull);
+  static_assert(Fnv1a64("a") == 0xAF63DC4C8601EC8Cull);
+  static_assert(Fnv1a64("foobar") == 0x85944171F73967E8ull);
 }
 
 TEST_F(PosixIpcTest, SendGetsTheHandlersReplyAndEveryParameter) {

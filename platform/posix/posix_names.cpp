@@ -1,17 +1,9 @@
 #include "platform/posix/posix_names.h"
 
 #include "platform/cp1252.h"
+#include "platform/fnv1a.h"
 
 namespace merrow::platform::posix {
-
-std::uint32_t Fnv1a32(std::string_view bytes) {
-  std::uint32_t hash = 0x811C9DC5u;
-  for (char c : bytes) {
-    hash ^= static_cast<std::uint8_t>(c);
-    hash *= 0x01000193u;
-  }
-  return hash;
-}
 
 std::uint32_t MessageIdForName(std::string_view name) {
   if (name.empty()) return 0;

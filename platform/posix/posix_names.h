@@ -11,8 +11,6 @@ namespace merrow::platform::posix {
 inline constexpr std::uint32_t kFirstRegisteredMessage = 0xC000;
 inline constexpr std::uint32_t kRegisteredMessageCount = 0x4000;
 
-std::uint32_t Fnv1a32(std::string_view bytes);
-
 // 0xC000 + FNV-1a of the upper-cased name modulo 0x4000; 0 for an empty name.
 std::uint32_t MessageIdForName(std::string_view name);
 
