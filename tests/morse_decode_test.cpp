@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/posix/child_process.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/pcm16.h"
 
 namespace {
@@ -91,16 +92,9 @@ fs::path MorseFile(const std::string& fileStem) {
          fs::path(std::u8string(fileStem.begin(), fileStem.end()) + u8".wav");
 }
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::string bytes(static_cast<std::size_t>(fs::file_size(path)), '\0');
-  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return bytes;
-}
-
 // The sample bytes of one of our files, after checking its header is the plain 44-byte one.
 std::string PcmBytes(const std::string& fileStem) {
-  const std::string bytes = ReadFile(MorseFile(fileStem));
+  const std::string bytes = merrow::test_support::ReadFileBytes(MorseFile(fileStem));
   EXPECT_GE(bytes.size(), kWavHeaderBytes) << fileStem;
   if (bytes.size() < kWavHeaderBytes) return {};
   EXPECT_EQ(bytes.substr(0, 4), "RIFF");

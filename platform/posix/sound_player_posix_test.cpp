@@ -14,6 +14,7 @@
 #include "platform/little_endian.h"
 #include "platform/posix/pcm_wave_file.h"
 #include "platform/sound_player.h"
+#include "tests/support/file_bytes.h"
 
 namespace merrow::platform {
 namespace {
@@ -23,13 +24,6 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 constexpr std::uint32_t kRateHz = 22050;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::string bytes(static_cast<std::size_t>(fs::file_size(path)), '\0');
-  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return bytes;
-}
 
 // Samples that tell the signs apart: each sign counts up from its own first value.
 std::string SignSamples(std::size_t sampleCount, std::uint16_t firstValue) {
@@ -59,7 +53,7 @@ class PosixSoundPlayerTest : public testing::Test {
         << posix::PcmWaveHeader(static_cast<std::uint32_t>(samples.size())) + samples;
     return folder_.string() + "\\" + name;
   }
-  std::string Tape() const { return ReadFile(folder_ / "MerrowZevFT.tape.wav"); }
+  std::string Tape() const { return test_support::ReadFileBytes(folder_ / "MerrowZevFT.tape.wav"); }
   static std::string TapeOf(const std::string& samples) {
     return posix::PcmWaveHeader(static_cast<std::uint32_t>(samples.size())) + samples;
   }

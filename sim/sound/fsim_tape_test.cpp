@@ -15,6 +15,7 @@
 #include "formats/wave_format.h"
 #include "platform/posix/child_process.h"
 #include "sim/sound/probe/probe_tone.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/pcm16.h"
 #include "tests/support/temp_folder.h"
 
@@ -25,16 +26,9 @@ using namespace std::chrono_literals;
 
 constexpr std::size_t kFramesPerCycle = 1225;
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
-
 // The tape's samples after checking that its header describes them as fsim writes them.
 std::vector<std::int16_t> TapeSamples(const std::string& path) {
-  const std::string bytes = ReadFile(path);
+  const std::string bytes = test_support::ReadFileBytes(path);
   if (bytes.size() < formats::kWaveHeaderBytes) {
     ADD_FAILURE() << path << " holds " << bytes.size() << " bytes";
     return {};

@@ -10,17 +10,11 @@
 
 #include "platform/little_endian.h"
 #include "sim/sound/sound_mixer.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"
 
 namespace merrow::sim::sound {
 namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
 
 std::uint32_t U32At(const std::string& bytes, std::size_t at) {
   return platform::LoadU32(reinterpret_cast<const std::uint8_t*>(bytes.data()) + at);
@@ -36,16 +30,16 @@ TEST_F(WaveTapeTest, IsACompleteWaveFileAfterEveryAppend) {
   const std::string path = folder.File("panel.wav");
   tape.Open(path);
   EXPECT_EQ(tape.path(), path);
-  EXPECT_EQ(ReadFile(path), formats::WaveHeader(kTapeFormat, 0));
+  EXPECT_EQ(test_support::ReadFileBytes(path), formats::WaveHeader(kTapeFormat, 0));
 
   tape.Append(std::vector<std::int16_t>{1, -2, 0x1234});
-  std::string bytes = ReadFile(path);
+  std::string bytes = test_support::ReadFileBytes(path);
   ASSERT_EQ(bytes.size(), 44u + 6u);
   EXPECT_EQ(bytes.substr(0, 44), formats::WaveHeader(kTapeFormat, 6));
   EXPECT_EQ(bytes.substr(44), std::string("\x01\x00\xFE\xFF\x34\x12", 6));
 
   tape.Append(std::vector<std::int16_t>(kFramesPerCycle, 7));
-  bytes = ReadFile(path);
+  bytes = test_support::ReadFileBytes(path);
   EXPECT_EQ(U32At(bytes, 4), 36u + 6u + 2450u);  // RIFF size
   EXPECT_EQ(U32At(bytes, 24), 22050u);           // rate
   EXPECT_EQ(U32At(bytes, 40), 6u + 2450u);       // data size
@@ -60,14 +54,14 @@ TEST_F(WaveTapeTest, OpeningAgainStartsAFreshTapeAndClosingKeepsTheFile) {
   tape.Append(std::vector<std::int16_t>{5, 5});
   tape.Open(second);  // the first one closed as it was
   tape.Append(std::vector<std::int16_t>{9});
-  EXPECT_EQ(ReadFile(first).size(), 48u);
+  EXPECT_EQ(test_support::ReadFileBytes(first).size(), 48u);
   tape.Open(first);
-  EXPECT_EQ(ReadFile(first), formats::WaveHeader(kTapeFormat, 0));
+  EXPECT_EQ(test_support::ReadFileBytes(first), formats::WaveHeader(kTapeFormat, 0));
 
   tape.Close();
   EXPECT_FALSE(tape.isOpen());
   EXPECT_EQ(tape.path(), "");
-  EXPECT_EQ(ReadFile(second).size(), 46u);
+  EXPECT_EQ(test_support::ReadFileBytes(second).size(), 46u);
   EXPECT_THROW(tape.Append(std::vector<std::int16_t>{1}), TapeError);
 }
 

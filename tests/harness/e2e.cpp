@@ -11,6 +11,8 @@
 #include <system_error>
 #include <thread>
 
+#include "tests/support/file_bytes.h"
+
 namespace merrow::e2e {
 
 namespace {
@@ -188,10 +190,9 @@ std::size_t StagedCompanion::LogCount(const std::string& line) const {
 }
 
 std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) return "";
+  return test_support::ReadFileBytes(path);
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) {

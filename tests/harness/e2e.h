@@ -115,6 +115,7 @@ class StagedCompanion {
   TempDir folder_;
 };
 
+// Empty when there is no such file (yet).
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/little_endian.h"
+#include "tests/support/file_bytes.h"
 #include "tools/gaugeart/art_catalog.h"
 #include "tools/gaugeart/lamp_art.h"
 #include "tools/gaugeart/palette_bitmap.h"
@@ -15,11 +16,8 @@ namespace merrow::tools {
 namespace {
 
 std::vector<std::uint8_t> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  const std::string text = bytes.str();
-  return {text.begin(), text.end()};
+  const std::string bytes = test_support::ReadFileBytes(path);
+  return {bytes.begin(), bytes.end()};
 }
 
 TEST(GaugeArt, CommittedBitmapsAreWhatTheGeneratorDraws) {
