@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/child_process.h"
+#include "tests/harness/morse_decoder.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/pcm16.h"
 
@@ -121,17 +121,7 @@ class MorseDecode : public testing::Test {
     std::string pcm;
     for (const std::string& stem : fileStems) pcm += PcmBytes(stem);
     pcm += PcmBytes("WordSpace");
-    const fs::path raw = folder_ / "signs.raw";
-    std::ofstream(raw, std::ios::binary)
-        .write(pcm.data(), static_cast<std::streamsize>(pcm.size()));
-    merrow::platform::posix::ChildProcess::Options options;
-    options.argv = {"multimon-ng", "-q", "-c", "-a", "MORSE_CW", "-d",        "60",
-                    "-g",          "60", "-y", "-t", "raw",      raw.string()};
-    merrow::platform::posix::ChildProcess multimon(options);
-    std::string output;
-    while (auto line = multimon.ReadLine(30s)) output += *line + "\n";
-    EXPECT_EQ(multimon.Wait(30s), 0) << multimon.errorOutput();
-    return output;
+    return merrow::e2e::DecodeMorse(pcm, (folder_ / "signs.raw").string(), 30s);
   }
 
   fs::path folder_;

@@ -5,20 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <csignal>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/posix/child_process.h"
 #include "tests/harness/e2e.h"
+#include "tests/harness/morse_decoder.h"
 
 namespace merrow::e2e {
 namespace {
 
 constexpr std::size_t kWaveHeaderBytes = 44;
-constexpr std::size_t kDotBytes = 1323 * 2;  // 60 ms of 16-bit samples at 22050 Hz
 
 class ReportsE2eTest : public ::testing::Test {
  protected:
@@ -32,17 +30,7 @@ class ReportsE2eTest : public ::testing::Test {
   std::string DecodedTape() {
     std::string samples = ReadFile(stage.File("MerrowZevFT.tape.wav"));
     if (samples.size() < kWaveHeaderBytes) return "";
-    samples = samples.substr(kWaveHeaderBytes) + std::string(10 * kDotBytes, '\0');
-    const std::string raw = work.File("tape.raw");
-    WriteFile(raw, samples);
-    platform::posix::ChildProcess::Options options;
-    options.argv = {"multimon-ng", "-q", "-c", "-a", "MORSE_CW", "-d", "60",
-                    "-g",          "60", "-y", "-t", "raw",      raw};
-    platform::posix::ChildProcess multimon(options);
-    std::string output;
-    while (auto line = multimon.ReadLine(60s)) output += *line + "\n";
-    EXPECT_EQ(multimon.Wait(30s), 0) << multimon.errorOutput();
-    return output;
+    return DecodeMorse(samples.substr(kWaveHeaderBytes), work.File("tape.raw"));
   }
 
   const Target& target = Target::FromEnvironment();
@@ -110,13 +98,7 @@ TEST_F(ReportsE2eTest, ADueReportIsShownAndSentWithPositionAndWeather) {
   EXPECT_EQ(signs, expectedSigns);
 
   if (!target.windows) {
-    // multimon-ng prints letters in upper case, the end of message as "+" and a longer
-    // silence than a word gap as one blank.
-    std::string expected;
-    for (const char c : report) {
-      if (c == ' ' && expected.ends_with(' ')) continue;
-      expected += c == '#' ? '+' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
+    const std::string expected = AsMorseDecoded(report);
     std::string decoded;
     EXPECT_TRUE(
         WaitUntil([&] { return (decoded = DecodedTape()) == expected + " \n"; }, 60s, 500ms))

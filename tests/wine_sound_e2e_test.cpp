@@ -11,8 +11,8 @@
 
 #include "companion/morse_sender.h"
 #include "platform/cp1252_utf8.h"
-#include "platform/posix/child_process.h"
 #include "tests/harness/e2e.h"
+#include "tests/harness/morse_decoder.h"
 #include "tests/harness/wine_sound_capture.h"
 
 namespace merrow::e2e {
@@ -20,61 +20,6 @@ namespace {
 
 constexpr std::size_t kWaveHeaderBytes = 44;
 constexpr std::size_t kDotSamples = 1323;  // 60 ms at 22050 Hz
-constexpr std::size_t kWordSpaceSamples = 7 * kDotSamples;
-
-// What multimon-ng hears in the samples, with silence after them so that it prints the
-// last sign.
-std::string Decoded(std::vector<std::int16_t> samples, const std::string& rawFile) {
-  samples.resize(samples.size() + 2 * kWordSpaceSamples, 0);
-  WriteFile(rawFile, std::string(reinterpret_cast<const char*>(samples.data()),
-                                 samples.size() * sizeof(std::int16_t)));
-  platform::posix::ChildProcess::Options options;
-  options.argv = {"multimon-ng", "-q", "-c", "-a", "MORSE_CW", "-d",   "60",
-                  "-g",          "60", "-y", "-t", "raw",      rawFile};
-  platform::posix::ChildProcess multimon(options);
-  std::string output;
-  while (auto line = multimon.ReadLine(60s)) output += *line + "\n";
-  EXPECT_EQ(multimon.Wait(30s), 0) << multimon.errorOutput();
-  return output;
-}
-
-// A report as multimon-ng prints it: upper case (the program sends the upper-cased text),
-// the end of message as "+", "-" as the line "=", "(" as ")", Roger "$" as "R", runs of blanks
-// as one blank, the umlauts in UTF-8.
-std::string AsDecoded(const std::string& report) {
-  std::string decoded;
-  for (const char c : report) {
-    switch (static_cast<unsigned char>(c)) {
-      case ' ':
-        if (!decoded.ends_with(' ')) decoded += ' ';
-        break;
-      case '#':
-        decoded += '+';
-        break;
-      case '-':
-        decoded += '=';
-        break;
-      case '(':
-        decoded += ')';
-        break;
-      case '$':
-        decoded += 'R';
-        break;
-      case 0xC4:
-        decoded += "\u00C4";
-        break;
-      case 0xD6:
-        decoded += "\u00D6";
-        break;
-      case 0xDC:
-        decoded += "\u00DC";
-        break;
-      default:
-        decoded += c;
-    }
-  }
-  return decoded;
-}
 
 class WineSoundE2eTest : public ::testing::Test {
  protected:
@@ -164,12 +109,15 @@ TEST_F(WineSoundE2eTest, TheCompanionsMorseIsHeardAsItsReports) {
   }
 
   // What a listener hears: the reports' texts, one after the other.
-  std::string expected = AsDecoded(sent);
+  std::string expected = AsMorseDecoded(sent);
   expected.erase(0, expected.find_first_not_of(' '));
   std::string decoded;
   EXPECT_TRUE(WaitUntil(
       [&] {
-        decoded = Decoded(capture.Samples(), work.File("capture.raw"));
+        const std::vector<std::int16_t> samples = capture.Samples();
+        decoded = DecodeMorse(std::string(reinterpret_cast<const char*>(samples.data()),
+                                          samples.size() * sizeof(std::int16_t)),
+                              work.File("capture.raw"));
         decoded.erase(0, decoded.find_first_not_of(' '));
         return decoded == expected + " \n";
       },
