@@ -224,6 +224,12 @@ class Dump:
             self.walk_element(root, "root")
 
     def walk_element(self, address, name):
+        try:
+            self.walk_element_at(address, name)
+        except DumpError as error:
+            self.fault(name, "cannot be read: %s" % error)
+
+    def walk_element_at(self, address, name):
         if address in self.visited:
             self.fault(name, "is already in the tree")
             return
@@ -271,6 +277,9 @@ class Dump:
         shown = []
         if address != 0:
             list_name = name + ".failures"
+            if self.image.region_of(address, records.FAILURE_RECORD_SIZE) is None:
+                self.fault(list_name, "lies outside the module's sections")
+                return
             for i in range(MAX_FAILURES):
                 entry = address + i * records.FAILURE_RECORD_SIZE
                 values = self.fields("%s[%d]" % (list_name, i), entry, records.FAILURE_RECORD)
@@ -288,6 +297,9 @@ class Dump:
             return
         list_name = name + ".children"
         children = []
+        if self.image.region_of(address, 4) is None:
+            self.fault(list_name, "lies outside the module's sections")
+            return
         for i in range(MAX_CHILDREN):
             child = struct.unpack("<I", self.image.read(address + 4 * i, 4))[0]
             self.emit(list_name, 4 * i, "[%d]" % i, "M", Pointer(child))
