@@ -80,6 +80,7 @@ ELEMENT_HEADER = [
 ]
 
 IMAGE_FLAG_DRAWN = 0x80000000  # the host's own bit
+IMAGE_FLAG_HIDDEN = 0x40000000
 
 STATIC = [
     Field(0x3C, "image", "ptr", "H"),

@@ -243,6 +243,11 @@ class Dump:
         self.fields(name, address, layout)
         if values["gauge_header"] != self.header:
             self.fault(name, "gauge_header does not point to the gauge header")
+        # Whether an element is hidden is its state, which a module may keep in the flags.
+        flags = values["image_flags"]
+        self.emit(name, 0x30, "image_flags_unhidden", "-",
+                  "0x%x" % (flags & ~records.IMAGE_FLAG_HIDDEN))
+        self.emit(name, 0x30, "hidden", "-", "yes" if flags & records.IMAGE_FLAG_HIDDEN else "no")
         if values["image_flags"] & records.IMAGE_FLAG_DRAWN:
             self.fault(name, "image_flags bit 31 is the host's, but the module set it")
         if kind_name in ("static", "needle", "slider", "icon", "moving") and \
