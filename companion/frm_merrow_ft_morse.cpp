@@ -16,8 +16,10 @@ namespace merrow::companion {
 namespace {
 
 constexpr std::uint32_t kMessageOffset = 0x3380;
-constexpr std::uint32_t kMessageWriteBytes = 296;
-constexpr std::size_t kMessageBufferBytes = 297;
+// The interface module's message area is 128 bytes; 0x3400 and above mean other things.
+constexpr std::uint32_t kMessageAreaBytes = 128;
+static_assert(MorseSender::kPieceChars + 1 <= kMessageAreaBytes,
+              "a piece and its zero byte fit the message area");
 constexpr std::uint32_t kMessageControlOffset = 0x32FA;
 constexpr std::array<std::uint8_t, 2> kMessageControl = {0xFF, 0xFD};  // -513
 
@@ -26,10 +28,10 @@ constexpr std::array<std::uint8_t, 2> kMessageControl = {0xFF, 0xFD};  // -513
 void frmMerrowFT::SendReport() {
   if (settings_.MORSETEXT) {
     for (const std::string& piece : morseSender_.MessagePieces()) {
-      std::array<char, kMessageBufferBytes> buffer{};
+      std::array<char, kMessageAreaBytes> buffer{};
       piece.copy(buffer.data(), piece.size());
       // Failures of these writes are ignored: nothing is logged and the next piece follows.
-      loggedLink_.WriteUnlogged(kMessageOffset, kMessageWriteBytes, buffer.data());
+      loggedLink_.WriteUnlogged(kMessageOffset, kMessageAreaBytes, buffer.data());
       loggedLink_.WriteUnlogged(kMessageControlOffset, kMessageControl.size(),
                                 kMessageControl.data());
     }

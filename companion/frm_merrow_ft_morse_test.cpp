@@ -161,7 +161,7 @@ TEST_P(DisplayTest, PiecesOf127CharactersEachWithoutItsLastTwo) {
   const auto texts = WritesTo(0x3380);
   ASSERT_EQ(texts.size(), GetParam().shownChars.size());
   for (std::size_t piece = 0; piece < texts.size(); ++piece) {
-    Bytes expected(296, 0);
+    Bytes expected(128, 0);  // the whole message area, and nothing from 0x3400 on
     const std::string shown = report.substr(127 * piece, GetParam().shownChars[piece]);
     std::copy(shown.begin(), shown.end(), expected.begin());
     EXPECT_EQ(texts[piece], expected) << "piece " << piece;

@@ -1,4 +1,4 @@
-// The form's report scheduler and report texts: the simulator's local time, position and
+// The form's report scheduler and report texts: the simulator's UTC (Zulu) time, position and
 // weather read for the report that is due.
 
 #include <array>
@@ -15,7 +15,7 @@
 namespace merrow::companion {
 namespace {
 
-constexpr std::uint32_t kLocalTimeOffset = 0x023B;  // hour, then minute
+constexpr std::uint32_t kZuluTimeOffset = 0x023B;  // UTC hour, then minute (local time: 0x0238)
 
 constexpr std::uint32_t kPositionOffset = 0x0560;
 constexpr std::uint32_t kPositionReadBytes = 22;
@@ -30,9 +30,9 @@ constexpr std::uint32_t kPrecipitationKindOffset = 0x04CC;
 }  // namespace
 
 void frmMerrowFT::CheckReportTime() {
-  std::array<std::uint8_t, 2> localTime{};
-  loggedLink_.Read(kLocalTimeOffset, 2, localTime.data());
-  std::optional<std::string> report = reportScheduler_.TakeDueReport({localTime[0], localTime[1]});
+  std::array<std::uint8_t, 2> zuluTime{};
+  loggedLink_.Read(kZuluTimeOffset, 2, zuluTime.data());
+  std::optional<std::string> report = reportScheduler_.TakeDueReport({zuluTime[0], zuluTime[1]});
   if (!report) return;
   WriteLog(*report);
   if (report->find(ReportScheduler::kPositionPlaceholder) != std::string::npos) {

@@ -20,11 +20,11 @@ std::string TwoDigits(std::uint8_t number) {
 
 }  // namespace
 
-std::string ReportScheduler::TimeText(const LocalTimeReading& time) {
+std::string ReportScheduler::TimeText(const ZuluTimeReading& time) {
   return TwoDigits(time.hour) + ":" + TwoDigits(time.minute);
 }
 
-std::optional<std::string> ReportScheduler::TakeDueReport(const LocalTimeReading& time) {
+std::optional<std::string> ReportScheduler::TakeDueReport(const ZuluTimeReading& time) {
   const std::optional<RouteTable::Row> row = routeTable_.TakeDueRow(TimeText(time));
   if (!row) return std::nullopt;
   const RouteTable::Row& cells = *row;

@@ -15,7 +15,7 @@ using test_support::PrintTo;
 
 struct TimeCase {
   const char* name;
-  LocalTimeReading time;
+  ZuluTimeReading time;
   const char* text;
 };
 

@@ -108,5 +108,33 @@ TEST_F(ReportsE2eTest, ADueReportIsShownAndSentWithPositionAndWeather) {
   }
 }
 
+TEST_F(ReportsE2eTest, ALongReportWritesNothingPastTheMessageArea) {
+  WriteFile(flights.File("Lang.csv"),
+            "Nr;Zeit;Ort;Text 2;Text 1;Text 3\r\n"
+            "1;09:05;Kiel;" +
+                std::string(50, 'b') + ";" + std::string(100, 'a') + ";c\r\n");
+  stage.WriteSettings("[Flying boat A]\r\nMORSETEXT=1\r\nMORSESOUND=0\r\n");
+  ASSERT_EQ(fsim.Run("serve FS98MAIN"), "{\"serve\": \"FS98MAIN\", \"ok\": true}");
+  const std::string beyond(2 * 168, 'e');  // 168 bytes from 0x3400, where a 296-byte write ends
+  fsim.Poke("0x3400 hex " + beyond);
+  fsim.Poke("0x3E00 str " + SeenFolder(flights.path()));
+  fsim.Poke("0x3F04 str Lang.flt");
+  fsim.Poke("0x023B u8 9");
+  fsim.Poke("0x023C u8 5");
+  fsim.Poke("0x3D00 str Flying boat A");
+  program = stage.Start(simDir.path());
+
+  // 155 characters: the second piece is the last 28 without the closing " #".
+  const std::string report = std::string(100, 'A') + " " + std::string(50, 'B') + " C #";
+  const std::string lastShown = report.substr(127, report.size() - 127 - 2);
+  const std::string lastAnswer =
+      "{\"peek\": \"0x3380\", \"type\": \"str\", \"value\": \"" + lastShown + "\"}";
+  ASSERT_TRUE(WaitUntil([&] { return fsim.Run("peek 0x3380 str 128") == lastAnswer; }, 120s))
+      << fsim.Run("peek 0x3380 str 128") << "\n"
+      << ErrorOutput();
+  EXPECT_EQ(fsim.Run("peek 0x3400 hex 168"),
+            "{\"peek\": \"0x3400\", \"type\": \"hex\", \"value\": \"" + beyond + "\"}");
+}
+
 }  // namespace
 }  // namespace merrow::e2e

@@ -20,8 +20,9 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "checks"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
 import check_kit  # noqa: E402
-import pe_file  # noqa: E402
+from pylib import pe_file  # noqa: E402
 
 PROGRAM_FOLDER = "MerrowZevFT"
 GAUGES_FOLDER = "Gauges"

@@ -1,7 +1,7 @@
 #pragma once
 // The radio reports' due times for the cockpit page, from the flight's companion file: a
 // Windows-1252 text, a heading line and then one report a line, at least six fields split at
-// ";", field 1 the time the report is due in the simulator's local time ("14:05"). The
+// ";", field 1 the time the report is due in the simulator's UTC (Zulu) time ("14:05"). The
 // companion program reports a row only when the clock reads its time exactly, so a time not
 // written as two-digit hour and minute of a day would never fall due: the file is refused.
 

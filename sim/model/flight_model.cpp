@@ -47,11 +47,20 @@ void FlightModel::SetClock(double secondsSinceMidnight) {
   RunClock(secondsSinceMidnight);
 }
 
+void FlightModel::SetZone(int minutesFromUtc) {
+  zoneMinutes_ = minutesFromUtc;
+  if (clockOn_) RunClock(0.0);
+}
+
 void FlightModel::RunClock(double seconds) {
   clockSeconds_ = std::fmod(clockSeconds_ + seconds, kSecondsPerDay);
   const auto whole = static_cast<int>(std::floor(clockSeconds_));
+  const int wholeDay = static_cast<int>(kSecondsPerDay);
+  const int local = ((whole + zoneMinutes_ * 60) % wholeDay + wholeDay) % wholeDay;
   PokeU8(state_, kClockHourOffset, static_cast<std::uint8_t>(whole / 3600));
   PokeU8(state_, kClockMinuteOffset, static_cast<std::uint8_t>(whole / 60 % 60));
+  PokeU8(state_, kLocalHourOffset, static_cast<std::uint8_t>(local / 3600));
+  PokeU8(state_, kLocalMinuteOffset, static_cast<std::uint8_t>(local / 60 % 60));
 }
 
 void FlightModel::Burn(double seconds) {

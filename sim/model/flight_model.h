@@ -9,9 +9,12 @@
 // every 50 ms while it waits for a line), and `model step SECONDS` passes it at once. The
 // parts follow that time:
 //
-//   clock   0x023B hour (u8) and 0x023C minute (u8) of the simulator's local time; the seconds
-//           are kept by the model. It goes round at midnight. Set with `model clock HH:MM[:SS]`,
-//           which also turns it on; `model clock off` stops it where it stands.
+//   clock   0x023B hour (u8) and 0x023C minute (u8) of the simulator's UTC (Zulu) time, and
+//           0x0238 hour and 0x0239 minute of its local time, the UTC time moved by the model's
+//           time zone (`model zone [+|-]HH:MM`, from -12:00 to +14:00, 0 until set); the
+//           seconds are kept by the model. Each goes round at midnight. Set the UTC time with
+//           `model clock HH:MM[:SS]`, which also turns the clock on; `model clock off` stops
+//           it where it stands.
 //   burn    the engines' fuel flow (the flow tokens 0x89, 0xAC, 0xCF, 0xF2 as the fuel system
 //           shows them, so a failed engine or empty tanks burn nothing) times the time passed,
 //           in US gallons, taken from the centre tank (token 0x12F) while it holds fuel, then
@@ -30,8 +33,12 @@
 
 namespace merrow::sim {
 
-inline constexpr std::uint32_t kClockHourOffset = 0x023B;
+inline constexpr std::uint32_t kClockHourOffset = 0x023B;  // UTC
 inline constexpr std::uint32_t kClockMinuteOffset = 0x023C;
+inline constexpr std::uint32_t kLocalHourOffset = 0x0238;
+inline constexpr std::uint32_t kLocalMinuteOffset = 0x0239;
+inline constexpr int kMostZoneWestMinutes = 12 * 60;
+inline constexpr int kMostZoneEastMinutes = 14 * 60;
 inline constexpr std::uint32_t kGroundSpeedOffset = 0x02B4;
 inline constexpr double kDefaultAccelerationMps2 = 2.0;
 inline constexpr double kSecondsPerDay = 86400.0;
@@ -54,8 +61,11 @@ class FlightModel {
   // Passes the simulated seconds at once (at least 0).
   void Step(double simulatedSeconds);
 
-  // Seconds since midnight, written to the clock's offsets at once, and the clock running.
+  // UTC seconds since midnight, written to both clocks' offsets at once, and the clock running.
   void SetClock(double secondsSinceMidnight);
+  // Local time less UTC, in minutes; a running clock shows the new local time at once.
+  void SetZone(int minutesFromUtc);
+  int zoneMinutes() const { return zoneMinutes_; }
   void StopClock() { clockOn_ = false; }
   bool clockOn() const { return clockOn_; }
   double clockSeconds() const { return clockSeconds_; }
@@ -81,6 +91,7 @@ class FlightModel {
   std::optional<double> lastRealSeconds_;
   bool clockOn_ = false;
   double clockSeconds_ = 0.0;
+  int zoneMinutes_ = 0;
   bool burnOn_ = false;
   std::optional<double> targetSpeed_;
   double accelerationMps2_ = kDefaultAccelerationMps2;

@@ -49,13 +49,16 @@ TEST_F(FlightModelTest, EveryPartIsOffUntilTheScriptTurnsItOn) {
   EXPECT_EQ(Byte(kClockMinuteOffset), 6);
   EXPECT_EQ(fuel->Get(0x12F), 300.0);
   EXPECT_EQ(GroundSpeedUnits(), 0);
-  EXPECT_EQ(Run("model"), R"({"model": true, "rate": 1, "clock": null, "burn": false, "speed": 0, )"
-                          R"("target-speed": null})");
+  EXPECT_EQ(Run("model"),
+            R"({"model": true, "rate": 1, "clock": null, "zone": "+00:00", "burn": false, )"
+            R"("speed": 0, )"
+            R"("target-speed": null})");
 }
 
 TEST_F(FlightModelTest, TheClockRunsAtTheRateAndGoesRoundAtMidnight) {
   EXPECT_EQ(Run("model clock 23:58:30"),
-            R"({"model": true, "rate": 1, "clock": "23:58:30", "burn": false, "speed": 0, )"
+            R"({"model": true, "rate": 1, "clock": "23:58:30", "zone": "+00:00", "burn": false, )"
+            R"("speed": 0, )"
             R"("target-speed": null})");
   EXPECT_EQ(Byte(kClockHourOffset), 23);
   EXPECT_EQ(Byte(kClockMinuteOffset), 58);
@@ -71,6 +74,35 @@ TEST_F(FlightModelTest, TheClockRunsAtTheRateAndGoesRoundAtMidnight) {
   Run("model clock off");
   Run("model step 3600");
   EXPECT_EQ(Byte(kClockHourOffset), 1);
+}
+
+TEST_F(FlightModelTest, TheLocalClockIsTheUtcClockMovedByTheZone) {
+  const struct {
+    const char* utc;
+    const char* zone;
+    int localHour, localMinute;
+  } cases[] = {{"12:00", "+00:00", 12, 0}, {"23:30", "+02:00", 1, 30},  {"01:00", "-03:30", 21, 30},
+               {"10:15", "+14:00", 0, 15}, {"10:15", "-12:00", 22, 15}, {"00:00", "+05:45", 5, 45}};
+  for (const auto& c : cases) {
+    Run(std::string("model zone ") + c.zone);
+    Run(std::string("model clock ") + c.utc);
+    EXPECT_EQ(Byte(kLocalHourOffset), c.localHour) << c.utc << " " << c.zone;
+    EXPECT_EQ(Byte(kLocalMinuteOffset), c.localMinute) << c.utc << " " << c.zone;
+    EXPECT_EQ(Byte(kClockHourOffset) * 60 + Byte(kClockMinuteOffset),
+              std::stoi(std::string(c.utc, 2)) * 60 + std::stoi(std::string(c.utc + 3, 2)))
+        << "the UTC clock keeps the time set";
+  }
+  // Both clocks pass midnight together, and a new zone shows at once on a running clock.
+  Run("model zone +01:00");
+  Run("model clock 22:59:30");
+  Run("model step 60");
+  EXPECT_EQ(Byte(kClockHourOffset), 23);
+  EXPECT_EQ(Byte(kClockMinuteOffset), 0);
+  EXPECT_EQ(Byte(kLocalHourOffset), 0);
+  EXPECT_EQ(Byte(kLocalMinuteOffset), 0);
+  EXPECT_NE(Run("model zone -01:30").find(R"("zone": "-01:30")"), std::string::npos);
+  EXPECT_EQ(Byte(kLocalHourOffset), 21);
+  EXPECT_EQ(Byte(kLocalMinuteOffset), 30);
 }
 
 TEST_F(FlightModelTest, TheBurnTakesTheCentreFirstThenBothSidesAlike) {
@@ -131,21 +163,35 @@ class FlightModelBadCommandTest : public FlightModelTest,
 
 TEST_P(FlightModelBadCommandTest, IsRefusedAndChangesNothing) {
   EXPECT_EQ(Run(GetParam().line), R"({"error": "model: )" + GetParam().error + R"("})");
-  EXPECT_EQ(Run("model"), R"({"model": true, "rate": 1, "clock": null, "burn": false, "speed": 0, )"
-                          R"("target-speed": null})");
+  EXPECT_EQ(Run("model"),
+            R"({"model": true, "rate": 1, "clock": null, "zone": "+00:00", "burn": false, )"
+            R"("speed": 0, )"
+            R"("target-speed": null})");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FlightModelBadCommandTest,
     ::testing::Values(
         BadCommand{"UnknownPart", "model wind 3",
-                   R"(\"wind\" is none of rate, step, clock, burn, speed)"},
+                   R"(\"wind\" is none of rate, step, clock, zone, burn, speed)"},
         BadCommand{"NegativeRate", "model rate -1", "rate takes a number of 0 or more"},
         BadCommand{"HourOnly", "model clock 14", R"(\"14\" is no time of day (HH:MM or HH:MM:SS))"},
         BadCommand{"MinuteTooLarge", "model clock 14:60",
                    R"(\"14:60\" is no time of day (HH:MM or HH:MM:SS))"},
         BadCommand{"FourParts", "model clock 1:2:3:4",
                    R"(\"1:2:3:4\" is no time of day (HH:MM or HH:MM:SS))"},
+        BadCommand{"ZoneTooFarEast", "model zone +14:01",
+                   R"(\"+14:01\" is no time zone ([+|-]HH:MM, -12:00 to +14:00))"},
+        BadCommand{"ZoneTooFarWest", "model zone -12:01",
+                   R"(\"-12:01\" is no time zone ([+|-]HH:MM, -12:00 to +14:00))"},
+        BadCommand{"ZoneHourOneDigit", "model zone 2:00",
+                   R"(\"2:00\" is no time zone ([+|-]HH:MM, -12:00 to +14:00))"},
+        BadCommand{"ZoneMinuteTooLarge", "model zone +02:60",
+                   R"(\"+02:60\" is no time zone ([+|-]HH:MM, -12:00 to +14:00))"},
+        BadCommand{"ZoneWithoutColon", "model zone 02-00",
+                   R"(\"02-00\" is no time zone ([+|-]HH:MM, -12:00 to +14:00))"},
+        BadCommand{"ZoneWord", "model zone x",
+                   R"(\"x\" is no time zone ([+|-]HH:MM, -12:00 to +14:00))"},
         BadCommand{"BurnMaybe", "model burn maybe", R"(\"maybe\" is not on or off)"},
         BadCommand{"StoppedAcceleration", "model speed 20 0", "the acceleration must be above 0"},
         BadCommand{"SpeedTooLarge", "model speed 40000", "the speed is out of range"}),

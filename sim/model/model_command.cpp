@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,29 @@ double ParseClock(const std::string& text) {
   return parts[0] * 3600.0 + parts[1] * 60.0 + parts[2];
 }
 
+std::string ZoneText(int minutesFromUtc) {
+  const int minutes = std::abs(minutesFromUtc);
+  return fmt::format("{}{:02}:{:02}", minutesFromUtc < 0 ? '-' : '+', minutes / 60, minutes % 60);
+}
+
+// "[+|-]HH:MM" as minutes from UTC, within the zones there are.
+int ParseZone(const std::string& text) {
+  const CommandError error("\"" + text + "\" is no time zone ([+|-]HH:MM, -12:00 to +14:00)");
+  const bool west = !text.empty() && text[0] == '-';
+  const bool hasSign = !text.empty() && (text[0] == '-' || text[0] == '+');
+  const std::string hhmm = hasSign ? text.substr(1) : text;
+  const std::string digits = "0123456789";
+  if (hhmm.size() != 5 || hhmm.find_first_not_of(digits) != 2 || hhmm[2] != ':' ||
+      hhmm.find_first_not_of(digits, 3) != std::string::npos) {
+    throw error;
+  }
+  const int hours = std::stoi(hhmm.substr(0, 2));
+  const int minutes = std::stoi(hhmm.substr(3));
+  const int total = hours * 60 + minutes;
+  if (minutes > 59 || total > (west ? kMostZoneWestMinutes : kMostZoneEastMinutes)) throw error;
+  return west ? -total : total;
+}
+
 bool OnOff(const std::string& text) {
   if (text != "on" && text != "off") throw CommandError("\"" + text + "\" is not on or off");
   return text == "on";
@@ -47,6 +71,7 @@ void WriteModel(const FlightModel& model, JsonWriter& json) {
   } else {
     json.Null();
   }
+  json.Key("zone").String(ZoneText(model.zoneMinutes()));
   json.Key("burn").Bool(model.burnOn()).Key("speed").Double(model.speed()).Key("target-speed");
   if (model.targetSpeed()) {
     json.Double(*model.targetSpeed());
@@ -74,6 +99,9 @@ void RunModelCommand(FlightModel& model, const Command& command) {
     } else {
       model.SetClock(ParseClock(command.args[1]));
     }
+  } else if (part == "zone") {
+    ExpectArgCount(command, 2, 2);
+    model.SetZone(ParseZone(command.args[1]));
   } else if (part == "burn") {
     ExpectArgCount(command, 2, 2);
     model.SetBurn(OnOff(command.args[1]));
@@ -91,7 +119,7 @@ void RunModelCommand(FlightModel& model, const Command& command) {
     if (acceleration <= 0) throw CommandError("the acceleration must be above 0");
     model.SetTargetSpeed(speed, acceleration);
   } else {
-    throw CommandError("\"" + part + "\" is none of rate, step, clock, burn, speed");
+    throw CommandError("\"" + part + "\" is none of rate, step, clock, zone, burn, speed");
   }
 }
 
@@ -99,8 +127,8 @@ void RunModelCommand(FlightModel& model, const Command& command) {
 
 void AddModelCommand(Script& script, FlightModel& model) {
   script.Add("model",
-             "model [rate N|step SECONDS|clock HH:MM[:SS]|clock off|burn on|off|speed MPS "
-             "[ACCEL]|speed off]: "
+             "model [rate N|step SECONDS|clock HH:MM[:SS]|clock off|zone [+|-]HH:MM|burn on|off|"
+             "speed MPS [ACCEL]|speed off]: "
              "sets the flight model, then shows it",
              CommandLocking::kUnderLock, [&model](const Command& command, JsonWriter& json) {
                RunModelCommand(model, command);

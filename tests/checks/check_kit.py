@@ -29,8 +29,8 @@ import sys
 import zipfile
 import zlib
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import pe_file  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from pylib import pe_file  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 RESOURCE_TYPES = {"BITMAP": 2}

@@ -268,7 +268,8 @@ class LayoutTest(unittest.TestCase):
             self.fsim.run("model clock " + clock)
             self.fsim.run("model clock off")
             poll("the reports line at " + clock, lambda: reports.text == line)
-            self.assertEqual(browser.find_element("id", "clock").text, "simulator time " + clock)
+            self.assertEqual(browser.find_element("id", "clock").text,
+                             "simulator time (UTC) " + clock)
         self.fsim.run("fail 5 on")
         adf = browser.find_element(By.CSS_SELECTOR, "#failures input[data-key='5']")
         poll("failure 5 shown on", adf.is_selected)

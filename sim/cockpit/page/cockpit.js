@@ -51,7 +51,7 @@ async function refresh() {
   showVariables();
   showFailures();
   document.getElementById("message").textContent = panel.message;
-  document.getElementById("clock").textContent = "simulator time " + panel.clock;
+  document.getElementById("clock").textContent = "simulator time (UTC) " + panel.clock;
   const reports = document.getElementById("reports");
   reports.hidden = panel.reports === undefined;
   reports.textContent = panel.reports || "";

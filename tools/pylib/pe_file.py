@@ -2,6 +2,7 @@
 behind a virtual address. Enough for the kit's checks; it trusts nothing in the file and
 raises PeError on anything it cannot read."""
 
+import collections
 import struct
 
 
@@ -14,10 +15,20 @@ CHARACTERISTIC_32BIT = 0x0100
 CHARACTERISTIC_DLL = 0x2000
 OPTIONAL_MAGIC_PE32 = 0x010B
 
+SECTION_CODE = 0x00000020
+SECTION_UNINITIALISED = 0x00000080
+SECTION_WRITE = 0x80000000
+
 DIRECTORY_EXPORT = 0
 DIRECTORY_IMPORT = 1
 DIRECTORY_RESOURCE = 2
 DIRECTORY_DELAY_IMPORT = 13
+
+
+# A section: its virtual address and size (the larger of the virtual and the raw size), where
+# its initialised bytes lie in the file and how many there are, and its characteristics.
+Section = collections.namedtuple(
+    "Section", "name virtual_address size raw_pointer raw_size characteristics")
 
 
 class PeFile:
@@ -51,8 +62,9 @@ class PeFile:
             raw = self._bytes(table + 40 * i, 40)
             name = raw[:8].rstrip(b"\0").decode("latin-1")
             virtual_size, virtual_address, raw_size, raw_pointer = struct.unpack_from("<IIII", raw, 8)
-            self.sections.append((name, virtual_address, max(virtual_size, raw_size), raw_pointer,
-                                  raw_size))
+            characteristics = struct.unpack_from("<I", raw, 36)[0]
+            self.sections.append(Section(name, virtual_address, max(virtual_size, raw_size),
+                                         raw_pointer, raw_size, characteristics))
 
     # Raw access.
     def _bytes(self, offset, size):
@@ -66,13 +78,19 @@ class PeFile:
     def _u32(self, offset):
         return struct.unpack_from("<I", self._bytes(offset, 4))[0]
 
+    def section_of(self, rva):
+        for section in self.sections:
+            if section.virtual_address <= rva < section.virtual_address + section.size:
+                return section
+        return None
+
     def offset_of(self, rva):
-        for _, address, size, raw_pointer, raw_size in self.sections:
-            if address <= rva < address + size:
-                if rva - address >= raw_size:
-                    raise PeError("RVA 0x%x is in no initialised data" % rva)
-                return raw_pointer + rva - address
-        raise PeError("RVA 0x%x is in no section" % rva)
+        section = self.section_of(rva)
+        if section is None:
+            raise PeError("RVA 0x%x is in no section" % rva)
+        if rva - section.virtual_address >= section.raw_size:
+            raise PeError("RVA 0x%x is in no initialised data" % rva)
+        return section.raw_pointer + rva - section.virtual_address
 
     def at(self, rva, size):
         return self._bytes(self.offset_of(rva), size)
