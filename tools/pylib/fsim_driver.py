@@ -82,6 +82,11 @@ class Fsim:
             except subprocess.TimeoutExpired:
                 os.killpg(self.process.pid, signal.SIGKILL)
                 self.process.wait()
+        else:
+            try:
+                self.process.stdin.close()
+            except OSError:
+                pass
         self.reader.join(QUIT_TIMEOUT_SECONDS)
         if not self.reader.is_alive():
             self.process.stdout.close()
