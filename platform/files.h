@@ -86,8 +86,10 @@ class Files {
   // Opens the file for appending (creating it when missing), writes the text followed by a
   // carriage return and a line feed, and closes it. False when any step failed.
   virtual bool AppendLine(const std::string& ansiPath, std::string_view text) = 0;
-  // Creates the file, or replaces what it held, with the bytes. Throws FileError: "Cannot
-  // create" when the file cannot be opened for writing, "Cannot write" when writing fails.
+  // Creates the file, or replaces what it held, with the bytes; never waits for a pipe's
+  // reader. Throws FileError: "Cannot create" when the file cannot be opened for writing (the
+  // reason "It is not a regular file." for a device, a pipe or a socket), "Cannot write" when
+  // writing fails.
   virtual void WriteWholeFile(const std::string& ansiPath, std::span<const std::uint8_t> bytes) = 0;
 };
 

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -71,6 +75,28 @@ TEST_F(FilesWriteTest, AFileThatCannotBeCreatedIsAFileError) {
     }
   }
   EXPECT_FALSE(fs::exists(folder_ / "missing"));
+}
+
+// A device or a pipe opens for writing as a file would, but a pipe nobody reads waits for a
+// reader and a device takes the bytes somewhere else.
+TEST_F(FilesWriteTest, RefusesWhatIsNotARegularFile) {
+  const std::vector<std::uint8_t> bytes = {1, 2, 3};
+#ifdef _WIN32
+  const std::vector<std::string> paths = {"NUL", Ansi("NUL.png")};
+#else
+  ASSERT_EQ(mkfifo((folder_ / "pipe.png").c_str(), 0600), 0);
+  fs::create_symlink("/dev/null", folder_ / "null.png");
+  const std::vector<std::string> paths = {Ansi("pipe.png"), Ansi("null.png"), "/dev/null"};
+#endif
+  for (const std::string& path : paths) {
+    try {
+      files_->WriteWholeFile(path, bytes);
+      ADD_FAILURE() << "wrote " << path;
+    } catch (const FileError& error) {
+      EXPECT_EQ(error.action(), "Cannot create") << path;
+      EXPECT_EQ(error.reason(), "It is not a regular file.") << path;
+    }
+  }
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 namespace merrow::platform {
 namespace {
 
+constexpr const char* kNotRegular = "It is not a regular file.";
+
 std::string ErrnoText(int error) {
   return Utf8ToCp1252(std::strerror(error));
 }
@@ -84,7 +86,7 @@ class PosixFiles final : public Files {
     if (fstat(descriptor, &status) != 0) throw FileError("Cannot open", ansiPath, ErrnoText(errno));
     if (S_ISDIR(status.st_mode)) throw FileError("Cannot open", ansiPath, "It is a folder.");
     if (!S_ISREG(status.st_mode)) {
-      throw FileError("Cannot open", ansiPath, "It is not a regular file.");
+      throw FileError("Cannot open", ansiPath, kNotRegular);
     }
     const int flags = fcntl(descriptor, F_GETFL);
     if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
@@ -105,9 +107,26 @@ class PosixFiles final : public Files {
   }
 
   void WriteWholeFile(const std::string& ansiPath, std::span<const std::uint8_t> bytes) override {
+    // O_NONBLOCK: opening a named pipe would wait for a reader; without one it fails at once
+    // (ENXIO). Nothing is cut short before the file is known to be a regular one.
     const int descriptor = open(posix::ResolveAnsiPath(ansiPath).c_str(),
-                                O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (descriptor < 0) throw FileError("Cannot create", ansiPath, ErrnoText(errno));
+                                O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
+    if (descriptor < 0) {
+      if (errno == ENXIO) throw FileError("Cannot create", ansiPath, kNotRegular);
+      throw FileError("Cannot create", ansiPath, ErrnoText(errno));
+    }
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+      const int statError = errno;
+      close(descriptor);
+      throw FileError("Cannot create", ansiPath,
+                      S_ISREG(status.st_mode) ? ErrnoText(statError) : kNotRegular);
+    }
+    if (ftruncate(descriptor, 0) != 0) {
+      const int truncateError = errno;
+      close(descriptor);
+      throw FileError("Cannot write", ansiPath, ErrnoText(truncateError));
+    }
     const bool written = WriteAll(descriptor, bytes);
     const int writeError = errno;
     if (close(descriptor) != 0 || !written) {

@@ -117,6 +117,11 @@ class Win32Files final : public Files {
     if (file == INVALID_HANDLE_VALUE) {
       throw FileError("Cannot create", ansiPath, SystemErrorText(GetLastError()));
     }
+    // A device or a pipe opens as well, and a write to it may wait for its other end.
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+      CloseHandle(file);
+      throw FileError("Cannot create", ansiPath, "It is not a regular file.");
+    }
     DWORD error = ERROR_SUCCESS;
     std::size_t done = 0;
     while (error == ERROR_SUCCESS && done < bytes.size()) {

@@ -116,7 +116,7 @@ struct CockpitServer::Impl {
   std::uint64_t drawnAtCycle = UINT64_MAX;  // the cycle the newest drawing followed
 
   SoundRing soundRing{kKeptSoundChunks};
-  std::unique_ptr<TapeFollower> tape;  // under fsimLock
+  std::unique_ptr<TapeFollower> tape;                  // under fsimLock
   std::optional<std::vector<ReportTime>> reportTimes;  // set before serving
 
   Impl(Script& s, panel::PanelHost& h, SimState& st, std::mutex& lock, bool ro, std::string key)
@@ -398,6 +398,10 @@ CockpitServer::CockpitServer(Script& script, panel::PanelHost& host, SimState& s
 }
 
 CockpitServer::~CockpitServer() {
+  Stop();
+}
+
+void CockpitServer::Stop() {
   {
     const std::lock_guard lock(impl_->eventsMutex);
     impl_->stopping = true;
@@ -421,8 +425,8 @@ std::string CockpitServer::PageAddress() const {
   return impl_->guard->PageAddress();
 }
 
-void CockpitServer::FollowTape(const std::string& path) {
-  impl_->tape = std::make_unique<TapeFollower>(path);
+void CockpitServer::FollowTape(std::unique_ptr<TapeFollower> tape) {
+  impl_->tape = std::move(tape);
 }
 
 void CockpitServer::ShowReportTimes(std::vector<ReportTime> times) {

@@ -43,25 +43,31 @@
 
 namespace merrow::sim::cockpit {
 
+class TapeFollower;
+
 class CockpitServer {
  public:
   // fsimLock is the lock of the script's loop; the server takes it for each request. secret:
   // the run's, which every request but those for the page's script and style must carry.
   CockpitServer(Script& script, panel::PanelHost& host, SimState& state, std::mutex& fsimLock,
                 bool readOnly, std::string secret);
-  ~CockpitServer();  // stops serving
+  ~CockpitServer();  // stops serving (Stop)
   CockpitServer(const CockpitServer&) = delete;
   CockpitServer& operator=(const CockpitServer&) = delete;
 
   // Binds the address and serves from threads of its own; returns the port bound. Throws
   // std::runtime_error when the address cannot be bound.
   std::uint16_t Start(const LoopbackAddress& address);
+  // Stops accepting, ends the streams and closes every connection, and returns once each
+  // connection's thread has ended: after it no request touches the script, the panel or the
+  // state. Safe to call more than once, and before Start.
+  void Stop();
+
   // After Start: the address that opens the page, its secret in it.
   std::string PageAddress() const;
 
-  // The page plays also what is added to this WAV tape (read-only; see TapeFollower). Before
-  // Start.
-  void FollowTape(const std::string& path);
+  // The page plays also what is added to the tape it follows (read-only). Before Start.
+  void FollowTape(std::unique_ptr<TapeFollower> tape);
 
   // The page says when the next of these radio reports falls due. Before Start.
   void ShowReportTimes(std::vector<ReportTime> times);

@@ -1,10 +1,11 @@
 #include "sim/cockpit/tape_follower.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "formats/wave_reader.h"
+#include "platform/files.h"
 #include "platform/little_endian.h"
+#include "platform/posix/regular_file.h"
 
 namespace merrow::sim::cockpit {
 namespace {
@@ -21,20 +22,33 @@ bool IsTape(const formats::WaveFileHeader& header) {
 
 }  // namespace
 
-TapeFollower::TapeFollower(std::string path) : path_(std::move(path)) {
-  Take();
+TapeFollower::TapeFollower(std::string path, std::function<void(const std::string&)> tell)
+    : path_(std::move(path)), tell_(std::move(tell)) {
+  Read();
 }
 
 std::vector<std::int16_t> TapeFollower::Take() {
+  try {
+    std::vector<std::int16_t> samples = Read();
+    problem_.clear();
+    return samples;
+  } catch (const platform::FileError& error) {
+    if (error.what() != problem_) {
+      problem_ = error.what();
+      if (tell_) tell_(problem_);
+    }
+    return {};
+  }
+}
+
+std::vector<std::int16_t> TapeFollower::Read() {
   std::vector<std::int16_t> samples;
-  std::ifstream file(path_, std::ios::binary);
   const bool firstLook = !looked_;
   looked_ = true;
+  const auto file = platform::posix::RegularFile::OpenForReading(path_);
   if (!file) return samples;
   std::vector<std::uint8_t> head(kMostHeaderBytes);
-  file.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<std::size_t>(file.gcount()));
-  file.clear();
+  head.resize(file->ReadAt(0, head));
   formats::WaveFileHeader header;
   try {
     header = formats::ReadWaveHeader(head);
@@ -43,10 +57,8 @@ std::vector<std::int16_t> TapeFollower::Take() {
   }
   if (!IsTape(header)) return samples;
   header.dataBytes &= ~1u;
-  file.seekg(0, std::ios::end);
-  const std::streamoff fileBytes = file.tellg();
   // The header is rewritten after the samples: until then the file holds more than it says.
-  if (fileBytes < 0 || !header.DataFits(static_cast<std::uint64_t>(fileBytes))) return samples;
+  if (!header.DataFits(file->SizeBytes())) return samples;
   sampleRateHz_ = header.format.sampleRateHz;
   if (firstLook || header.dataBytes < readBytes_) {
     readBytes_ = header.dataBytes;
@@ -55,8 +67,7 @@ std::vector<std::int16_t> TapeFollower::Take() {
   const std::uint32_t newBytes = std::min(header.dataBytes - readBytes_, 2 * kMaxTakeFrames);
   if (newBytes == 0) return samples;
   std::vector<std::uint8_t> bytes(newBytes);
-  file.seekg(static_cast<std::streamoff>(header.dataOffsetBytes + readBytes_));
-  if (!file.read(reinterpret_cast<char*>(bytes.data()), newBytes)) return samples;
+  if (file->ReadAt(header.dataOffsetBytes + readBytes_, bytes) != newBytes) return samples;
   readBytes_ += newBytes;
   samples.resize(newBytes / 2);
   for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = platform::LoadS16(&bytes[2 * i]);

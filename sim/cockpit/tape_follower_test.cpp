@@ -1,11 +1,13 @@
 #include "sim/cockpit/tape_follower.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "formats/wave_format.h"
+#include "platform/files.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wave_chunks.h"
 
@@ -92,6 +94,37 @@ TEST(TapeFollowerTest, FindsTheSamplesBehindOtherChunks) {
   EXPECT_EQ(follower.sampleRateHz(), 16000u);
   write({1, 2, -3});
   EXPECT_EQ(follower.Take(), (std::vector<std::int16_t>{-3}));
+}
+
+// A pipe opened for reading waits for its writer; a device gives bytes without end.
+TEST(TapeFollowerTest, WhatIsNotARegularFileIsRefusedAtTheStartAndToldOnceLater) {
+  test_support::TempFolder folder;
+  const std::string pipe = folder.File("pipe.wav");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::string& path : {pipe, std::string("/dev/zero"), folder.path().string()}) {
+    EXPECT_THROW(TapeFollower{path}, platform::FileError) << path;
+  }
+
+  const std::string path = folder.File("tape.wav");
+  std::vector<std::string> told;
+  TapeFollower follower(path, [&told](const std::string& problem) { told.push_back(problem); });
+  WriteTape(path, {1, 2});
+  EXPECT_EQ(follower.Take(), (std::vector<std::int16_t>{1, 2}));
+  std::filesystem::remove(path);
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  EXPECT_TRUE(follower.Take().empty());
+  EXPECT_TRUE(follower.Take().empty());
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0], "Cannot open \"" + path + "\": It is not a regular file.");
+
+  // A tape again: followed on, and the next fault told anew.
+  std::filesystem::remove(path);
+  WriteTape(path, {1, 2, 3});
+  EXPECT_EQ(follower.Take(), (std::vector<std::int16_t>{3}));
+  std::filesystem::remove(path);
+  std::filesystem::create_symlink("/dev/zero", path);
+  EXPECT_TRUE(follower.Take().empty());
+  EXPECT_EQ(told.size(), 2u);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "sim/cockpit/loopback_address.h"
 #include "sim/cockpit/report_times.h"
 #include "sim/cockpit/request_guard.h"
+#include "sim/cockpit/tape_follower.h"
 #include "sim/fsim/start_error.h"
 
 namespace merrow::sim {
@@ -38,6 +39,18 @@ std::optional<std::vector<cockpit::ReportTime>> ReportTimesOf(const FsimOptions&
   }
 }
 
+// --http-tape's follower; a path that names what is not a regular file stops the start, one
+// that becomes such later is told on the log and gives no sound until it is a tape again.
+std::unique_ptr<cockpit::TapeFollower> TapeOf(const std::string& path) {
+  try {
+    return std::make_unique<cockpit::TapeFollower>(path, [](const std::string& problem) {
+      std::cerr << "fsim: --http-tape: " << problem << '\n' << std::flush;
+    });
+  } catch (const platform::FileError& error) {
+    throw StartError(std::string("--http-tape: ") + error.what());
+  }
+}
+
 // The page's secret for this run, from the system's random source.
 std::string RunSecret() {
   std::random_device random;
@@ -48,8 +61,10 @@ class ServedCockpitPage : public CockpitPage {
  public:
   ServedCockpitPage(const FsimOptions& options, Script& script, panel::PanelHost& panel,
                     SimState& state, std::mutex& fsimLock)
-      : panel_(panel), server_(script, panel, state, fsimLock, options.httpReadOnly, RunSecret()) {
-    if (options.httpTapePath) server_.FollowTape(*options.httpTapePath);
+      : panel_(panel),
+        fsimLock_(fsimLock),
+        server_(script, panel, state, fsimLock, options.httpReadOnly, RunSecret()) {
+    if (options.httpTapePath) server_.FollowTape(TapeOf(*options.httpTapePath));
     if (auto times = ReportTimesOf(options)) server_.ShowReportTimes(std::move(*times));
     // The page shows the latest key events; a script that never asks for `keys` would keep
     // every one of a flood of holds.
@@ -66,7 +81,14 @@ class ServedCockpitPage : public CockpitPage {
     }
   }
 
-  ~ServedCockpitPage() override { panel_.keyEvents().SetObserver(nullptr); }
+  // The one order of shutdown: the server first, so that no connection's thread is left to
+  // trigger a key event (a click) or read the panel, then the observer that points at it,
+  // under the lock the script's loop and the update cycles take.
+  ~ServedCockpitPage() override {
+    server_.Stop();
+    const std::lock_guard lock(fsimLock_);
+    panel_.keyEvents().SetObserver(nullptr);
+  }
 
   void NoteCycle(std::span<const std::int16_t> panelSamples) override {
     server_.NoteCycle(panelSamples);
@@ -74,6 +96,7 @@ class ServedCockpitPage : public CockpitPage {
 
  private:
   panel::PanelHost& panel_;
+  std::mutex& fsimLock_;
   cockpit::CockpitServer server_;
 };
 
@@ -82,6 +105,7 @@ class ServedCockpitPage : public CockpitPage {
 void CheckCockpitOptions(const FsimOptions& options) {
   if (options.httpAddress) AddressOf(options);
   ReportTimesOf(options);
+  if (options.httpTapePath) TapeOf(*options.httpTapePath);
 }
 
 std::unique_ptr<CockpitPage> OpenCockpitPage(const FsimOptions& options, Script& script,

@@ -527,6 +527,18 @@ class BrowserTest(unittest.TestCase):
         self.browser.find_element("id", "sound").click()
         self.assertFalse(sound()["on"])
 
+    def test_the_key_leaves_the_address_bar_and_the_page_still_works(self):
+        self.assertEqual(self.browser.execute_script("return location.href"),
+                         "http://127.0.0.1:%d/" % self.fsim.port)
+        self.assertNotIn(self.fsim.key, self.browser.execute_script(
+            "return history.length + ' ' + location.href + ' ' + document.referrer"))
+        self.fsim.run("poke 0x3380 str key gone")
+        poll("the message line", lambda: self.browser.find_element("id", "message").text == "key gone")
+        status = self.browser.execute_async_script(
+            "const done = arguments[0];"
+            "cockpitFetch('api/panel').then(answer => done(answer.status), () => done(0));")
+        self.assertEqual(status, 200)
+
     def test_the_message_line_shows_the_message_text(self):
         self.fsim.run("poke 0x3380 str Kiel QRV")
         poll("the message line", lambda: self.browser.find_element("id", "message").text == "Kiel QRV")

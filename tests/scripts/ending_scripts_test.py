@@ -7,6 +7,7 @@ usage: ending_scripts_test.py BUILD_DIR"""
 import os
 import shutil
 import signal
+import stat
 import subprocess
 import sys
 import tempfile
@@ -102,6 +103,11 @@ class ScriptsEndTest(unittest.TestCase):
             code = script.wait(END_SECONDS)
             # The cockpit's end is its normal end; the demo's summary then says what was not seen.
             self.assertIn(code, (0,) if name == "cockpit" else (0, 1), read_text(output_path))
+            # fsim's error stream, kept after the run, holds the page's key: the user's alone.
+            errors = os.path.join(out, name, "fsim-errors.txt")
+            self.assertEqual(stat.S_IMODE(os.stat(errors).st_mode), 0o600)
+            if name == "cockpit":
+                self.assertIn("?key=", read_text(errors))
         finally:
             if script.poll() is None:
                 script.kill()

@@ -7,6 +7,7 @@ import os
 import queue
 import re
 import signal
+import stat
 import subprocess
 import threading
 import time
@@ -14,6 +15,15 @@ import time
 from pylib.ansi import as_ansi
 
 QUIT_TIMEOUT_SECONDS = 30
+
+
+def open_private(path):
+    """The file opened for writing anew, readable and writable by the user alone: fsim's error
+    stream carries its cockpit page's key."""
+    descriptor = os.open(path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC | os.O_CLOEXEC, 0o600)
+    if stat.S_ISREG(os.fstat(descriptor).st_mode):
+        os.fchmod(descriptor, 0o600)  # a file that was there keeps its mode otherwise
+    return os.fdopen(descriptor, "wb")
 
 
 class FsimError(Exception):
@@ -24,7 +34,7 @@ class Fsim:
     def __init__(self, target, sim_dir, tape=None, error_path=os.devnull, options=()):
         args = (["--tape", tape] if tape else []) + list(options)
         self.error_path = error_path
-        self.error_file = open(error_path, "wb")
+        self.error_file = open_private(error_path)
         self.process = subprocess.Popen(
             target.command(target.program("fsim"), args), stdin=subprocess.PIPE,
             stdout=subprocess.PIPE, stderr=self.error_file, env=target.environment(sim_dir),
@@ -82,6 +92,11 @@ class Fsim:
             except subprocess.TimeoutExpired:
                 os.killpg(self.process.pid, signal.SIGKILL)
                 self.process.wait()
+        else:
+            try:
+                self.process.stdin.close()
+            except OSError:
+                pass
         self.reader.join(QUIT_TIMEOUT_SECONDS)
         if not self.reader.is_alive():
             self.process.stdout.close()

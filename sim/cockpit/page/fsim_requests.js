@@ -8,6 +8,17 @@ const answerLine = document.getElementById("answer");
 
 // fsim answers only requests that carry the key it put in this page.
 const pageKey = document.querySelector("meta[name='cockpit-key']").content;
+// The address's key has opened the page: it leaves the address bar and the history, where
+// other programs and people could read it (a reload asks for the printed address again).
+{
+  const query = new URLSearchParams(location.search);
+  if (query.has("key")) {
+    query.delete("key");
+    const rest = query.toString();
+    history.replaceState(history.state, "",
+                         location.pathname + (rest ? "?" + rest : "") + location.hash);
+  }
+}
 window.cockpitFetch = (path, options = {}) =>
   fetch(path, { ...options, headers: { ...options.headers, "X-Cockpit-Key": pageKey } });
 
