@@ -400,10 +400,15 @@ Function PanelPageCreate
   Pop $0
   ${NSD_CreateLabel} 0 0 100% 40u "$(PanelLinesText)"
   Pop $0
+  ; A point smaller than the page's text, so that the longest line fits; where it still does
+  ; not, it wraps rather than hides behind a scroll bar.
   nsDialogs::CreateControl EDIT \
-    ${DEFAULT_STYLES}|${WS_TABSTOP}|${WS_HSCROLL}|${ES_MULTILINE}|${ES_READONLY}|${ES_AUTOHSCROLL} \
+    ${DEFAULT_STYLES}|${WS_TABSTOP}|${WS_VSCROLL}|${ES_MULTILINE}|${ES_READONLY} \
     ${WS_EX_CLIENTEDGE} 0 42u 100% 84u "${MERROW_PANEL_LINES}"
   Pop $0
+  IntOp $1 $(^FontSize) - 1
+  CreateFont $1 "$(^Font)" $1
+  SendMessage $0 ${WM_SETFONT} $1 1
   StrCpy $GuideCheckbox ""
   ${If} $HeldOpenFiles == ""
   ${AndIf} $KeptFiles == ""

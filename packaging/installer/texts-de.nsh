@@ -3,7 +3,7 @@
 LangString WelcomeText ${LANG} "Dieses Setup installiert Merrow Zev ${MERROW_VERSION}, die Erweiterung für das Flugboot Merrow Zev in Flight Simulator 98 und Combat Flight Simulator: das Begleitprogramm MerrowZevFT und die Instrumente, in den Ordner des Simulators.$\r$\n$\r$\nBeenden Sie den Simulator, bevor Sie fortfahren: Solange er läuft, sind die Instrumentendateien in Gebrauch und lassen sich nicht ersetzen.$\r$\n$\r$\n$_CLICK"
 LangString DirectoryTitle ${LANG} "Ordner des Simulators wählen"
 LangString DirectorySubtitle ${LANG} "Der Ordner, in dem Flight Simulator 98 oder Combat Flight Simulator installiert ist."
-LangString DirectoryText ${LANG} "Wählen Sie den Ordner, in dem der Simulator installiert ist: den mit dem Ordner Gauges. Legen Sie keinen neuen Ordner an: Das Programm kommt dort in den Ordner MerrowZevFT, die Instrumente kommen in den Ordner Gauges.$\r$\n$\r$\nFür Ihren zweiten Simulator starten Sie das Setup danach noch einmal und wählen dessen Ordner."
+LangString DirectoryText ${LANG} "Wählen Sie den Ordner, in dem der Simulator installiert ist: den mit dem Ordner Gauges. Legen Sie keinen neuen Ordner an: Das Programm kommt dort in den Ordner MerrowZevFT, die Instrumente kommen in den Ordner Gauges.$\r$\n$\r$\nFür Ihren zweiten Simulator starten Sie das Setup danach noch einmal."
 LangString DirectoryLabel ${LANG} "Ordner des Simulators"
 LangString BrowseText ${LANG} "Wählen Sie den Ordner des Simulators, den mit dem Ordner Gauges."
 LangString FolderFound ${LANG} "Dieser Ordner enthält einen Ordner Gauges: Die Erweiterung wird hier installiert."

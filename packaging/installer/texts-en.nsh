@@ -3,7 +3,7 @@
 LangString WelcomeText ${LANG} "This installs Merrow Zev ${MERROW_VERSION}, the add-on kit for the Merrow Zev flying boat in Flight Simulator 98 and Combat Flight Simulator: the companion program MerrowZevFT and the panel gauges, into the simulator's folder.$\r$\n$\r$\nClose the simulator before you go on: while it runs, it keeps the gauge files open and they cannot be replaced.$\r$\n$\r$\n$_CLICK"
 LangString DirectoryTitle ${LANG} "Choose the simulator's folder"
 LangString DirectorySubtitle ${LANG} "The folder Flight Simulator 98 or Combat Flight Simulator is installed in."
-LangString DirectoryText ${LANG} "Choose the folder the simulator is installed in: the one that holds its Gauges folder. This is not a new folder for the kit: the program goes into a folder MerrowZevFT inside it, the gauges into its Gauges folder.$\r$\n$\r$\nTo add the kit to your other simulator as well, run the setup again and choose that simulator's folder."
+LangString DirectoryText ${LANG} "Choose the folder the simulator is installed in: the one that holds its Gauges folder. This is not a new folder for the kit: the program goes into a folder MerrowZevFT inside it, the gauges into its Gauges folder.$\r$\n$\r$\nFor your other simulator, run the setup again afterwards."
 LangString DirectoryLabel ${LANG} "Simulator folder"
 LangString BrowseText ${LANG} "Choose the simulator's folder, the one that holds its Gauges folder."
 LangString FolderFound ${LANG} "This folder holds a Gauges folder: the kit goes here."
