@@ -15,7 +15,8 @@ function(merrow_setup_exe outputVariable)
             -DPYTHON=${MERROW_PYTHON} -DMAKENSIS=${MERROW_MAKENSIS} -P ${here}/build_setup.cmake
     DEPENDS ${ARG_DEPENDS} ${here}/build_setup.cmake ${here}/kit_setup_files.py
             ${here}/MerrowZevFT.nsi ${here}/texts-en.nsh ${here}/texts-de.nsh
-            ${here}/stub_header.py ${PROJECT_SOURCE_DIR}/tools/pylib/pe_file.py ${checks}/check_kit.py
+            ${here}/stub_header.py ${here}/install_record.nsh ${here}/find_simulator.nsh
+            ${PROJECT_SOURCE_DIR}/tools/pylib/pe_file.py ${checks}/check_kit.py
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     COMMENT "Building MerrowZevFT-${PROJECT_VERSION}-setup.exe"
     VERBATIM)

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Draws what a pilot sees of the setup program: the Windows build's setup.exe run under Wine on
 a virtual screen (Xvfb), in English and in German, into a simulator folder with a Gauges folder,
-each page captured once it has settled: the language, welcome, folder, parts and install pages
-and the last page with the panel lines. Writes one picture, the pages side by side, a row per
+each under that language's locale, as on a Windows of that language, into a simulator folder
+where the simulator usually is; each page captured once it has settled: the language, welcome,
+folder, parts and install pages and the last page with the panel lines. Writes one picture, the pages side by side, a row per
 language (docs/setup-pages.png). Needs the windows build and scripts/setup's Xvfb, xwd, xdotool.
 
     packaging/installer/setup_pictures.py [--build-dir FOLDER] [--out FILE.png]
@@ -22,9 +23,9 @@ TOP = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "
 sys.path.insert(0, os.path.join(TOP, "tools"))
 from pylib.png_image import Picture, write_png  # noqa: E402
 
-# Each row's language as the setup keeps the last one chosen, which its first page then offers.
-LANGUAGES = (("en", "1033"), ("de", "1031"))
-PRODUCT_KEY = r"HKLM\Software\MerrowZevFT"
+# Each row's language and the locale Wine runs in for it (scripts/setup makes de_DE.UTF-8).
+LANGUAGES = (("en", "C.UTF-8"), ("de", "de_DE.UTF-8"))
+SIMULATOR_FOLDER = ("Program Files", "Microsoft Games", "FS98")
 # Return on each page: language, welcome, folder, parts (Install), installed (Next).
 PAGES = 6
 SETTLED_SECONDS = 1.0
@@ -173,16 +174,14 @@ def wine_prefix(folder):
         text = registry.read()
     with open(user, "wb") as registry:
         registry.write(text.replace(b'"Graphics"="null"', b'"Graphics"="x11"'))
-    os.makedirs(os.path.join(prefix, "drive_c", "Program Files", "Sim98", "Gauges"))
+    os.makedirs(os.path.join(prefix, "drive_c", *SIMULATOR_FOLDER, "Gauges"))
     return prefix
 
 
-def pages_of(setup, screen, language_id, folder):
+def pages_of(setup, screen, locale, folder):
     prefix = wine_prefix(folder)
     environment = dict(screen.environment(), WINEPREFIX=prefix, WINEARCH="win32",
-                       WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
-    run("wine", "reg", "add", PRODUCT_KEY, "/v", "Language", "/t", "REG_SZ", "/d", language_id,
-        "/f", env=environment)
+                       WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=", LC_ALL=locale)
     blank = screen.shot()
     program = subprocess.Popen(["wine", setup], env=environment, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
@@ -217,9 +216,9 @@ def main(argv):
     screen = Screen()
     try:
         rows = []
-        for language, language_id in LANGUAGES:
+        for language, locale in LANGUAGES:
             with tempfile.TemporaryDirectory(prefix="merrow-setup-pictures-") as folder:
-                rows.append(pages_of(setups[0], screen, language_id, folder))
+                rows.append(pages_of(setups[0], screen, locale, folder))
             print("setup_pictures: %s, %d pages" % (language, len(rows[-1])), flush=True)
     finally:
         screen.close()
