@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/cp1252_utf8.h"
+#include "sim/panel/panel_config.h"
 #include "tests/harness/e2e.h"
 
 namespace merrow::e2e {
@@ -57,18 +58,21 @@ TEST(GuidePanelE2eTest, TheGuidesLinesLoadEveryModuleAtItsPlaceWithEqualMargins)
   ASSERT_EQ(gauges.size(), lines.size() - 1) << answer.dump();
 
   std::vector<Box> boxes;
-  const std::regex fields(R"(^gauge\d+=(.+)!(.+), (\d+), (\d+), (\d+)$)");
+  std::vector<std::string> cp1252Lines;
+  for (const std::string& line : lines) cp1252Lines.push_back(platform::Utf8ToCp1252(line));
+  const std::vector<sim::panel::PanelConfigGauge> written =
+      sim::panel::ReadPanelSection(cp1252Lines, "the guide", "Window00");
+  ASSERT_EQ(written.size(), gauges.size());
   for (std::size_t i = 0; i < gauges.size(); ++i) {
     const nlohmann::json& gauge = gauges[i];
-    std::smatch line;
-    ASSERT_TRUE(std::regex_match(lines[i + 1], line, fields)) << lines[i + 1];
+    const sim::panel::PanelConfigGauge& line = written[i];
     SCOPED_TRACE(lines[i + 1]);
-    EXPECT_EQ(gauge.value("load", ""), line[1].str());
-    EXPECT_EQ(gauge.value("gauge", ""), line[2].str());
-    EXPECT_EQ(gauge.value("x", -1), std::stoi(line[3]));
-    EXPECT_EQ(gauge.value("y", -1), std::stoi(line[4]));
-    EXPECT_EQ(gauge.value("width", -1), std::stoi(line[5]))
-        << "the guide gives the picture's width";
+    EXPECT_EQ(gauge.value("load", ""), platform::Cp1252ToUtf8(line.module));
+    EXPECT_EQ(gauge.value("gauge", ""), platform::Cp1252ToUtf8(line.gauge));
+    EXPECT_EQ(gauge.value("x", -1), line.x);
+    EXPECT_EQ(gauge.value("y", -1), line.y);
+    ASSERT_TRUE(line.width.has_value()) << "the guide gives the picture's width";
+    EXPECT_EQ(gauge.value("width", -1), *line.width);
     EXPECT_FALSE(gauge.contains("note")) << gauge.dump();
     const int x = gauge.value("x", 0);
     const int y = gauge.value("y", 0);

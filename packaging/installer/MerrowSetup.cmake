@@ -16,7 +16,9 @@ function(merrow_setup_exe outputVariable)
     DEPENDS ${ARG_DEPENDS} ${here}/build_setup.cmake ${here}/kit_setup_files.py
             ${here}/MerrowZevFT.nsi ${here}/texts-en.nsh ${here}/texts-de.nsh
             ${here}/stub_header.py ${here}/install_record.nsh ${here}/find_simulator.nsh
-            ${PROJECT_SOURCE_DIR}/tools/pylib/pe_file.py ${checks}/check_kit.py
+            ${PROJECT_SOURCE_DIR}/tools/pylib/pe_file.py
+            ${PROJECT_SOURCE_DIR}/tools/pylib/gauge_names.py
+            ${PROJECT_SOURCE_DIR}/tools/pylib/panel_lines.py
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     COMMENT "Building MerrowZevFT-${PROJECT_VERSION}-setup.exe"
     VERBATIM)

@@ -19,10 +19,9 @@ import re
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "checks"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
-import check_kit  # noqa: E402
-from pylib import pe_file  # noqa: E402
+from pylib import gauge_names as gauge_name_reader  # noqa: E402
+from pylib import panel_lines, pe_file  # noqa: E402
 
 PROGRAM_FOLDER = "MerrowZevFT"
 GAUGES_FOLDER = "Gauges"
@@ -49,9 +48,11 @@ def gauge_names(path):
     exports = pe.exports()
     if exports is None or "Linkage" not in exports[1]:
         raise SystemExit("kit_setup_files: %s exports no Linkage" % path)
-    checker = check_kit.Checker()
-    names = checker.gauge_names(pe, exports[1]["Linkage"])
-    if checker.faults or not names:
+    try:
+        names = gauge_name_reader.gauge_names(pe, exports[1]["Linkage"])
+    except gauge_name_reader.GaugeNamesError as error:
+        raise SystemExit("kit_setup_files: %s: %s" % (path, error)) from None
+    if not names:
         raise SystemExit("kit_setup_files: %s: no readable gauge names" % path)
     return [name.decode("cp1252") for name in names]
 
@@ -59,13 +60,14 @@ def gauge_names(path):
 def guide_panel_lines(guide, module_gauges):
     """The guide's gauge lines, stripped, in its order; each module's gauge named once."""
     with open(guide, "rb") as text:
-        found = [line.strip().decode("cp1252") for line in text.read().splitlines()
-                 if check_kit.PANEL_LINE.match(line)]
-    named = sorted(tuple(line.split("=", 1)[1].split(",", 1)[0].split("!", 1)) for line in found)
+        found = [(line.strip().decode("cp1252"), panel_lines.parse(line))
+                 for line in text.read().splitlines()]
+    found = [(line, parsed) for line, parsed in found if parsed is not None]
+    named = sorted((parsed.module, parsed.gauge) for _, parsed in found)
     if named != sorted(module_gauges):
         raise SystemExit("kit_setup_files: the panel lines of %s name %s, the modules hold %s"
                          % (guide, named, sorted(module_gauges)))
-    return found
+    return [line for line, _ in found]
 
 
 def install_line(stage, relative):

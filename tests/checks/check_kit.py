@@ -30,7 +30,7 @@ import zipfile
 import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from pylib import pe_file  # noqa: E402
+from pylib import gauge_names, panel_lines, pe_file  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 RESOURCE_TYPES = {"BITMAP": 2}
@@ -38,17 +38,12 @@ RESOURCE_TYPES = {"BITMAP": 2}
 FORBIDDEN_DLL = re.compile(r"^(libgcc|libstdc\+\+|libwinpthread|libssp|libatomic|libgomp)",
                            re.IGNORECASE)
 # The linkage record: module id, two routines, three reserved words, then the gauge headers.
-LINKAGE_GAUGES_OFFSET = 24
-HEADER_NAME_OFFSET = 4
-MAX_GAUGES = 16
 OEM_CODE_PAGE = "cp850"
 UTF8_FLAG = 0x0800
 UNICODE_PATH = 0x7075
 LOCAL_HEADER = b"PK\x03\x04"
 COMPANION_FIELDS = 6
 COMPANION_TIME = re.compile(rb"^[0-9]{2}:[0-9]{2}$")
-PANEL_LINE = re.compile(rb"^\s*gauge[0-9]{2}=([^!,]+)!([^,]+),\s*-?[0-9]+,\s*-?[0-9]+(,\s*[0-9]+)?\s*$")
-PANEL_LINE_START = re.compile(rb"^\s*gauge[0-9]*\s*=")
 GUIDES = ("MerrowZevFT/INSTALL-en.txt", "MerrowZevFT/INSTALL-de.txt")
 
 
@@ -201,14 +196,14 @@ class Checker:
     def check_panel_lines(self, where, data, expected_modules):
         seen = set()
         for line in data.split(b"\r\n"):
-            if not PANEL_LINE_START.match(line):
+            if not panel_lines.GAUGE_KEY.match(line):
                 continue
-            match = PANEL_LINE.match(line)
-            if not match:
-                self.fault(where, "panel line %r is not gaugeNN=module!gauge, x, y[, width]"
-                           % line.decode("cp1252"))
+            parsed = panel_lines.parse(line)
+            if parsed is None:
+                self.fault(where, "panel line %r is not %s"
+                           % (line.decode("cp1252"), panel_lines.GRAMMAR))
                 continue
-            module, gauge = (part.decode("cp1252").strip() for part in match.group(1, 2))
+            module, gauge = parsed.module, parsed.gauge
             seen.add(module)
             if module not in expected_modules:
                 self.fault(where, "panel line names the module %s, which the kit lacks" % module)
@@ -259,7 +254,11 @@ class Checker:
             self.fault(where, "export directory names %r, not %r"
                        % (directory_name.decode("cp1252", "replace"), expected_directory))
         if "Linkage" in exported:
-            names = self.gauge_names(pe, exported["Linkage"])
+            try:
+                names = gauge_names.gauge_names(pe, exported["Linkage"])
+            except gauge_names.GaugeNamesError as error:
+                self.fault(where, str(error))
+                names = []
             expected = [name.encode("cp1252") for name in module["gauges"]]
             if names != expected:
                 self.fault(where, "gauge headers name %r, not %r (Windows-1252)"
@@ -270,17 +269,6 @@ class Checker:
         for kind, number in module["resources"]:
             if (RESOURCE_TYPES.get(kind, kind), number) not in resources:
                 self.fault(where, "holds no %s resource %d" % (kind, number))
-
-    def gauge_names(self, pe, linkage):
-        names = []
-        for i in range(MAX_GAUGES):
-            header = pe.u32_at(linkage + LINKAGE_GAUGES_OFFSET + 4 * i)
-            if header == 0:
-                return names
-            name = pe.u32_at(pe.rva_of_address(header) + HEADER_NAME_OFFSET)
-            names.append(pe.string_at(pe.rva_of_address(name)) if name else b"")
-        self.fault("Linkage", "lists more than %d gauges" % MAX_GAUGES)
-        return names
 
 
 def read_imports(name):
