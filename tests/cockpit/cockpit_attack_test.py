@@ -80,6 +80,19 @@ def answer_of(client, seconds=POLL_SECONDS):
         return got, True
 
 
+def closed(client):
+    """Whether the server has closed the connection (reads what it sent before)."""
+    client.settimeout(0.05)
+    try:
+        while client.recv(65536):
+            pass
+        return True
+    except socket.timeout:
+        return False
+    except OSError:
+        return True
+
+
 def send_until_closed(client, chunks, seconds):
     """Sends the chunks one after another without pause until the server stops taking them or
     the time is over; whether the server ended it within that time."""
@@ -230,21 +243,20 @@ class ConnectionTest(ServerTest):
     def test_key_holders_connections_are_never_closed_for_keyless_ones(self):
         page = connect(self.fsim.port)
         self.addCleanup(page.close)
+        page.sendall(self.head("GET /api/panel HTTP/1.1"))
+        self.assertTrue(page.recv(65536).startswith(b"HTTP/1.1 200"))
         keyless = []
         for _ in range(100):
             client = connect(self.fsim.port)
             self.addCleanup(client.close)
             client.sendall(b"GET /cockpit.js HTTP/1.1\r\nHost: 127.0.0.1:%d\r\n\r\n" % self.fsim.port)
             keyless.append(client)
-            if len(keyless) == 5:
-                page.sendall(self.head("GET /api/panel HTTP/1.1"))
-                page.settimeout(POLL_SECONDS)
-                self.assertTrue(page.recv(65536).startswith(b"HTTP/1.1 200"))
+        # Those beyond their quota closed to make room, well before the idle connections' time.
+        polling.poll("the key-less connections beyond their quota closed",
+                     lambda: sum(1 for client in keyless if closed(client)) > 50, 3)
         # The page's connection, idle while the others came, still answers.
         page.sendall(self.head("GET /api/panel HTTP/1.1"))
         self.assertTrue(page.recv(65536).startswith(b"HTTP/1.1 200"))
-        # The key-less connections beyond their quota were closed to make room.
-        self.assertGreater(sum(1 for client in keyless if answer_of(client, 0.2)[1]), 50)
         # One thread for each connection at most, and connections are bounded.
         self.assertLess(len(os.listdir("/proc/%d/task" % self.fsim.process.pid)), 100)
 
