@@ -8,7 +8,8 @@
 //     time-out, which counts from the last byte that moved);
 //   - the head is at most maxHeadBytes and maxHeaderLines, a body at most maxBodyBytes counted
 //     as it arrives (chunked too), and any Content-Encoding is refused (415); a duplicated
-//     Content-Length, Host or Transfer-Encoding, or both of the first and the last, is a 400;
+//     Host, Content-Length or Transfer-Encoding, a Content-Length beside a Transfer-Encoding
+//     and a transfer coding other than chunked are a 400;
 //   - a range is never honoured: every answer is whole;
 //   - every answer of status 400 or more closes its connection;
 //   - at most maxConnections connections, and at most maxKeylessConnections of those that
