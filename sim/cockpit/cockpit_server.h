@@ -18,21 +18,24 @@
 //   POST /api/mouse, /api/var, /api/fail: the script's click/drag/hold, var and fail, their
 //                      fields in a form body (never in the address)
 // Only requests that name the bound address as their Host and carry the run's secret are
-// answered (see request_guard.h); bodies, streams, connections and the time a request may
-// take to arrive are bounded (see connection_server.h). Every request that reads or changes
+// answered (see request_guard.h); heads, bodies, connections, the time a request may take to
+// arrive and a write may wait are bounded (see http_server.h), and streams are at most
+// kMaxStreams. Every request that reads or changes
 // the panel runs under the lock the script's loop holds while it runs a line or an update
 // cycle, so script and page see one fsim. A change the page makes is the script line it
 // stands for; its answer is that line's answer (400 for an error answer or a malformed
 // request, 403 for any change when the page is read-only or a request the guard refuses).
+//
+// Locks, always taken in this order and never the other way: the script loop's lock
+// (fsimLock; the picture cache and the tape follower are under it), then the news hub's, then
+// the sound ring's. The HTTP server's own lock is never held while a route runs.
 
-#include <condition_variable>
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <span>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "sim/cockpit/loopback_address.h"
@@ -45,24 +48,26 @@ namespace merrow::sim::cockpit {
 
 class TapeFollower;
 
+// The latest key events kept, for the script's `keys` and for the page's streams alike.
+inline constexpr std::size_t kKeptKeyEvents = 10000;
+
 class CockpitServer {
  public:
   // fsimLock is the lock of the script's loop; the server takes it for each request. secret:
   // the run's, which every request but those for the page's script and style must carry.
   CockpitServer(Script& script, panel::PanelHost& host, SimState& state, std::mutex& fsimLock,
                 bool readOnly, std::string secret);
-  ~CockpitServer();  // stops serving (Stop)
+  ~CockpitServer();  // Stop
   CockpitServer(const CockpitServer&) = delete;
   CockpitServer& operator=(const CockpitServer&) = delete;
 
   // Binds the address and serves from threads of its own; returns the port bound. Throws
   // std::runtime_error when the address cannot be bound.
   std::uint16_t Start(const LoopbackAddress& address);
-  // Stops accepting, ends the streams and closes every connection, and returns once each
-  // connection's thread has ended: after it no request touches the script, the panel or the
-  // state. Safe to call more than once, and before Start.
+  // Ends every stream, stops accepting, closes every connection and joins every connection's
+  // thread. When it returns no request is being served and none will be: whatever the
+  // requests use (the script, the panel, their observers) may go. Idempotent.
   void Stop();
-
   // After Start: the address that opens the page, its secret in it.
   std::string PageAddress() const;
 

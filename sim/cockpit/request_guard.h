@@ -6,6 +6,7 @@
 // opens), in a header for everything else (which no plain form or no-cors request can set).
 // The page's script and style files hold nothing of the run and need no secret.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,18 +27,26 @@ struct GuardedRequest {
 
 class RequestGuard {
  public:
-  // authority: "127.0.0.1:8080" or "[::1]:8080"; secret: the run's, never shown.
-  RequestGuard(std::string authority, std::string secret);
+  // host: the numeric address bound ("127.0.0.1", "::1"); secret: the run's, never shown. The
+  // Host it answers is "127.0.0.1:8080" or "[::1]:8080", and on port 80 also the address alone,
+  // as browsers send it there (likewise the Origin).
+  RequestGuard(const std::string& host, std::uint16_t port, std::string secret);
 
   // Why the request is refused, or nullopt when it may be answered.
   std::optional<std::string> Refusal(const GuardedRequest& request) const;
+  // Whether the request carries the run's secret where the path wants it.
+  bool CarriesSecret(const GuardedRequest& request) const;
 
   // The address the pilot opens: http://AUTHORITY/?key=SECRET
   std::string PageAddress() const;
 
  private:
-  std::string authority_;
-  std::string origin_;
+  bool IsOwnAuthority(std::optional<std::string_view> authority) const;
+  // Whether the path is the page itself, which carries the secret in its address.
+  static bool IsPage(std::string_view path);
+
+  std::string authority_;      // with the port
+  std::string bareAuthority_;  // without it, on port 80 only; else empty
   std::string secret_;
 };
 

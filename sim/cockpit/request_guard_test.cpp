@@ -24,7 +24,7 @@ struct GuardCase {
 class RequestGuardTest : public testing::TestWithParam<GuardCase> {};
 
 TEST_P(RequestGuardTest, AnswersOnlyThePagesOwnRequests) {
-  const RequestGuard guard(kHost, kSecret);
+  const RequestGuard guard("127.0.0.1", 8080, kSecret);
   const GuardCase& c = GetParam();
   EXPECT_EQ(!guard.Refusal(c.request).has_value(), c.answered);
 }
@@ -73,14 +73,50 @@ INSTANTIATE_TEST_SUITE_P(
             {"/api/var", kHost, std::nullopt, "0123456789abcdef0123456789abcdef0", std::nullopt},
             false},
         GuardCase{"EmptyKey", {"/api/var", kHost, std::nullopt, "", std::nullopt}, false},
+        GuardCase{"HostWithoutPort",
+                  {"/api/panel", "127.0.0.1", std::nullopt, kSecret, std::nullopt},
+                  false},
+        GuardCase{"OriginWithoutPort",
+                  {"/api/fail", kHost, "http://127.0.0.1", kSecret, std::nullopt},
+                  false},
         GuardCase{"UnknownPathWithoutKey",
                   {"/api/nothing", kHost, std::nullopt, std::nullopt, std::nullopt},
                   false}),
     test_support::CaseName());
 
 TEST(RequestGuardTest, ThePageAddressCarriesTheKey) {
-  EXPECT_EQ(RequestGuard("[::1]:80", kSecret).PageAddress(),
+  EXPECT_EQ(RequestGuard("::1", 80, kSecret).PageAddress(),
             std::string("http://[::1]:80/?key=") + kSecret);
+}
+
+// Browsers leave the default port out of Host and Origin.
+TEST(RequestGuardTest, OnPort80TheAddressAloneIsTheHostToo) {
+  struct Bound {
+    const char* host;
+    const char* withPort;
+    const char* alone;
+  };
+  for (const Bound& bound :
+       {Bound{"127.0.0.1", "127.0.0.1:80", "127.0.0.1"}, Bound{"::1", "[::1]:80", "[::1]"}}) {
+    const RequestGuard guard(bound.host, 80, kSecret);
+    const std::string origin = std::string("http://") + bound.alone;
+    for (const char* host : {bound.withPort, bound.alone}) {
+      EXPECT_FALSE(guard.Refusal({"/api/fail", host, origin, kSecret, std::nullopt})) << host;
+      EXPECT_FALSE(guard.Refusal({"/", host, std::nullopt, std::nullopt, kSecret})) << host;
+    }
+    EXPECT_TRUE(guard.Refusal(
+        {"/api/fail", bound.alone, std::string(origin) + ":8080", kSecret, std::nullopt}));
+    EXPECT_TRUE(guard.Refusal(
+        {"/api/panel", std::string(bound.alone) + ":81", std::nullopt, kSecret, std::nullopt}));
+  }
+}
+
+TEST(RequestGuardTest, TellsWhetherTheRequestCarriesTheKey) {
+  const RequestGuard guard("127.0.0.1", 8080, kSecret);
+  EXPECT_TRUE(guard.CarriesSecret({"/api/panel", kHost, std::nullopt, kSecret, std::nullopt}));
+  EXPECT_TRUE(guard.CarriesSecret({"/", kHost, std::nullopt, std::nullopt, kSecret}));
+  EXPECT_FALSE(guard.CarriesSecret({"/cockpit.js", kHost, std::nullopt, std::nullopt, kSecret}));
+  EXPECT_FALSE(guard.CarriesSecret({"/api/panel", kHost, std::nullopt, "0", std::nullopt}));
 }
 
 TEST(RequestGuardTest, SecretsAre128BitsOfTheirSource) {

@@ -26,8 +26,6 @@ cockpit::LoopbackAddress AddressOf(const FsimOptions& options) {
   }
 }
 
-constexpr std::size_t kKeptKeyEvents = 10000;
-
 // The report times of --http-reports's companion file; none without it.
 std::optional<std::vector<cockpit::ReportTime>> ReportTimesOf(const FsimOptions& options) {
   if (!options.httpReportsPath) return std::nullopt;
@@ -68,7 +66,7 @@ class ServedCockpitPage : public CockpitPage {
     if (auto times = ReportTimesOf(options)) server_.ShowReportTimes(std::move(*times));
     // The page shows the latest key events; a script that never asks for `keys` would keep
     // every one of a flood of holds.
-    panel_.keyEvents().KeepAtMost(kKeptKeyEvents);
+    panel_.keyEvents().KeepAtMost(cockpit::kKeptKeyEvents);
     panel_.keyEvents().SetObserver(
         [this](const KeyEvent& event) { server_.NoteKeyEvent(event.eventId, event.value); });
     const cockpit::LoopbackAddress address = AddressOf(options);
