@@ -65,6 +65,38 @@ function(_merrow_test_support_folder out)
   set(${out} ${folder} PARENT_SCOPE)
 endfunction()
 
+# _merrow_reuse_test_headers(TARGET): TARGET's sources see GoogleTest and GoogleMock through
+# one header precompiled once per build folder. ccache caches a compile that uses a
+# precompiled header only when told that the header's macros and time macros may be sloppy.
+function(_merrow_reuse_test_headers target)
+  if(NOT TARGET merrow_test_headers)
+    set(source ${CMAKE_BINARY_DIR}/test_headers/test_headers.cpp)
+    file(CONFIGURE OUTPUT ${source}
+         CONTENT "// Compiles GoogleTest's and GoogleMock's headers once for the tests.\n")
+    add_executable(merrow_test_headers EXCLUDE_FROM_ALL ${source})
+    target_link_libraries(merrow_test_headers PRIVATE GTest::gtest GTest::gtest_main GTest::gmock
+                          merrow_warnings)
+    target_precompile_headers(merrow_test_headers PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+    _merrow_sloppy_ccache(merrow_test_headers)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM merrow_test_headers)
+  # GCC 12 over a precompiled header no longer hides its false bounds warnings on the standard
+  # library's inlined string copies, as it does without one; the sanitizer build checks bounds
+  # as the tests run.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow
+                           -Wno-stringop-overread)
+  endif()
+  _merrow_sloppy_ccache(${target})
+endfunction()
+
+function(_merrow_sloppy_ccache target)
+  if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "(^|/)ccache$")
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
+      "env;CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime;${CMAKE_CXX_COMPILER_LAUNCHER}")
+  endif()
+endfunction()
+
 # merrow_library(NAME SOURCES... [DEPS targets...]): a static library of our own code.
 function(merrow_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
@@ -117,6 +149,7 @@ function(merrow_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${layer} ${support})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock merrow_warnings)
+  _merrow_reuse_test_headers(${name})
   _merrow_side_target(${name} test)
   if(MERROW_WINDOWS)
     _merrow_wine_test(${name} $<TARGET_FILE:${name}>)
@@ -155,7 +188,8 @@ function(merrow_e2e_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${layer} ${support})
   target_link_libraries(${name} PRIVATE merrow_e2e_harness ${ARG_DEPS} GTest::gtest
-                        GTest::gtest_main merrow_warnings)
+                        GTest::gtest_main GTest::gmock merrow_warnings)
+  _merrow_reuse_test_headers(${name})
   if(NOT ARG_WINE_ONLY)
     gtest_discover_tests(${name} TEST_PREFIX "${name}.native." DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT MERROW_E2E_TARGET=native TIMEOUT 300)

@@ -36,6 +36,12 @@ def seconds_pair(text):
     return float(user) + float(system)
 
 
+def read_total(path):
+    """The user and system seconds /usr/bin/time wrote, or None while its run goes on."""
+    words = path.read_text().split() if path.exists() else []
+    return seconds_pair(" ".join(words[-2:])) if len(words) >= 2 else None
+
+
 def read_step_log(path):
     """{build folder: [(output, processor seconds)]} of the launcher's lines."""
     steps = collections.defaultdict(list)
@@ -103,8 +109,7 @@ def print_builds(root):
         folders = [(preset, folder)]
         if (folder / "posix-flavour").exists():
             folders.append((f"{preset} posix-flavour", folder / "posix-flavour"))
-        total_file = results / f"build-{preset}.cpu"
-        total = seconds_pair(total_file.read_text()) if total_file.exists() else None
+        total = read_total(results / f"build-{preset}.cpu")
         for index, (name, build_folder) in enumerate(folders):
             row = build_row(name, build_folder, steps.get(build_folder.resolve(), []))
             shown_total = f"{total:.0f}" if total is not None and index == 0 else ""
@@ -129,8 +134,9 @@ def print_tests(root):
             continue
         cases = [(float(case.get("time", "0")), case.get("name", ""), case.get("status", ""))
                  for case in ElementTree.parse(report).getroot().iter("testcase")]
-        cpu_file = results / f"ctest-{preset}.cpu"
-        cpu = seconds_pair(cpu_file.read_text()) if cpu_file.exists() else float("nan")
+        cpu = read_total(results / f"ctest-{preset}.cpu")
+        if cpu is None:
+            cpu = float("nan")
         failed = sum(1 for _time, _name, status in cases if status == "fail")
         slowest = ", ".join(f"{name} {time:.0f}"
                             for time, name, _status in sorted(cases, reverse=True)[:4])
