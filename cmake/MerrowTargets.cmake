@@ -180,6 +180,8 @@ endfunction()
 # would not survive the discovery). The test links merrow_e2e_harness. WINE_ONLY: a test that
 # runs both builds itself, registered once, with the label "wine". OWN_WINE_PREFIX: a test that
 # makes a Wine prefix of its own, so it need not wait for the shared prefix's other tests.
+# Without MERROW_WINE_TESTS only the native runs are registered, and a WINE_ONLY test is not
+# built unless asked for.
 function(merrow_e2e_test name)
   cmake_parse_arguments(ARG "WINE_ONLY;OWN_WINE_PREFIX" "" "SOURCES;DEPS" ${ARGN})
   _merrow_check_arguments(merrow_e2e_test ${name})
@@ -193,6 +195,12 @@ function(merrow_e2e_test name)
   if(NOT ARG_WINE_ONLY)
     gtest_discover_tests(${name} TEST_PREFIX "${name}.native." DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT MERROW_E2E_TARGET=native TIMEOUT 300)
+  endif()
+  if(NOT MERROW_WINE_TESTS)
+    if(ARG_WINE_ONLY)
+      set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+    endif()
+    return()
   endif()
   if(ARG_OWN_WINE_PREFIX)
     set(lock "")
