@@ -498,7 +498,7 @@ class BrowserTest(unittest.TestCase):
         lamp = lambda: [e["drawn"] for e in self.fsim.state("kwo_smokelamp") if e["kind"] == "icon"]
         self.fsim.run("var 0x0f 0")
         poll("the lamp off", lambda: lamp() == [False])
-        from selenium.common.exceptions import StaleElementReferenceException
+        from selenium.common.exceptions import NoSuchElementException, StaleElementReferenceException
 
         def type_one():
             try:
@@ -508,8 +508,8 @@ class BrowserTest(unittest.TestCase):
                 field.click()
                 field.send_keys("\b" * 8 + "1\n")
                 return True
-            except StaleElementReferenceException:  # the side panel was just drawn anew
-                return False
+            except (NoSuchElementException, StaleElementReferenceException):
+                return False  # the side panel is being drawn anew
         poll("the smoke switch typed in the side panel", type_one)
         poll("the lamp lit", lambda: lamp() == [True])
         self.assertEqual(self.fsim.run("var 0x0f")["value"], 1)
