@@ -140,21 +140,27 @@ def print_tests(root):
         failed = sum(1 for _time, _name, status in cases if status == "fail")
         slowest = ", ".join(f"{name} {time:.0f}"
                             for time, name, _status in sorted(cases, reverse=True)[:4])
-        rows.append((preset, len(cases), failed, sum(time for time, _n, _s in cases), cpu,
-                     slowest))
+        log = results / f"ctest-{preset}.log"
+        real = re.search(r"Total Test time \(real\) = *([0-9.]+) sec",
+                         log.read_text(errors="replace") if log.exists() else "")
+        rows.append((preset, len(cases), failed, sum(time for time, _n, _s in cases),
+                     float(real.group(1)) if real else float("nan"), cpu, slowest))
     if not rows:
         return
     print()
-    print("Tests: ctest's per-test times (wall-clock, summed), and the processor seconds of "
-          "the ctest run and every process it waited for (a Wine server it left running is "
-          "not among them).")
+    print("Tests: ctest's per-test times (wall-clock, summed), its whole run's wall-clock time, "
+          "and the processor seconds of the run and every process it waited for (a Wine "
+          "server it left running is not among them).")
     print()
-    print("| preset | tests | failed | sum of test times | processor seconds | slowest (s) |")
-    print("| --- | ---: | ---: | ---: | ---: | --- |")
-    for preset, count, failed, wall, cpu, slowest in rows:
-        print(f"| {preset} | {count} | {failed} | {wall:.0f} | {cpu:.0f} | {slowest} |")
+    print("| preset | tests | failed | sum of test times | ctest's wall time | processor seconds "
+          "| slowest (s) |")
+    print("| --- | ---: | ---: | ---: | ---: | ---: | --- |")
+    for preset, count, failed, wall, real, cpu, slowest in rows:
+        print(f"| {preset} | {count} | {failed} | {wall:.0f} | {real:.0f} | {cpu:.0f} "
+              f"| {slowest} |")
     print(f"| all | {sum(r[1] for r in rows)} | {sum(r[2] for r in rows)} "
-          f"| {sum(r[3] for r in rows):.0f} | {sum(r[4] for r in rows):.0f} | |")
+          f"| {sum(r[3] for r in rows):.0f} | {sum(r[4] for r in rows):.0f} "
+          f"| {sum(r[5] for r in rows):.0f} | |")
 
 
 def main(argv):
