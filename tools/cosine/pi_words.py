@@ -53,9 +53,10 @@ def main():
         "// Made by tools/cosine/pi_words.py; do not edit.\n"
         "#include \"maths/pi_words.h\"\n\n"
         "namespace merrow::maths {\n\n"
+        "// clang-format off\n"
         + table("kTwoOverPiWords", words_of(two_over_pi, TWO_OVER_PI_WORDS)) + "\n\n"
         + table("kHalfPiFractionWords", words_of(half_pi, HALF_PI_FRACTION_WORDS + 1)[1:])
-        + "\n\n}  // namespace merrow::maths\n")
+        + "\n// clang-format on\n\n}  // namespace merrow::maths\n")
 
 
 if __name__ == "__main__":
