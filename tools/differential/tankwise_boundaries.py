@@ -39,9 +39,9 @@ def ground_speed(wind, tas, heading, wind_from):
 
 
 def wind_for_whole_knots(tas, heading, wind_from, knots):
-    """The smallest wind speed whose ground speed is exactly the whole knots, and the wind one
-    unit in the last place below it, whose ground speed is a knot less; None when no positive
-    wind gives those knots from that direction."""
+    """A wind speed whose ground speed is exactly the whole knots, next to the analytic root,
+    and the wind one unit in the last place below it, whose ground speed is a knot less; None
+    when no positive wind gives those knots from that direction."""
     cosine = math.cos((heading - wind_from) * RADIANS_PER_DEGREE)
     discriminant = (tas * cosine) ** 2 - tas * tas + knots * knots
     if discriminant < 0:
@@ -49,13 +49,16 @@ def wind_for_whole_knots(tas, heading, wind_from, knots):
     wind = tas * cosine + math.sqrt(discriminant)
     if not wind > 0:
         return None
-    target = float(knots) * knots
-    # The square grows with the wind here (its slope is twice the discriminant's root), so the
-    # crossing is found by walking in units in the last place.
+    # The ground speed grows with the wind here (the square's slope is twice the
+    # discriminant's root), so the crossing is found by walking in units in the last place.
+    # The square root rounds, so a square just below knots squared may still give the knots.
+    def reaches(speed):
+        return ground_speed(speed, tas, heading, wind_from) >= knots
+
     for _ in range(1 << 20):
-        if squared_ground_speed(wind, tas, heading, wind_from) >= target:
+        if reaches(wind):
             below = math.nextafter(wind, 0.0)
-            if squared_ground_speed(below, tas, heading, wind_from) < target:
+            if not reaches(below):
                 return wind, below
             wind = below
         else:
@@ -75,5 +78,7 @@ def minutes_left(fuel, total_flow):
 
 
 def fuel_for_minutes(minutes, total_flow):
-    """The least whole gallons that last the minutes at the flow (whole gallons per hour)."""
-    return -(-minutes * total_flow // 60)
+    """The least whole gallons that last exactly the minutes at the flow (whole gallons per
+    hour); None where whole gallons skip that minute (a flow below 60 an hour)."""
+    fuel = -(-minutes * total_flow // 60)
+    return fuel if minutes_left(fuel, total_flow) == minutes else None

@@ -32,6 +32,10 @@ class Module:
         it."""
         return ["var 0x%X %s" % (v.token, v.draw(rng)) for v in self.variables], {}
 
+    def step_variables(self):
+        """The variables the steps after the load set."""
+        return self.variables
+
     def special_step(self, rng, config):
         """Lines of a step aimed at a path random values seldom reach, with its update count;
         None for a plain step."""
@@ -58,7 +62,9 @@ class FuelComputer(Module):
         capacities = []
         for token in CAPACITIES:
             capacity = rng.choice((0, 0, rng.randint(1, 400), rng.randint(20, 600)))
-            if token in (0x124, 0x12A) and rng.random() < 0.8:
+            # The left tanks decide which kinds of tank the gauge moves: a served
+            # configuration has main tanks, so that its transfers write levels.
+            if token in (0x124, 0x12A) and (served or rng.random() < 0.8):
                 capacity = max(capacity, rng.randint(50, 400))
             capacities.append(capacity)
         if rng.random() < 0.7:  # a capacity of a multiple of 20 holds exact 5 % and 10 %
@@ -76,6 +82,11 @@ class FuelComputer(Module):
                   "total": float(right_aux + right_main + centre + left_aux + left_main),
                   "sides": (left_main + left_aux, right_main + right_aux)}
         return lines, config
+
+    def step_variables(self):
+        # The capacities stay as configured: the gauge reads them once, and the transfers and
+        # the thresholds are aimed at them.
+        return [v for v in self.variables if v.token not in CAPACITIES]
 
     def special_step(self, rng, config):
         roll = rng.random()
@@ -144,9 +155,10 @@ class FuelComputer(Module):
     def exact_minutes(self, rng, config):
         total_flow = rng.randint(1, 600)
         minutes = rng.choice((30, 31, 60, 61, 1, rng.randint(0, 6000)))
-        fuel = boundaries.fuel_for_minutes(minutes, total_flow) - rng.choice((0, 0, 1))
-        if fuel < 0:
+        fuel = boundaries.fuel_for_minutes(minutes, total_flow)
+        if fuel is None:
             return None
+        fuel = max(0, fuel - rng.choice((0, 0, 1)))
         lines = self.flow_lines(rng, total_flow) + self.fuel_lines(rng, config, fuel)
         return "exact minutes to empty", lines, rng.randint(1, 2)
 
@@ -262,7 +274,7 @@ def walk_lines(module, seed, steps, configurations, gauge_path, size):
             else:
                 roll = rng.random()
                 if roll < 0.45:
-                    variable = rng.choice(module.variables)
+                    variable = rng.choice(module.step_variables())
                     lines.append("var 0x%X %s" % (variable.token, variable.draw(rng)))
                 elif roll < 0.65:
                     lines.append("click %s %d %d" % ((name,) + point()))
