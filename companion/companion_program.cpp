@@ -53,9 +53,9 @@ int RunCompanionProgram(const char* programName,
     const std::unique_ptr<platform::SoundPlayer> soundPlayer =
         platform::MakeSystemSoundPlayer(*eventLoop, files->ProgramFolder());
     MersenneTwisterRandom random;
-    const auto form = std::make_unique<frmMerrowFT>(link, *files, *eventLoop, *soundPlayer,
-                                                    LocalSecondsSinceMidnight, random, *dialog,
-                                                    [] { std::_Exit(EXIT_FAILURE); }, language);
+    const auto form = std::make_unique<frmMerrowFT>(
+        link, *files, *eventLoop, *soundPlayer, LocalSecondsSinceMidnight, random, *dialog,
+        [] { std::_Exit(EXIT_FAILURE); }, language);
     if (beforeShow) beforeShow(*form);
     form->Show();
   } catch (const std::exception& error) {

@@ -219,10 +219,10 @@ void frmMerrowFT::ShowCaption() {
   texts.state = StateSentence(shown, language_);
   texts.titleLabel = TitleLabel(language_);
   texts.title = shown.simulatorAnswers || !shown.title.empty() ? ShownText(shown.title)
-                                                                 : NoTitleYetText(language_);
+                                                               : NoTitleYetText(language_);
   texts.noticesLabel = NoticesLabel(language_);
-  texts.notices = shown.notices.empty() ? std::vector<std::string>{NoNoticesText(language_)}
-                                        : shown.notices;
+  texts.notices =
+      shown.notices.empty() ? std::vector<std::string>{NoNoticesText(language_)} : shown.notices;
   if (shownTexts_ == texts) return;
   eventLoop_.ShowTexts(texts);
   shownTexts_ = std::move(texts);

@@ -25,9 +25,9 @@ constexpr const char* kRoute = "C:\\FS98\\FLIGHTS\\Ostsee.CSV";
 
 // How many of the window's texts shown had these notices.
 int Count(const std::vector<platform::WindowTexts>& shown, const Lines& notices) {
-  return static_cast<int>(std::count_if(shown.begin(), shown.end(), [&](const platform::WindowTexts& texts) {
-    return texts.notices == notices;
-  }));
+  return static_cast<int>(
+      std::count_if(shown.begin(), shown.end(),
+                    [&](const platform::WindowTexts& texts) { return texts.notices == notices; }));
 }
 
 // Public, so that the steps of a table can drive it.
@@ -76,7 +76,7 @@ class CaptionTest : public ::testing::Test, public FormFixture {
 struct CaptionStep {
   const char* name;
   std::function<void(CaptionTest&)> act;
-  Lines captionsSet;  // by the step, in order; none when the caption stays
+  Lines captionsSet;       // by the step, in order; none when the caption stays
   const char* titleShown;  // in the window after the step
 };
 
@@ -169,8 +169,7 @@ TEST_P(CaptionReturnTest, ASimulatorStartedAgainIsShownOnceTheLinkIsBack) {
   Tick();
   server.RemoveWindow("FS98MAIN");
   Tick(2);
-  EXPECT_EQ(NewCaptions(),
-            (Lines{kWaiting, kServing, GetParam().captionWhileGone}));
+  EXPECT_EQ(NewCaptions(), (Lines{kWaiting, kServing, GetParam().captionWhileGone}));
   server.PokeValue<std::uint32_t>(0x3308, 0xFADE0001);  // the versions served anew
   StartServer("Flying boat A");
   Tick(3);
@@ -179,10 +178,7 @@ TEST_P(CaptionReturnTest, ASimulatorStartedAgainIsShownOnceTheLinkIsBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, CaptionReturnTest,
-    ::testing::Values(ReturnCase{"WithReconnect",
-                                 "RECONNECT=1\r\n",
-                                 kWaiting,
-                                 {kServing}},
+    ::testing::Values(ReturnCase{"WithReconnect", "RECONNECT=1\r\n", kWaiting, {kServing}},
                       ReturnCase{"WithoutReconnectTheLinkStaysLost", "RECONNECT=0\r\n", kGone, {}}),
     test_support::CaseName());
 

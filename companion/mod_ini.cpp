@@ -97,10 +97,16 @@ void modINI::ReadSettings() {
     problem.systemReason = error.reason();
     throw SettingsError(std::move(problem));
   }
+}
+
+std::vector<SettingsNotice> modINI::Notices() const {
+  std::vector<SettingsNotice> notices;
   // First, and past the cap: it explains the other notices' odd characters.
   if (anyUtf8Sequence_ && !anyNonUtf8Byte_) {
-    notices_.insert(notices_.begin(), SettingsNotice{SettingsNotice::Kind::kSavedAsUtf8, "", ""});
+    notices.push_back({SettingsNotice::Kind::kSavedAsUtf8, "", ""});
   }
+  notices.insert(notices.end(), notices_.begin(), notices_.end());
+  return notices;
 }
 
 // One line at a time: nothing of the file is held but the line being read and the settings.

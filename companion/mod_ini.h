@@ -49,7 +49,13 @@ struct SettingsProblem {
     kLineTooLong,     // line is longer than TextFile::kMostLineBytes
     kNoHeader,        // no "[...]" line; finding tells what the file held instead
   };
-  enum class Finding { kNothingToAdd, kEmpty, kBlankLinesOnly, kLookalikeWithoutEnd, kLookalikeWithoutBegin };
+  enum class Finding {
+    kNothingToAdd,
+    kEmpty,
+    kBlankLinesOnly,
+    kLookalikeWithoutEnd,
+    kLookalikeWithoutBegin
+  };
   Kind kind = Kind::kCannotRead;
   std::string path;
   platform::FileProblem fileProblem = platform::FileProblem::kOther;
@@ -93,7 +99,7 @@ class modINI {
   SettingsProblem NoHeaderProblem() const;
   // The mistakes of the file's lines, each once, in the order of their first line, at most
   // kMostNotices; a file saved as UTF-8 beyond ASCII gives kSavedAsUtf8 first.
-  const std::vector<SettingsNotice>& Notices() const { return notices_; }
+  std::vector<SettingsNotice> Notices() const;
   std::size_t MoreNotices() const { return moreNotices_; }
   // The configured title that, read as UTF-8, is the title (Windows-1252) without regard to
   // case, as written in the file; nothing when there is none or the file is not UTF-8.

@@ -25,7 +25,8 @@ constexpr auto kGerman = platform::UiLanguage::kGerman;
 
 std::vector<std::string> NoticesOf(const modINI& ini, platform::UiLanguage language = kEnglish) {
   std::vector<std::string> texts;
-  for (const SettingsNotice& notice : ini.Notices()) texts.push_back(SettingsNoticeText(notice, language));
+  for (const SettingsNotice& notice : ini.Notices())
+    texts.push_back(SettingsNoticeText(notice, language));
   return texts;
 }
 
@@ -347,12 +348,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "debug=yes\r\nDEBUG=2\r\nDEBUG=\r\n",
                     {"settings: DEBUG=yes is not 0 or 1", "settings: DEBUG=2 is not 0 or 1",
                      "settings: DEBUG= is not 0 or 1"}},
-        WarningCase{
-            "SpaceAroundTheEqualsSign",
-            "DEBUG =1\r\nDEBUG= 1\r\nDEBUG\t=\t1\r\n",
-            {"settings: remove the spaces around = in DEBUG =1",
-             "settings: remove the spaces around = in DEBUG= 1",
-             "settings: remove the spaces around = in DEBUG\t=\t1"}},
+        WarningCase{"SpaceAroundTheEqualsSign",
+                    "DEBUG =1\r\nDEBUG= 1\r\nDEBUG\t=\t1\r\n",
+                    {"settings: remove the spaces around = in DEBUG =1",
+                     "settings: remove the spaces around = in DEBUG= 1",
+                     "settings: remove the spaces around = in DEBUG\t=\t1"}},
         WarningCase{"NoKeyBeforeTheEqualsSign",
                     "=1\r\n=yes\r\n",
                     {"settings: no key before = in =1", "settings: no key before = in =yes"}}),
@@ -401,8 +401,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"AControlByteInAKeyLine", "[A]\r\nDEBUG=1\x02\r\n",
                     "is unreadable: line 2 holds the byte 0x02, which no text holds. Write the "
                     "file anew in Notepad."},
-        RefusedCase{"LargerThanTheLimit",
-                    "[A]\r\n" + std::string(modINI::kMostFileBytes, '\n'),
+        RefusedCase{"LargerThanTheLimit", "[A]\r\n" + std::string(modINI::kMostFileBytes, '\n'),
                     "is larger than 1048576 bytes, far more than settings take: it is not a "
                     "settings file. Write it anew in Notepad."}),
     test_support::CaseName());
@@ -421,8 +420,11 @@ TEST(Utf8SettingsTest, AFileWithUtf8BeyondAsciiIsNamedAndItsTitlesFoundAsTheyWer
   platform::FakeFiles files;
   // "Merrow Zev Flugboot (Überführung)" saved as UTF-8 by an editor, with and without the mark.
   for (const std::string mark : {"\xEF\xBB\xBF", ""}) {
-    files.SetFile(kPath, mark + "[Cessna/Merrow Zev Flugboot (\xC3\x9C" "berf\xC3\xBC" "hrung)]\r\n"
-                                "DEBGU=1\r\n");
+    files.SetFile(kPath, mark +
+                             "[Cessna/Merrow Zev Flugboot (\xC3\x9C"
+                             "berf\xC3\xBC"
+                             "hrung)]\r\n"
+                             "DEBGU=1\r\n");
     modINI ini(files, kPath);
     ini.ReadSettings();
     EXPECT_EQ(NoticesOf(ini),
@@ -431,8 +433,12 @@ TEST(Utf8SettingsTest, AFileWithUtf8BeyondAsciiIsNamedAndItsTitlesFoundAsTheyWer
                   "and other special characters wrongly: save it as ANSI (open it in Notepad, "
                   "choose File > Save As, set Encoding to ANSI and save it)",
                   "settings: unknown key DEBGU"}));
-    EXPECT_EQ(ini.TitleMatchingOnlyAsUtf8("MERROW ZEV FLUGBOOT (\xDC" "BERF\xDC" "HRUNG)"),
-              "Merrow Zev Flugboot (\xC3\x9C" "berf\xC3\xBC" "hrung)");
+    EXPECT_EQ(ini.TitleMatchingOnlyAsUtf8("MERROW ZEV FLUGBOOT (\xDC"
+                                          "BERF\xDC"
+                                          "HRUNG)"),
+              "Merrow Zev Flugboot (\xC3\x9C"
+              "berf\xC3\xBC"
+              "hrung)");
     EXPECT_EQ(ini.TitleMatchingOnlyAsUtf8("Cessna"), std::nullopt) << "matches as it stands";
   }
 }
@@ -440,12 +446,16 @@ TEST(Utf8SettingsTest, AFileWithUtf8BeyondAsciiIsNamedAndItsTitlesFoundAsTheyWer
 TEST(Utf8SettingsTest, AsciiBehindAMarkAndWindows1252UmlautsAreNoUtf8Fault) {
   platform::FakeFiles files;
   for (const std::string content : {"\xEF\xBB\xBF[Merrow Zev]\r\nDEBUG=1\r\n",
-                                    "[Merrow Zev Flugboot (\xDC" "berf\xFC" "hrung)]\r\n"}) {
+                                    "[Merrow Zev Flugboot (\xDC"
+                                    "berf\xFC"
+                                    "hrung)]\r\n"}) {
     files.SetFile(kPath, content);
     modINI ini(files, kPath);
     ini.ReadSettings();
     EXPECT_TRUE(ini.Notices().empty()) << content;
-    EXPECT_EQ(ini.TitleMatchingOnlyAsUtf8("Merrow Zev Flugboot (\xDC" "berf\xFC" "hrung)"),
+    EXPECT_EQ(ini.TitleMatchingOnlyAsUtf8("Merrow Zev Flugboot (\xDC"
+                                          "berf\xFC"
+                                          "hrung)"),
               std::nullopt);
   }
 }
@@ -468,8 +478,7 @@ TEST(SettingsNoticeTest, ManyMistakesAreCountedPastTheLimit) {
 // The German texts, as the window and the message box show them on a German Windows.
 TEST(GermanSettingsTextsTest, SayWhatTheEnglishOnesSay) {
   platform::FakeFiles files;
-  files.SetFile(kPath,
-                "[A]\r\nDEBGU=1\r\nDEBUG = 1\r\nMORSETEXT=ja\r\n=1\r\n");
+  files.SetFile(kPath, "[A]\r\nDEBGU=1\r\nDEBUG = 1\r\nMORSETEXT=ja\r\n=1\r\n");
   modINI ini(files, kPath);
   ini.ReadSettings();
   EXPECT_EQ(NoticesOf(ini, kGerman),
@@ -483,7 +492,8 @@ TEST(GermanSettingsTextsTest, SayWhatTheEnglishOnesSay) {
   modINI blank(files, kPath);
   blank.ReadSettings();
   EXPECT_EQ(SettingsProblemText(blank.NoHeaderProblem(), kGerman),
-            "Die Einstellungsdatei \x84" "C:\\MerrowZevFT\\MerrowZevFT.ini\x93 hat keine Kopfzeile "
+            "Die Einstellungsdatei \x84"
+            "C:\\MerrowZevFT\\MerrowZevFT.ini\x93 hat keine Kopfzeile "
             "\x84[Flugzeugtitel/...]\x93: Die Datei enth\xE4lt nur Leerzeilen.");
 
   files.RemoveFile(kPath);
@@ -494,7 +504,8 @@ TEST(GermanSettingsTextsTest, SayWhatTheEnglishOnesSay) {
   } catch (const SettingsError& error) {
     // Our own words, not the system's, whatever language the system speaks.
     EXPECT_EQ(SettingsProblemText(error.problem(), kGerman),
-              "Die Einstellungsdatei \x84" "C:\\MerrowZevFT\\MerrowZevFT.ini\x93 kann nicht gelesen "
+              "Die Einstellungsdatei \x84"
+              "C:\\MerrowZevFT\\MerrowZevFT.ini\x93 kann nicht gelesen "
               "werden: Die Datei existiert nicht.");
   }
 }
@@ -504,11 +515,12 @@ TEST(GermanSettingsTextsTest, ASystemErrorWithoutAGermanTextIsNamedByItsNumber) 
   problem.path = "C:\\MerrowZevFT\\MerrowZevFT.ini";
   problem.systemCode = 1117;
   problem.systemReason = "The request could not be performed because of an I/O device error.";
-  const std::optional<std::string> german =
-      platform::SystemErrorText(problem.systemCode, kGerman);
+  const std::optional<std::string> german = platform::SystemErrorText(problem.systemCode, kGerman);
   EXPECT_EQ(SettingsProblemText(problem, kGerman),
-            "Die Einstellungsdatei \x84" "C:\\MerrowZevFT\\MerrowZevFT.ini\x93 kann nicht gelesen "
-            "werden: " + german.value_or("Windows meldet den Fehler 1117."));
+            "Die Einstellungsdatei \x84"
+            "C:\\MerrowZevFT\\MerrowZevFT.ini\x93 kann nicht gelesen "
+            "werden: " +
+                german.value_or("Windows meldet den Fehler 1117."));
   EXPECT_EQ(SettingsProblemText(problem, kGerman).find("I/O"), std::string::npos);
 }
 

@@ -54,7 +54,8 @@ std::string FileProblemText(FileProblem problem, std::uint32_t systemCode,
     case FileProblem::kNotFound:
       return Fill(language, "The file does not exist.", "Die Datei existiert nicht.");
     case FileProblem::kNoAccess:
-      return Fill(language, "Windows denies access to it.", "Windows verweigert den Zugriff darauf.");
+      return Fill(language, "Windows denies access to it.",
+                  "Windows verweigert den Zugriff darauf.");
     case FileProblem::kInUse:
       return Fill(language, "Another program holds it open.",
                   "Ein anderes Programm hält sie geöffnet.");
@@ -109,17 +110,17 @@ std::string SettingsProblemText(const SettingsProblem& problem, UiLanguage langu
                   "Editor neu.",
                   {path, std::to_string(modINI::kMostFileBytes)});
     case SettingsProblem::Kind::kLineTooLong:
-      return Fill(language, "Cannot read the settings file \"{1}\": Line {2} is longer than {3} bytes.",
+      return Fill(language,
+                  "Cannot read the settings file \"{1}\": Line {2} is longer than {3} bytes.",
                   "Die Einstellungsdatei „{1}“ kann nicht gelesen werden: Zeile {2} ist länger als "
                   "{3} Byte.",
                   {path, line, std::to_string(platform::TextFile::kMostLineBytes)});
     case SettingsProblem::Kind::kNoHeader:
       break;
   }
-  const std::string start = Fill(language,
-                                 "The settings file \"{1}\" has no \"[aircraft title/...]\" header line",
-                                 "Die Einstellungsdatei „{1}“ hat keine Kopfzeile „[Flugzeugtitel/...]“",
-                                 {path});
+  const std::string start =
+      Fill(language, "The settings file \"{1}\" has no \"[aircraft title/...]\" header line",
+           "Die Einstellungsdatei „{1}“ hat keine Kopfzeile „[Flugzeugtitel/...]“", {path});
   switch (problem.finding) {
     case SettingsProblem::Finding::kNothingToAdd:
       return start;
@@ -133,7 +134,8 @@ std::string SettingsProblemText(const SettingsProblem& problem, UiLanguage langu
                           ": Zeile {1} „{2}“ sieht so aus, endet aber nicht mit „]“.",
                           {line, problem.lineText});
     case SettingsProblem::Finding::kLookalikeWithoutBegin:
-      return start + Fill(language, ": line {1} \"{2}\" looks like one but does not begin with \"[\"",
+      return start + Fill(language,
+                          ": line {1} \"{2}\" looks like one but does not begin with \"[\"",
                           ": Zeile {1} „{2}“ sieht so aus, beginnt aber nicht mit „[“.",
                           {line, problem.lineText});
   }

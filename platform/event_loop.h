@@ -28,10 +28,10 @@ inline constexpr int kNoticesControlId = 105;
 
 // What the window shows inside it, each text Windows-1252.
 struct WindowTexts {
-  std::string state;         // what the program does, one paragraph
-  std::string titleLabel;    // above the title
-  std::string title;         // read-only, selectable for copying
-  std::string noticesLabel;  // above the notices
+  std::string state;                 // what the program does, one paragraph
+  std::string titleLabel;            // above the title
+  std::string title;                 // read-only, selectable for copying
+  std::string noticesLabel;          // above the notices
   std::vector<std::string> notices;  // one paragraph each
 
   bool operator==(const WindowTexts&) const = default;

@@ -37,7 +37,9 @@ class FakeEventLoop : public EventLoop {
   void SetCaption(std::string_view caption) override { captions_.emplace_back(caption); }
   std::string Caption() const override { return captions_.empty() ? "" : captions_.back(); }
   void ShowTexts(const WindowTexts& texts) override { shownTexts_.push_back(texts); }
-  WindowTexts Texts() const override { return shownTexts_.empty() ? WindowTexts{} : shownTexts_.back(); }
+  WindowTexts Texts() const override {
+    return shownTexts_.empty() ? WindowTexts{} : shownTexts_.back();
+  }
   // Every set of texts shown, in order.
   const std::vector<WindowTexts>& shownTexts() const { return shownTexts_; }
 

@@ -105,7 +105,8 @@ class PosixFiles final : public Files {
     auto source = std::make_unique<PosixFileSource>(descriptor, ansiPath);
     struct stat status {};
     if (fstat(descriptor, &status) != 0) throw ErrnoError("Cannot open", ansiPath, errno);
-    if (S_ISDIR(status.st_mode)) throw FileError("Cannot open", ansiPath, "It is a folder.", FileProblem::kIsFolder);
+    if (S_ISDIR(status.st_mode))
+      throw FileError("Cannot open", ansiPath, "It is a folder.", FileProblem::kIsFolder);
     if (!S_ISREG(status.st_mode)) {
       throw FileError("Cannot open", ansiPath, "It is not a regular file.",
                       FileProblem::kNotRegularFile);

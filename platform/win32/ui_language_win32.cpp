@@ -14,9 +14,8 @@ UiLanguage SystemUiLanguage() {
 
 std::optional<std::string> SystemErrorText(std::uint32_t systemCode, UiLanguage language) {
   if (systemCode == 0) return std::nullopt;
-  const LANGID wanted = language == UiLanguage::kGerman
-                            ? MAKELANGID(LANG_GERMAN, SUBLANG_NEUTRAL)
-                            : MAKELANGID(LANG_ENGLISH, SUBLANG_NEUTRAL);
+  const LANGID wanted = language == UiLanguage::kGerman ? MAKELANGID(LANG_GERMAN, SUBLANG_NEUTRAL)
+                                                        : MAKELANGID(LANG_ENGLISH, SUBLANG_NEUTRAL);
   char* text = nullptr;
   // With a language given, FormatMessage fails rather than answer in another one.
   const DWORD length = FormatMessageA(
