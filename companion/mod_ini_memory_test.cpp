@@ -78,7 +78,7 @@ class BlankLinesSource final : public platform::FileSource {
     static constexpr std::string_view kHeader = "[Merrow Zev]\r\n";
     std::size_t got = 0;
     while (got < capacity && (!totalBytes_ || given_ < *totalBytes_)) {
-      into[got++] = given_ < kHeader.size() ? kHeader[given_] : '\n';
+      into[got++] = given_ < kHeader.size() ? kHeader[static_cast<std::size_t>(given_)] : '\n';
       ++given_;
     }
     return got;
