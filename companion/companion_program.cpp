@@ -20,6 +20,7 @@
 #include "platform/ipc.h"
 #include "platform/message_dialog.h"
 #include "platform/sound_player.h"
+#include "platform/ui_language.h"
 
 namespace merrow::companion {
 namespace {
@@ -69,12 +70,15 @@ int RunCompanionProgram(const char* programName,
   // 8-byte doubles, as the native build does.
   const platform::DoublePrecisionScope precision;
   try {
+    const platform::UiLanguage language = platform::SystemUiLanguage();
     const std::unique_ptr<platform::MessageDialog> dialog =
         platform::MakeSystemMessageDialog("MerrowZevFT");
     const std::unique_ptr<platform::Files> files = platform::MakeSystemFiles();
     const std::unique_ptr<platform::InstanceLock> instanceLock =
         platform::MakeSystemInstanceLock("MerrowZevFT");
-    if (!ClaimProgramFolder(*instanceLock, *dialog, files->ProgramFolder())) return EXIT_FAILURE;
+    if (!ClaimProgramFolder(*instanceLock, *dialog, files->ProgramFolder(), language)) {
+      return EXIT_FAILURE;
+    }
     const std::unique_ptr<platform::Ipc> ipc = platform::MakeSystemIpc();
     link::modFSUIPC link(*ipc);
     const std::unique_ptr<platform::EventLoop> eventLoop =
@@ -85,9 +89,9 @@ int RunCompanionProgram(const char* programName,
     const std::optional<std::uint32_t> testSeed = TestSeed();
     TestSeededRandom testSeeded(timeSeeded, testSeed.value_or(0));
     UniformRandom& random = testSeed ? static_cast<UniformRandom&>(testSeeded) : timeSeeded;
-    const auto form = std::make_unique<frmMerrowFT>(link, *files, *eventLoop, *soundPlayer,
-                                                    LocalSecondsSinceMidnight, random, *dialog,
-                                                    [] { std::_Exit(EXIT_FAILURE); });
+    const auto form = std::make_unique<frmMerrowFT>(
+        link, *files, *eventLoop, *soundPlayer, LocalSecondsSinceMidnight, random, *dialog,
+        [] { std::_Exit(EXIT_FAILURE); }, language);
     if (beforeShow) beforeShow(*form);
     form->Show();
   } catch (const std::exception& error) {
