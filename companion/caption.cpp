@@ -14,7 +14,7 @@ std::string InLanguage(UiLanguage language, std::string_view english, std::strin
 }
 
 std::string ShortState(const CaptionState& state, UiLanguage language) {
-  if (state.simulatorGone) return InLanguage(language, "simulator gone", "Simulator beendet");
+  if (state.simulatorGone) return InLanguage(language, "simulator gone", "Simulator antwortet nicht");
   if (!state.simulatorAnswers) {
     return InLanguage(language, "waiting for the simulator", "wartet auf den Simulator");
   }
