@@ -6,9 +6,9 @@ namespace merrow::sim::render {
 
 const PixelGlyph* FindPixelGlyph(char32_t codePoint) {
   const std::span<const PixelGlyph> glyphs = PixelGlyphs();
-  const auto found =
-      std::lower_bound(glyphs.begin(), glyphs.end(), codePoint,
-                       [](const PixelGlyph& glyph, char32_t wanted) { return glyph.codePoint < wanted; });
+  const auto found = std::lower_bound(
+      glyphs.begin(), glyphs.end(), codePoint,
+      [](const PixelGlyph& glyph, char32_t wanted) { return glyph.codePoint < wanted; });
   if (found == glyphs.end() || found->codePoint != codePoint) return nullptr;
   return &*found;
 }

@@ -5,6 +5,7 @@
 // fsim's built-in text both draw from it.
 
 #include <array>
+#include <cstddef>
 #include <span>
 
 namespace merrow::sim::render {
