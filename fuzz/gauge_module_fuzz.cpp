@@ -126,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   HostSoundSystem().ClearCalls();
   const PixelPoint imageSize{provider.ConsumeIntegralInRange(0, kMostImageSide),
                              provider.ConsumeIntegralInRange(0, kMostImageSide)};
-  services.onElementListInstall = [imageSize](ElementHeader* root) { root->imageSize = imageSize; };
+  services.rootImageSize = imageSize;
 
   GaugeLinkage& linkage = Linkage;
   if (linkage.moduleInit != nullptr) linkage.moduleInit();

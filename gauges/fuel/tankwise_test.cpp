@@ -156,7 +156,7 @@ TEST(TankwiseTest, OnlyTheFirstInstallInitialisesTheGauge) {
     if (var->id == 0x10B) var->value.number = 2;
     if (var->id == 0x124) var->value.number = 300;
   };
-  services.onElementListInstall = [](gauge::ElementHeader* root) { root->imageSize = {302, 302}; };
+  services.rootImageSize = {302, 302};
   const std::uintptr_t root = Arg(&background.header);
   const auto resources = reinterpret_cast<gauge::ResourceModule>(0x4000);
 

@@ -14,13 +14,35 @@ inline std::atomic<platform::X87Precision>& ModulePrecision() {
   return precision;
 }
 
-// Holds ModulePrecision() for one call into a module.
+// Told each time control passes between fsim and a module's code: into the module (a call
+// of one of its routines, callbacks or mouse functions, or the return from a service it
+// called) and back out of it.
+class ModuleBoundary {
+ public:
+  virtual void EnterModule() = 0;
+  virtual void LeaveModule() = 0;
+
+ protected:
+  ~ModuleBoundary() = default;
+};
+
+// The panel host's, while one runs; process-wide like the modules' own state.
+inline ModuleBoundary*& CurrentModuleBoundary() {
+  static ModuleBoundary* boundary = nullptr;
+  return boundary;
+}
+
+// Holds ModulePrecision() for one call into a module, and tells the boundary.
 class ModuleCall {
  public:
   ModuleCall() : ownWord_(platform::X87ControlWord()) {
+    if (ModuleBoundary* boundary = CurrentModuleBoundary()) boundary->EnterModule();
     platform::SetX87Precision(ModulePrecision().load());
   }
-  ~ModuleCall() { platform::SetX87ControlWord(ownWord_); }
+  ~ModuleCall() {
+    platform::SetX87ControlWord(ownWord_);
+    if (ModuleBoundary* boundary = CurrentModuleBoundary()) boundary->LeaveModule();
+  }
   ModuleCall(const ModuleCall&) = delete;
   ModuleCall& operator=(const ModuleCall&) = delete;
 

@@ -98,9 +98,7 @@ TEST(AdfRadio, RoutinesFollowTheHostContractAndRollTheDrums) {
   services.onLookupVar = [&](gauge::MODULE_VAR* var) {
     var->value.raw = var->id == 0x10 ? hundredsToUnits : thousandsAndTenths;
   };
-  services.onElementListInstall = [](gauge::ElementHeader* installed) {
-    installed->imageSize = {162, 47};
-  };
+  services.rootImageSize = {162, 47};
   const std::uintptr_t root = Arg(&face.header);
   const auto resources = reinterpret_cast<gauge::ResourceModule>(0x4000);
 

@@ -87,9 +87,7 @@ TEST(ComRadio, RoutinesFollowTheHostContractAndRollTheDrums) {
   gauge::RecordingServices services;
   std::uint64_t frequency = 0x1900;
   services.onLookupVar = [&](gauge::MODULE_VAR* var) { var->value.raw = frequency; };
-  services.onElementListInstall = [](gauge::ElementHeader* installed) {
-    installed->imageSize = {157, 47};
-  };
+  services.rootImageSize = {157, 47};
   const std::uintptr_t root = Arg(&face.header);
   const auto resources = reinterpret_cast<gauge::ResourceModule>(0x4000);
 

@@ -152,7 +152,7 @@ TEST(CourseTransmitter, MouseRectanglesNestTheButtonsThatRepeatWhileHeld) {
 
 TEST(CourseTransmitter, RoutinesFollowTheHostContract) {
   gauge::RecordingServices services;
-  services.onElementListInstall = [](ElementHeader* root) { root->imageSize = {269, 269}; };
+  services.rootImageSize = {269, 269};
   const std::uintptr_t root = Arg(&face.header);
   const std::uintptr_t rects = Arg(&mouseRects[0]);
   const std::uintptr_t header = Arg(&courseTransmitterHeader);

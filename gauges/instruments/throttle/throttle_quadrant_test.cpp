@@ -126,7 +126,7 @@ TEST(ThrottleQuadrant, MouseAreasAreSixHandRectanglesUnderOneParent) {
 
 TEST(ThrottleQuadrant, RoutinesFollowTheHostContractAndTheLeversSendTheirEvents) {
   gauge::RecordingServices services;
-  services.onElementListInstall = [](gauge::ElementHeader* root) { root->imageSize = {219, 178}; };
+  services.rootImageSize = {219, 178};
   const std::uintptr_t root = Arg(&background.header);
   const std::uintptr_t rects = Arg(leverAreas);
   const auto resources = reinterpret_cast<gauge::ResourceModule>(0x4000);
@@ -146,7 +146,7 @@ TEST(ThrottleQuadrant, RoutinesFollowTheHostContractAndTheLeversSendTheirEvents)
 
   // The top row of every rectangle, clicked, then dragged to its bottom row; the height is
   // the one install passed on, whatever the root's image says later.
-  background.header.imageSize = {219, 1000};
+  background.image->size = {219, 1000};
   services.Clear();
   for (std::size_t i = 0; i < kLeverCount; ++i) {
     const gauge::MOUSERECT& area = leverAreas[i + 1];
