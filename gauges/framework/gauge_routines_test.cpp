@@ -18,7 +18,7 @@ extern GaugeHeader testHeader;
 
 StaticElement root{.header = {.kind = ElementKind::kStatic, .resourceId = 1000}};
 ElementHeader* elementList[] = {&root.header};
-StandardGauge testGauge{&root.header, nullptr, &testHeader};
+StandardGauge testGauge{&root, nullptr, &testHeader};
 
 std::vector<X87Precision> seen;
 

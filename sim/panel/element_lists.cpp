@@ -134,6 +134,9 @@ void ElementLists::InitializeVar(gauge::MODULE_VAR& var) {
     var.hostType = 0;
     return;
   }
+  // Looked up for the host's own record (the cockpit lists every token asked for); the
+  // variable gets no value.
+  cells_[var.id] = variables_.Lookup(var.id);
   var.hostPointer = &cells_[var.id];
   var.hostType = variables_.Get(var.id).encoding == TokenEncoding::kBcd ? gauge::kVarTypeLowWord
                                                                          : gauge::kVarTypeFloat64;

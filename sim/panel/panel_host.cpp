@@ -189,7 +189,6 @@ void PanelHost::CollectHostFields(HostedModule& module) {
       AddHostFields(*element, index++, module.hostFields);
     }
   }
-  for (const gauge::MODULE_VAR* var : module.vars) AddHostFields(*var, "its ", module.hostFields);
   module.hostFieldsStale = false;
 }
 
@@ -406,20 +405,11 @@ void PanelHost::TriggerKeyEvent(std::uint32_t eventId, std::uint32_t value) {
 }
 
 void PanelHost::InitializeVar(gauge::MODULE_VAR& var) {
-  KeepVar(var);
   elements_.InitializeVar(var);
 }
 
 void PanelHost::LookUpVar(gauge::MODULE_VAR& var) {
-  KeepVar(var);
   elements_.LookUp(var);
-}
-
-void PanelHost::KeepVar(gauge::MODULE_VAR& var) {
-  if (running_ == nullptr) return;
-  if (std::find(running_->vars.begin(), running_->vars.end(), &var) != running_->vars.end()) return;
-  running_->vars.push_back(&var);
-  running_->hostFieldsStale = true;
 }
 
 void PanelHost::Problem(std::string text) {

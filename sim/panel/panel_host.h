@@ -9,8 +9,11 @@
 // header's scales (1.0), window, panel and place when it loads a gauge, the install handle at
 // element install; each variable's pointer and type; each element's parent; a string's text
 // buffer, allocated at install for its maximum length; a static image's loaded-image record.
-// Whenever control comes back from a module's code it checks that those fields still hold
-// what it wrote, and refuses (unloads) a module that changed one, naming the field.
+// Whenever control comes back from a module's code it checks that the fields of the header,
+// the import table and the element tree (its variables included) still hold what it wrote,
+// and refuses (unloads) a module that changed one, naming the field. A module's variables
+// outside its elements are not checked: the host cannot tell a static one from one on the
+// module's stack.
 //
 // Host choices the modules cannot see: a gauge's size is the pixel size of its root's image;
 // images are made once at install, black transparent only where the element's image flag
@@ -119,7 +122,6 @@ class PanelHost final : private PanelServiceHandler, private ModuleBoundary {
     void* resourceModule = nullptr;
     gauge::PixelPoint place;
     std::vector<HostedGauge> gauges;
-    std::vector<gauge::MODULE_VAR*> vars;  // its own, as it passed them to the services
     std::vector<HostField> hostFields;     // of the snapshot
     std::vector<std::byte> snapshot;
     bool hostFieldsStale = true;
@@ -153,7 +155,6 @@ class PanelHost final : private PanelServiceHandler, private ModuleBoundary {
   void TriggerKeyEvent(std::uint32_t eventId, std::uint32_t value) override;
   void InitializeVar(gauge::MODULE_VAR& var) override;
   void LookUpVar(gauge::MODULE_VAR& var) override;
-  void KeepVar(gauge::MODULE_VAR& var);
   void Problem(std::string text) override;
 
   render::CachedTextRasterizer fonts_;

@@ -34,7 +34,7 @@ TEST(ComRadio, ExportsOneGaugeWithAFaceAndFiveDrums) {
     ASSERT_EQ(face.header.nextElements[i], &drum.header) << i;
     EXPECT_EQ(drum.header.kind, gauge::ElementKind::kMovingImage) << i;
     EXPECT_EQ(drum.header.resourceId, drums[i].strip) << i;
-    EXPECT_EQ(drum.windowResourceId, drums[i].strip + 3) << i;
+    EXPECT_EQ(drum.header.gaugeHeader, &comRadioHeader) << i;
     EXPECT_EQ(drum.header.imageFlags, 0x4003u) << i;
     EXPECT_EQ(drum.header.position.x, drums[i].x) << i;
     EXPECT_EQ(drum.header.position.y, 5) << i;

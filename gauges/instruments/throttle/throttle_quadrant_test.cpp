@@ -23,7 +23,6 @@ TEST(ThrottleQuadrant, ExportsOneGaugeWithTheBackgroundAndTheLeverChain) {
   EXPECT_EQ(throttleHeader.version, 0x262u);
   EXPECT_STREQ(throttleHeader.name, "PMV_Vorn.tq");
   EXPECT_EQ(throttleHeader.sizeXmm, 219u);
-  EXPECT_EQ(throttleHeader.gaugeCallback, nullptr);
   ASSERT_EQ(throttleHeader.elementList[0], &background.header);
 
   const gauge::ElementHeader& root = background.header;

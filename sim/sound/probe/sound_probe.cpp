@@ -24,7 +24,7 @@ extern StaticElement image;
 extern GaugeHeader probeHeader;
 
 ElementHeader* elementList[] = {&image.header};
-StandardGauge standardGauge{&image.header, nullptr, &probeHeader};
+StandardGauge standardGauge{&image, nullptr, &probeHeader};
 
 bool played = false;
 std::int16_t tone[kProbeToneFrames];
@@ -72,7 +72,9 @@ struct ProbeHooks {
 };
 
 StaticElement image{
-    .header = {.kind = gauge::ElementKind::kStatic, .resourceId = kProbeBitmap},
+    .header = {.kind = gauge::ElementKind::kStatic,
+               .resourceId = kProbeBitmap,
+               .gaugeHeader = &probeHeader},
 };
 
 GaugeHeader probeHeader =
