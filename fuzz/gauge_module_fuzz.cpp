@@ -52,8 +52,10 @@ void LookUp(MODULE_VAR* var) {
   }
 }
 
+// The text lies in the buffer the host gave at install, maxChars and its 0 byte.
 void CheckText(const StringElement& element) {
-  if (std::memchr(element.text, 0, sizeof element.text) == nullptr) std::abort();
+  if (element.text == nullptr) std::abort();
+  if (std::memchr(element.text, 0, std::size_t{element.maxChars} + 1) == nullptr) std::abort();
 }
 
 // The host's share of an update cycle; every string's text must stay 0-terminated.

@@ -167,7 +167,7 @@ ElementHeader* const kBackgroundChildren[] = {
     &pageLamps[3].header, &pageLamps[4].header, nullptr,
 };
 
-ElementHeader* elementList[] = {&background.header};
+ElementHeader* elementList[] = {&background.header, nullptr};
 
 struct FuelGaugeHooks {
   static void AfterInstall() {

@@ -45,6 +45,7 @@ TEST(TankwiseTest, ExportsOneGaugeWithItsElementTree) {
   EXPECT_STREQ(tankwiseHeader.name, "Vk.Tankwise");
   EXPECT_EQ(tankwiseHeader.sizeXmm, 40u);
   ASSERT_EQ(tankwiseHeader.elementList[0], &background.header);
+  EXPECT_EQ(tankwiseHeader.elementList[1], nullptr) << "{root, NULL}";
 
   EXPECT_EQ(background.header.kind, gauge::ElementKind::kStatic);
   EXPECT_EQ(background.header.resourceId, 1000);

@@ -40,7 +40,7 @@ class FakeGauge {
   gauge::GaugeImportTable imports;
   gauge::GaugeHeader header;
   gauge::GaugeLinkage linkage;
-  gauge::ElementHeader* rootList[1] = {nullptr};
+  gauge::ElementHeader* rootList[2] = {nullptr, nullptr};  // {root, NULL}
   gauge::MOUSERECT* mouseRects = nullptr;
   platform::FakeResources resources;
   platform::FakeModuleLoader modules;

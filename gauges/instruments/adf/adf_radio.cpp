@@ -34,7 +34,7 @@ ElementHeader* const kDrumList[] = {
     &drumElements[3].header, &drumElements[4].header, nullptr,
 };
 
-ElementHeader* elementList[] = {&face.header};
+ElementHeader* elementList[] = {&face.header, nullptr};
 
 gauge::StandardGauge standardGauge{&face, keyAreas, &adfHeader};
 

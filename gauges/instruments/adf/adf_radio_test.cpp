@@ -22,6 +22,7 @@ TEST(AdfRadio, ExportsOneGaugeWithAFaceAndFiveDrums) {
   EXPECT_EQ(adfHeader.sizeXmm, 83u);
   EXPECT_EQ(adfHeader.version, 0x262u);
   ASSERT_EQ(adfHeader.elementList[0], &face.header);
+  EXPECT_EQ(adfHeader.elementList[1], nullptr) << "{root, NULL}";
 
   EXPECT_EQ(face.header.kind, gauge::ElementKind::kStatic);
   EXPECT_EQ(face.header.resourceId, 1000);

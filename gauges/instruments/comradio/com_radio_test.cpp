@@ -21,6 +21,7 @@ TEST(ComRadio, ExportsOneGaugeWithAFaceAndFiveDrums) {
   EXPECT_EQ(comRadioHeader.sizeXmm, 83u);
   EXPECT_EQ(comRadioHeader.version, 0x262u);
   ASSERT_EQ(comRadioHeader.elementList[0], &face.header);
+  EXPECT_EQ(comRadioHeader.elementList[1], nullptr) << "{root, NULL}";
 
   EXPECT_EQ(face.header.kind, gauge::ElementKind::kStatic);
   EXPECT_EQ(face.header.resourceId, 1000);

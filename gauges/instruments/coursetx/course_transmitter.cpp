@@ -32,7 +32,7 @@ ElementHeader* const kFaceChildren[] = {&card.header, nullptr};
 ElementHeader* const kCardChildren[] = {&faceOverCard.header, nullptr};
 ElementHeader* const kFaceOverCardChildren[] = {&indexMark.header, &knob.header, nullptr};
 
-ElementHeader* elementList[] = {&face.header};
+ElementHeader* elementList[] = {&face.header, nullptr};
 
 StandardGauge standardGauge{&face, mouseRects, &courseTransmitterHeader};
 

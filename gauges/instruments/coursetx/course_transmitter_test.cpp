@@ -33,6 +33,7 @@ TEST(CourseTransmitter, ExportsOneGaugeNamedInWindows1252) {
   EXPECT_EQ(std::memcmp(header.name, name, sizeof name), 0);
   EXPECT_EQ(header.sizeXmm, 59u);
   ASSERT_EQ(header.elementList[0], &face.header);
+  EXPECT_EQ(header.elementList[1], nullptr) << "{root, NULL}";
 }
 
 std::vector<const ElementHeader*> Children(const ElementHeader& element) {

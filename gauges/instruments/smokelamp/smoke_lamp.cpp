@@ -25,7 +25,7 @@ FailureRecord litLampFailures[] = {
 
 ElementHeader* const kDarkLampChildren[] = {&litLamp.header, nullptr};
 
-ElementHeader* elementList[] = {&darkLamp.header};
+ElementHeader* elementList[] = {&darkLamp.header, nullptr};
 
 StandardGauge standardGauge{&darkLamp, nullptr, &smokeLampHeader};
 

@@ -34,6 +34,7 @@ TEST(SmokeLamp, ExportsOneGaugeWithTheLampTree) {
   EXPECT_STREQ(header.name, "KWO Aerobatics smoke indicator");
   EXPECT_EQ(header.sizeXmm, 30u);
   ASSERT_EQ(header.elementList[0], &darkLamp.header);
+  EXPECT_EQ(header.elementList[1], nullptr) << "{root, NULL}";
 
   const gauge::ElementHeader& root = darkLamp.header;
   EXPECT_EQ(root.kind, gauge::ElementKind::kStatic);

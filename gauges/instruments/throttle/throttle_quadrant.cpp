@@ -32,7 +32,7 @@ ElementHeader* const kLeverChildren[kLeverCount - 1][2] = {
     {&levers[4].header, nullptr}, {&levers[5].header, nullptr},
 };
 
-ElementHeader* elementList[] = {&background.header};
+ElementHeader* elementList[] = {&background.header, nullptr};
 
 StandardGauge standardGauge{&background, leverAreas, &throttleHeader};
 

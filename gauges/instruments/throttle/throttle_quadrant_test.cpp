@@ -24,6 +24,7 @@ TEST(ThrottleQuadrant, ExportsOneGaugeWithTheBackgroundAndTheLeverChain) {
   EXPECT_STREQ(throttleHeader.name, "PMV_Vorn.tq");
   EXPECT_EQ(throttleHeader.sizeXmm, 219u);
   ASSERT_EQ(throttleHeader.elementList[0], &background.header);
+  EXPECT_EQ(throttleHeader.elementList[1], nullptr) << "{root, NULL}";
 
   const gauge::ElementHeader& root = background.header;
   EXPECT_EQ(root.kind, gauge::ElementKind::kStatic);

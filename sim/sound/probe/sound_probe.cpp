@@ -23,7 +23,7 @@ constexpr std::int32_t kProbeBitmap = 1;
 extern StaticElement image;
 extern GaugeHeader probeHeader;
 
-ElementHeader* elementList[] = {&image.header};
+ElementHeader* elementList[] = {&image.header, nullptr};
 StandardGauge standardGauge{&image, nullptr, &probeHeader};
 
 bool played = false;
