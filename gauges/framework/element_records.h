@@ -112,9 +112,9 @@ using ValueCallback = FLOAT64(MERROW_GAUGE_CALL*)(FLOAT64 value);
 struct ElementHeader {
   ElementKind kind = ElementKind::kStatic;
   std::int32_t resourceId = kNoResource;  // bitmap resource id, kNoResource for none
-  PixelPoint position{};           // where the image's top left corner goes (needle: the pivot)
-  PixelPoint previousPosition{};   // host
-  PixelPoint ofs{};                // needles: the pivot inside the bitmap; otherwise 0
+  PixelPoint position{};               // where the image's top left corner goes (needle: the pivot)
+  PixelPoint previousPosition{};       // host
+  PixelPoint ofs{};                    // needles: the pivot inside the bitmap; otherwise 0
   GaugeHeader* gaugeHeader = nullptr;  // the gauge's header: the host writes through it
   ElementHeader* parent = nullptr;     // host: the element whose list holds this one
   // The children, each drawn over this element, in list order; null or closed by nullptr.
@@ -134,10 +134,10 @@ struct LoadedImage {
 // Kind 0: the bitmap at the element position.
 struct StaticElement {
   ElementHeader header;
-  LoadedImage* image = nullptr;         // host: the loaded image
-  void* sourceImage = nullptr;          // host
-  void* reservedImages[2] = {};         // host
-  void* saveBuffer = nullptr;           // host
+  LoadedImage* image = nullptr;  // host: the loaded image
+  void* sourceImage = nullptr;   // host
+  void* reservedImages[2] = {};  // host
+  void* saveBuffer = nullptr;    // host
 };
 
 // One entry of a needle's table: at this value the needle points at point, turned by
@@ -197,8 +197,8 @@ inline constexpr std::size_t kFontNameBytes = 32;
 // draws at most maxChars characters of it in the font, foreground over the background colour.
 struct StringElement {
   ElementHeader header;
-  MODULE_VAR sourceVars[kStringSourceVars] = {};  // unused ones have id kNoVariable
-  FLOAT64 savedValues[kStringSourceVars] = {};    // host
+  MODULE_VAR sourceVars[kStringSourceVars] = {};         // unused ones have id kNoVariable
+  FLOAT64 savedValues[kStringSourceVars] = {};           // host
   ElementCallback varCallbacks[kStringSourceVars] = {};  // 0
   ValueCallback callback = nullptr;                      // fills the text
   char* text = nullptr;                                  // host: NUL-terminated, Windows-1252
@@ -236,7 +236,7 @@ struct SliderElement {
   ElementCallback callbackY = nullptr;
   FLOAT64 scaleY = 0.0;
   void* lagY = nullptr;
-  void* images[4] = {};       // host
+  void* images[4] = {};        // host
   void* saveBuffer = nullptr;  // host
 };
 

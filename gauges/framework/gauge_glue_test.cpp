@@ -13,9 +13,7 @@ using ::testing::IsEmpty;
 
 class GaugeGlue : public ::testing::Test {
  protected:
-  GaugeGlue() {
-    services.rootImageSize = {302, 280};
-  }
+  GaugeGlue() { services.rootImageSize = {302, 280}; }
 
   StaticElement root{.header = {.kind = ElementKind::kStatic, .resourceId = 1000}};
   MOUSERECT rects[3] = {{.type = MouseRectType::kParent},

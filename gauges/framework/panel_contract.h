@@ -87,11 +87,11 @@ struct GaugeHeader {
   ResourceModule installHandle = nullptr;  // host
   std::uint32_t sizeXmm = 0;               // host/module: width in millimetres
   std::uint32_t sizeYmm = 0;
-  float scaleX = 0.0F;           // host: multiplies rectangle x and width at mouse install
-  float scaleY = 0.0F;           // host: the same for y and height
-  void* window = nullptr;        // host: the panel window
-  void* panel = nullptr;         // host: its record of the window
-  PixelPoint place{};            // host: the gauge's place in the window, in pixels
+  float scaleX = 0.0F;     // host: multiplies rectangle x and width at mouse install
+  float scaleY = 0.0F;     // host: the same for y and height
+  void* window = nullptr;  // host: the panel window
+  void* panel = nullptr;   // host: its record of the window
+  PixelPoint place{};      // host: the gauge's place in the window, in pixels
   std::uint32_t reserved = 0;
 };
 

@@ -90,7 +90,8 @@ RecordingServices::RecordingServices() {
 RecordingServices::~RecordingServices() {
   // The module's records outlive this host: they must not keep pointers into it.
   for (auto& [string, buffer] : textBuffers_) string->text = nullptr;
-  if (installedRoot_ != nullptr && installedRoot_->image == &rootImage_) installedRoot_->image = nullptr;
+  if (installedRoot_ != nullptr && installedRoot_->image == &rootImage_)
+    installedRoot_->image = nullptr;
   ImportTable.panels.services = previous_;
   current = nullptr;
 }

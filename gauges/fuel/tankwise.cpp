@@ -143,13 +143,13 @@ FLOAT64 UpdateReadoutText(FLOAT64 value) {
   const double fuelQuantities[3] = {readoutText.sourceVars[0].value.number,
                                     readoutText.sourceVars[1].value.number,
                                     readoutText.sourceVars[2].value.number};
-  ReadoutPorts ports{hostVariables,
-                     moduleSound,
-                     {readoutText.text,
-                      readoutText.text != nullptr ? std::size_t{readoutText.maxChars} + 1 : 0,
-                      &readoutText.foregroundColour},
-                     LampValue(lowFuelLamp),
-                     RunTransferStep};
+  ReadoutPorts ports{
+      hostVariables,
+      moduleSound,
+      {readoutText.text, readoutText.text != nullptr ? std::size_t{readoutText.maxChars} + 1 : 0,
+       &readoutText.foregroundColour},
+      LampValue(lowFuelLamp),
+      RunTransferStep};
   UpdateReadout(fuelGaugeState, fuelQuantities, ports);
   ShowLampStates();
   return value;

@@ -139,7 +139,7 @@ void ElementLists::InitializeVar(gauge::MODULE_VAR& var) {
   cells_[var.id] = variables_.Lookup(var.id);
   var.hostPointer = &cells_[var.id];
   var.hostType = variables_.Get(var.id).encoding == TokenEncoding::kBcd ? gauge::kVarTypeLowWord
-                                                                         : gauge::kVarTypeFloat64;
+                                                                        : gauge::kVarTypeFloat64;
 }
 
 void ElementLists::LookUp(gauge::MODULE_VAR& var) {

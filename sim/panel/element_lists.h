@@ -1,8 +1,8 @@
 #pragma once
 // The element-list services over the element trees of every loaded gauge: what the host
 // keeps for each element (the bitmaps it loaded, its values, where it lays the element out)
-// and the rules of each element's kind applied to it. Drawing and `state` read the stored layout and
-// ask one visibility rule.
+// and the rules of each element's kind applied to it. Drawing and `state` read the stored layout
+// and ask one visibility rule.
 
 #include <cstdint>
 #include <map>

@@ -47,8 +47,7 @@ void IconKind::Install(gauge::ElementHeader& element, ElementState* state,
   state->values[0] = icon.sourceVar.value.number;
 }
 
-void IconKind::Update(gauge::ElementHeader& element, ElementState& state,
-                      ElementHost& host) const {
+void IconKind::Update(gauge::ElementHeader& element, ElementState& state, ElementHost& host) const {
   auto& icon = RecordOf<gauge::IconElement>(element);
   host.LookUp(icon.sourceVar);
   if (icon.callback != nullptr) {
@@ -71,8 +70,8 @@ bool IconKind::CanDraw(const gauge::ElementHeader& element, const ElementState& 
 
 void IconKind::Draw(const gauge::ElementHeader& element, const ElementState& state,
                     DrawTarget& target) const {
-  const auto image = render::IconImage(ValueOf(element, state),
-                                       static_cast<int>(state.images.images.size()));
+  const auto image =
+      render::IconImage(ValueOf(element, state), static_cast<int>(state.images.images.size()));
   if (!image) return;
   render::DrawImage(target.canvas, state.images.images[static_cast<std::size_t>(*image)],
                     target.place + state.layout.topLeft);

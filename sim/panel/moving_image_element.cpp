@@ -57,9 +57,9 @@ ElementLayout MovingImageKind::LayOut(const gauge::ElementHeader& element,
   ElementLayout layout{PointOf(element.position), {}};
   if (HasBoth(state.images)) {
     const auto& moving = RecordOf<gauge::MovingImageElement>(element);
-    layout.stripOffset = render::MovingImageOffset(
-        state.images.images[0], *state.images.window, state.values[0], {moving.minX, moving.maxX},
-        state.values[1], {moving.minY, moving.maxY});
+    layout.stripOffset = render::MovingImageOffset(state.images.images[0], *state.images.window,
+                                                   state.values[0], {moving.minX, moving.maxX},
+                                                   state.values[1], {moving.minY, moving.maxY});
   }
   return layout;
 }

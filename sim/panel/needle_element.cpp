@@ -60,8 +60,9 @@ void NeedleKind::Update(gauge::ElementHeader& element, ElementState& state,
                         ElementHost& host) const {
   auto& needle = RecordOf<gauge::NeedleElement>(element);
   host.LookUp(needle.sourceVar);
-  const double value = needle.varCallback != nullptr ? CallOr(needle.varCallback, needle.sourceVar)
-                                                     : CallOr(needle.valueCallback, needle.sourceVar);
+  const double value = needle.varCallback != nullptr
+                           ? CallOr(needle.varCallback, needle.sourceVar)
+                           : CallOr(needle.valueCallback, needle.sourceVar);
   state.values[0] = value;
   double angle = NeedleAngle(needle, value);
   if (needle.maxDegreesPerTick > 0) {

@@ -122,7 +122,7 @@ class PanelHost final : private PanelServiceHandler, private ModuleBoundary {
     void* resourceModule = nullptr;
     gauge::PixelPoint place;
     std::vector<HostedGauge> gauges;
-    std::vector<HostField> hostFields;     // of the snapshot
+    std::vector<HostField> hostFields;  // of the snapshot
     std::vector<std::byte> snapshot;
     bool hostFieldsStale = true;
     std::string fault;  // the host field it changed, or ""

@@ -347,7 +347,10 @@ TEST_F(PanelHostTest, RefusesAModuleThatWritesAFieldTheHostOwns) {
   };
   const Fault faults[] = {
       {"the gauge header's x scale", [this] { gauge.header.scaleX = 2.0F; }},
-      {"the gauge header's place", [this] { gauge.header.place = {1, 1}; }},
+      {"the gauge header's place",
+       [this] {
+         gauge.header.place = {1, 1};
+       }},
       {"element 0 (static image, bitmap 4000)'s loaded image", [this] { root.image = nullptr; }},
       {"element 1 (needle, bitmap 4001)'s parent", [this] { needle.header.parent = nullptr; }},
       {"element 1 (needle, bitmap 4001)'s variable 0x6B's host type",

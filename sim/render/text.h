@@ -24,8 +24,8 @@ struct StringLook {
   std::uint32_t foreground = 0xFFFFFF;  // 0x00BBGGRR
   std::uint32_t background = 0;
   std::uint32_t drawFlags = 0;
-  int maxChars = 0;   // 0: no limit
-  int pixelSize = 0;  // the font's em size; 0: StringPixelSize of the box
+  int maxChars = 0;               // 0: no limit
+  int pixelSize = 0;              // the font's em size; 0: StringPixelSize of the box
   bool opaqueBackground = false;  // a black background is drawn too
 };
 

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "sim/render/text_rasterizer.h"
 #include "tests/support/named_case.h"
@@ -110,9 +110,9 @@ TEST(TankwiseLamps, AreLitRoundGlassOverTheFaceAroundThem) {
         if (std::hypot(x + 0.5 - 8.0, y + 0.5 - 8.0) <= 8.0) continue;
         const Rgb shown = p.lamp->At(x, y);
         const Rgb under = face.At(p.place.x + x, p.place.y + y);
-        EXPECT_LE(std::abs(shown.r - under.r) + std::abs(shown.g - under.g) +
-                      std::abs(shown.b - under.b),
-                  12)
+        EXPECT_LE(
+            std::abs(shown.r - under.r) + std::abs(shown.g - under.g) + std::abs(shown.b - under.b),
+            12)
             << "lamp at " << p.place.x << "," << p.place.y << ", pixel " << x << "," << y;
       }
     }

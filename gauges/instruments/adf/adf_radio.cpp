@@ -58,7 +58,8 @@ AdfDrums adfDrums{};
 gauge::StaticElement face = drums::Face(kFaceBitmap, kDrumList, &adfHeader);
 
 gauge::MovingImageElement drumElements[kDrumCount] = {
-    drums::Drum(kDigitStripBitmap, {1, 5}, gauge::Guarded<&DrumStanding<0>>, &adfHeader, thousandsFailures),
+    drums::Drum(kDigitStripBitmap, {1, 5}, gauge::Guarded<&DrumStanding<0>>, &adfHeader,
+                thousandsFailures),
     drums::Drum(kDigitStripBitmap, {31, 5}, gauge::Guarded<&DrumStanding<1>>, &adfHeader),
     drums::Drum(kDigitStripBitmap, {61, 5}, gauge::Guarded<&DrumStanding<2>>, &adfHeader),
     drums::Drum(kDigitStripBitmap, {91, 5}, gauge::Guarded<&DrumStanding<3>>, &adfHeader),

@@ -53,11 +53,13 @@ ComDrums comDrums{};
 gauge::StaticElement face = drums::Face(kFaceBitmap, kDrumList, &comRadioHeader);
 
 gauge::MovingImageElement drumElements[kDrumCount] = {
-    drums::Drum(kDigitStripBitmap, {1, 5}, gauge::Guarded<&DrumStanding<0>>, &comRadioHeader, leadingOneFailures),
+    drums::Drum(kDigitStripBitmap, {1, 5}, gauge::Guarded<&DrumStanding<0>>, &comRadioHeader,
+                leadingOneFailures),
     drums::Drum(kDigitStripBitmap, {31, 5}, gauge::Guarded<&DrumStanding<1>>, &comRadioHeader),
     drums::Drum(kDigitStripBitmap, {61, 5}, gauge::Guarded<&DrumStanding<2>>, &comRadioHeader),
     drums::Drum(kDigitStripBitmap, {101, 5}, gauge::Guarded<&DrumStanding<3>>, &comRadioHeader),
-    drums::Drum(kHundredthsStripBitmap, {131, 5}, gauge::Guarded<&DrumStanding<4>>, &comRadioHeader),
+    drums::Drum(kHundredthsStripBitmap, {131, 5}, gauge::Guarded<&DrumStanding<4>>,
+                &comRadioHeader),
 };
 
 MODULE_VAR frequencyVar{.id = kFrequencyToken};

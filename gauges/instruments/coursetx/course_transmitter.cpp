@@ -92,9 +92,8 @@ constexpr MOUSERECT Button(const CourseButton& button) {
 
 StaticElement face = Face(kFaceChildren);
 
-NeedleElement card =
-    Needle(kCardBitmap, {110, 110}, {110, 1}, gauge::Guarded<&CardCallback>, kCardChildren,
-           cardFailures);
+NeedleElement card = Needle(kCardBitmap, {110, 110}, {110, 1}, gauge::Guarded<&CardCallback>,
+                            kCardChildren, cardFailures);
 
 StaticElement faceOverCard = Face(kFaceOverCardChildren);
 
