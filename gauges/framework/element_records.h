@@ -257,6 +257,9 @@ struct IconElement {
   std::int32_t destinationIcon = 0;  // host/module
   void* images = nullptr;            // host
   void* saveBuffer = nullptr;        // host
+  // The host's own icons stand 0x88 bytes apart; what it keeps past +0x84 is not known, so
+  // the record reserves it.
+  std::uint32_t reserved = 0;
 };
 
 inline constexpr std::int32_t kIconFrameIdStep = 3;
@@ -294,6 +297,8 @@ struct MovingImageElement {
   FLOAT64 maxY = 0.0;
   void* lagY = nullptr;
   MovingImageRunTime host{};  // host
+  // As the icon's: the host's own moving images stand 0xf8 bytes apart.
+  std::uint32_t reserved = 0;
 };
 
 #if defined(_WIN32) && !defined(_WIN64)

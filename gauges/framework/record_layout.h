@@ -136,7 +136,8 @@ static_assert(offsetof(SliderElement, lagY) == 0x90);
 static_assert(offsetof(SliderElement, images) == 0x94);
 static_assert(offsetof(SliderElement, saveBuffer) == 0xa4);
 
-static_assert(sizeof(IconElement) == 0x84);
+static_assert(offsetof(IconElement, reserved) == 0x84);
+static_assert(sizeof(IconElement) == 0x88);
 static_assert(offsetof(IconElement, sourceVar) == 0x3c);
 static_assert(offsetof(IconElement, callback) == 0x58);
 static_assert(offsetof(IconElement, switchType) == 0x5c);
@@ -149,7 +150,8 @@ static_assert(offsetof(IconElement, destinationIcon) == 0x78);
 static_assert(offsetof(IconElement, images) == 0x7c);
 static_assert(offsetof(IconElement, saveBuffer) == 0x80);
 
-static_assert(sizeof(MovingImageElement) == 0xf4);
+static_assert(offsetof(MovingImageElement, reserved) == 0xf4);
+static_assert(sizeof(MovingImageElement) == 0xf8);
 static_assert(offsetof(MovingImageElement, sourceVarX) == 0x3c);
 static_assert(offsetof(MovingImageElement, callbackX) == 0x58);
 static_assert(offsetof(MovingImageElement, minX) == 0x5c);
