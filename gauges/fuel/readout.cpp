@@ -7,6 +7,7 @@
 #include "gauges/fuel/lamps.h"
 #include "gauges/fuel/readout_format.h"
 #include "gauges/fuel/whole_number.h"
+#include "maths/cosine.h"
 
 namespace merrow::tankwise {
 namespace {
@@ -119,6 +120,7 @@ std::int64_t Shown(const AmountPage& page, std::int64_t gallons, bool metric, do
 
 void WritePage(const FuelGaugeState& state, const PageValues& values, const ReadoutView& view) {
   const auto print = [&view](const char* format, std::initializer_list<std::int64_t> args) {
+    if (view.text == nullptr || view.textBytes == 0) return;  // no buffer from the host yet
     FormatReadout(view.text, view.textBytes, kReadoutChars, format, args);
   };
   if (state.page >= 0 && static_cast<std::size_t>(state.page) < std::size(kAmountPages)) {
@@ -213,7 +215,7 @@ std::int32_t ComputeGroundSpeed(std::int32_t trueAirspeed, FuelVariables& variab
   const double tas = trueAirspeed;
   return TruncateToInt32(
       std::sqrt(wind * wind + tas * tas -
-                2.0 * wind * tas * std::cos((heading - windFrom) * kRadiansPerDegree)));
+                2.0 * wind * tas * maths::Cosine((heading - windFrom) * kRadiansPerDegree)));
 }
 
 }  // namespace merrow::tankwise
