@@ -70,10 +70,12 @@ namespace {
 constexpr const char* kPath = "C:\\MerrowZevFT\\MerrowZevFT.ini";
 
 // A file of a header line and then blank lines, made as it is read: totalBytes in all, or
-// without end when none is given, as a file that another program keeps writing.
+// without end when none is given, as a file that another program keeps writing. It counts the
+// bytes it gave into `given`, which outlives it: the reader closes the file before it returns.
 class BlankLinesSource final : public platform::FileSource {
  public:
-  explicit BlankLinesSource(std::optional<std::uint64_t> totalBytes) : totalBytes_(totalBytes) {}
+  BlankLinesSource(std::optional<std::uint64_t> totalBytes, std::uint64_t& given)
+      : totalBytes_(totalBytes), given_(given) {}
   std::size_t Read(char* into, std::size_t capacity) override {
     static constexpr std::string_view kHeader = "[Merrow Zev]\r\n";
     std::size_t got = 0;
@@ -83,11 +85,10 @@ class BlankLinesSource final : public platform::FileSource {
     }
     return got;
   }
-  std::uint64_t given() const { return given_; }
 
  private:
   std::optional<std::uint64_t> totalBytes_;
-  std::uint64_t given_ = 0;
+  std::uint64_t& given_;
 };
 
 class BlankLinesFiles final : public platform::Files {
@@ -96,17 +97,16 @@ class BlankLinesFiles final : public platform::Files {
   std::string ProgramFolder() override { return "C:\\MerrowZevFT"; }
   bool Exists(const std::string&) override { return true; }
   platform::TextFile OpenForReading(const std::string& ansiPath) override {
-    auto source = std::make_unique<BlankLinesSource>(totalBytes_);
-    source_ = source.get();
-    return platform::TextFile(std::move(source), ansiPath);
+    given_ = 0;
+    return platform::TextFile(std::make_unique<BlankLinesSource>(totalBytes_, given_), ansiPath);
   }
   bool AppendLine(const std::string&, std::string_view) override { return false; }
   void WriteWholeFile(const std::string&, std::span<const std::uint8_t>) override {}
-  std::uint64_t given() const { return source_ == nullptr ? 0 : source_->given(); }
+  std::uint64_t given() const { return given_; }
 
  private:
   std::optional<std::uint64_t> totalBytes_;
-  BlankLinesSource* source_ = nullptr;
+  std::uint64_t given_ = 0;
 };
 
 // Far below what the 30 MB file held as lines (each an empty string of 32 bytes), and far
