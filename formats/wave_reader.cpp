@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/little_endian.h"
+#include "formats/little_endian.h"
 
 namespace merrow::formats {
 namespace {
@@ -19,11 +19,11 @@ bool HasId(std::span<const std::uint8_t> bytes, std::uint64_t at, const char (&i
 // The first 16 bytes of a "fmt " chunk: format tag, channels, rate, byte rate, block
 // alignment, bits per sample.
 void ReadFormatChunk(const std::uint8_t* body, WaveFileHeader& header) {
-  header.formatTag = platform::LoadU16(body);
-  header.format = {.channels = platform::LoadU16(body + 2),
-                   .sampleRateHz = platform::LoadU32(body + 4),
-                   .bitsPerSample = platform::LoadU16(body + 14)};
-  header.blockAlignBytes = platform::LoadU16(body + 12);
+  header.formatTag = formats::LoadU16(body);
+  header.format = {.channels = formats::LoadU16(body + 2),
+                   .sampleRateHz = formats::LoadU32(body + 4),
+                   .bitsPerSample = formats::LoadU16(body + 14)};
+  header.blockAlignBytes = formats::LoadU16(body + 12);
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ WaveFileHeader ReadWaveHeader(std::span<const std::uint8_t> head) {
   std::uint64_t at = kRiffHeaderBytes;
   while (head.size() - at >= kChunkHeaderBytes) {
     const std::uint64_t bodyAt = at + kChunkHeaderBytes;
-    const std::uint32_t bodyBytes = platform::LoadU32(head.data() + at + 4);
+    const std::uint32_t bodyBytes = formats::LoadU32(head.data() + at + 4);
     if (HasId(head, at, "data")) {
       if (!formatFound) throw WaveFormatError("the data chunk comes before the fmt chunk");
       header.dataOffsetBytes = static_cast<std::size_t>(bodyAt);

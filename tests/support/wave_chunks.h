@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/little_endian.h"
+#include "formats/little_endian.h"
 
 namespace merrow::test_support {
 
 inline std::string LittleEndianBytes(std::uint32_t value, std::size_t sizeBytes) {
   std::string bytes;
-  platform::AppendLittleEndian(bytes, value, sizeBytes);
+  formats::AppendLittleEndian(bytes, value, sizeBytes);
   return bytes;
 }
 

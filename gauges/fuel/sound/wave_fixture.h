@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/little_endian.h"
+#include "formats/little_endian.h"
 
 namespace merrow::tankwise::testing_wave {
 
@@ -28,7 +28,7 @@ inline Bytes ChunkDeclaring(std::string_view id, const Bytes& body, std::uint32_
                             bool padded = true) {
   Bytes chunk;
   AppendId(chunk, id);
-  platform::AppendU32(chunk, declaredBytes);
+  formats::AppendU32(chunk, declaredBytes);
   chunk.insert(chunk.end(), body.begin(), body.end());
   if (padded && body.size() % 2 == 1) chunk.push_back(0);
   return chunk;
@@ -44,12 +44,12 @@ inline Bytes FormatBody(std::uint16_t channels, std::uint32_t rateHz, std::uint1
                         std::size_t chunkBytes = 16) {
   const auto blockAlign = static_cast<std::uint16_t>(channels * bits / 8);
   Bytes body;
-  platform::AppendU16(body, 1);
-  platform::AppendU16(body, channels);
-  platform::AppendU32(body, rateHz);
-  platform::AppendU32(body, rateHz * blockAlign);
-  platform::AppendU16(body, blockAlign);
-  platform::AppendU16(body, bits);
+  formats::AppendU16(body, 1);
+  formats::AppendU16(body, channels);
+  formats::AppendU32(body, rateHz);
+  formats::AppendU32(body, rateHz * blockAlign);
+  formats::AppendU16(body, blockAlign);
+  formats::AppendU16(body, bits);
   body.resize(chunkBytes, 0);
   return body;
 }
@@ -62,12 +62,12 @@ inline Bytes FormatChunk(std::size_t chunkBytes = 16) {
 inline Bytes WaveDeclaring(std::initializer_list<Bytes> chunks, std::int64_t riffBytes = -1) {
   Bytes image;
   AppendId(image, "RIFF");
-  platform::AppendU32(image, 0);
+  formats::AppendU32(image, 0);
   AppendId(image, "WAVE");
   for (const Bytes& chunk : chunks) image.insert(image.end(), chunk.begin(), chunk.end());
   const auto size = riffBytes >= 0 ? static_cast<std::uint32_t>(riffBytes)
                                    : static_cast<std::uint32_t>(image.size() - 8);
-  platform::StoreU32(size, image.data() + 4);
+  formats::StoreU32(size, image.data() + 4);
   return image;
 }
 
@@ -95,7 +95,7 @@ inline Bytes PlayableWave(const Bytes& samples, std::uint16_t channels = 2,
   list.insert(list.end(), name.begin(), name.end());
   Bytes fact;
   const std::size_t frameBytes = std::size_t{channels} * bits / 8;
-  platform::AppendU32(fact, static_cast<std::uint32_t>(samples.size() / frameBytes));
+  formats::AppendU32(fact, static_cast<std::uint32_t>(samples.size() / frameBytes));
   return Wave({Chunk("fmt ", FormatBody(channels, 22050, bits, 18)), Chunk("fact", fact),
                Chunk("LIST", list), Chunk("data", samples)});
 }

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/little_endian.h"
+#include "formats/little_endian.h"
 
 namespace merrow::tankwise {
 namespace {
@@ -26,7 +26,7 @@ bool ParseWaveImage(std::span<const std::uint8_t> image, const std::uint8_t** fo
     return false;
   }
   // Both ends bound every chunk: the one the RIFF header claims and the one the image has.
-  const std::uint64_t riffEnd = 8 + std::uint64_t{platform::LoadU32(image.data() + 4)};
+  const std::uint64_t riffEnd = 8 + std::uint64_t{formats::LoadU32(image.data() + 4)};
   const std::uint64_t imageEnd = image.size();
 
   const bool wantsFormat = format != nullptr;
@@ -46,7 +46,7 @@ bool ParseWaveImage(std::span<const std::uint8_t> image, const std::uint8_t** fo
   while (cursor < riffEnd) {
     const std::uint64_t bodyAt = cursor + kChunkHeaderBytes;
     if (bodyAt > riffEnd || bodyAt > imageEnd) return false;
-    const std::uint64_t bodyBytes = platform::LoadU32(image.data() + cursor + 4);
+    const std::uint64_t bodyBytes = formats::LoadU32(image.data() + cursor + 4);
     if (bodyAt + bodyBytes > riffEnd || bodyAt + bodyBytes > imageEnd) return false;
     const std::uint8_t* body = image.data() + bodyAt;
 

@@ -160,14 +160,14 @@ TEST_P(CommittedSoundTest, ParsesWithItsFormatAndSize) {
   std::uint32_t dataBytes = 0;
   ASSERT_TRUE(ParseWaveImage(image, &format, &data, &dataBytes));
 
-  EXPECT_EQ(platform::LoadU32(format - 4), c.formatChunkBytes);
-  EXPECT_EQ(platform::LoadU16(format), 1) << "PCM";
-  EXPECT_EQ(platform::LoadU16(format + 2), c.channels);
-  EXPECT_EQ(platform::LoadU32(format + 4), 22050u);
+  EXPECT_EQ(formats::LoadU32(format - 4), c.formatChunkBytes);
+  EXPECT_EQ(formats::LoadU16(format), 1) << "PCM";
+  EXPECT_EQ(formats::LoadU16(format + 2), c.channels);
+  EXPECT_EQ(formats::LoadU32(format + 4), 22050u);
   const auto blockAlign = static_cast<std::uint16_t>(c.channels * c.bitsPerSample / 8);
-  EXPECT_EQ(platform::LoadU32(format + 8), 22050u * blockAlign);
-  EXPECT_EQ(platform::LoadU16(format + 12), blockAlign);
-  EXPECT_EQ(platform::LoadU16(format + 14), c.bitsPerSample);
+  EXPECT_EQ(formats::LoadU32(format + 8), 22050u * blockAlign);
+  EXPECT_EQ(formats::LoadU16(format + 12), blockAlign);
+  EXPECT_EQ(formats::LoadU16(format + 14), c.bitsPerSample);
   EXPECT_EQ(dataBytes, c.dataBytes);
   EXPECT_EQ(data + dataBytes, image.data() + image.size()) << "the samples end the file";
 }
