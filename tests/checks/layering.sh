@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
 # layering.sh SOURCE_ROOT: fails when a layer includes a layer above it. Includes are written
 # from the source root ("platform/files.h"); the first folder of a path is its layer:
-#   formats    formats, platform/little_endian.h (headers only, so that the platform's POSIX
-#              sound player can read and write WAVE files through formats)
+#   formats    formats (the byte layouts and the byte-order helpers: the bottom layer)
 #   platform   formats, platform
-#   link       platform, link
-#   companion  platform, link, companion
-#   gauges     platform, link, gauges
+#   link       formats/little_endian.h, platform, link
+#   companion  formats/little_endian.h, platform, link, companion
+#   gauges     formats, platform, link, gauges
 #   sim        formats, platform, link, gauges/framework (the panel contract it hosts), and of sim the
 #              rooms at or below its own (the second folder of its path):
 #                script   script
@@ -54,11 +53,11 @@ done | awk -F '\t' '
 BEGIN {
   split("formats platform link companion gauges sim tools tests bench resources", all, " ")
   for (i in all) known[all[i]] = 1
-  allowed["formats"] = "formats platform/little_endian.h"
+  allowed["formats"] = "formats"
   allowed["platform"] = "formats platform"
-  allowed["link"] = "platform link"
-  allowed["companion"] = "platform link companion"
-  allowed["gauges"] = "platform link gauges"
+  allowed["link"] = "formats/little_endian.h platform link"
+  allowed["companion"] = "formats/little_endian.h platform link companion"
+  allowed["gauges"] = "formats platform link gauges"
   allowed["sim"] = "formats platform link gauges/framework"
   rooms["script"] = "script"
   rooms["model"] = "script model"
