@@ -16,11 +16,10 @@ import threading
 import time
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from pylib.browser import open_chromium  # noqa: E402
-from pylib.build_target import Target  # noqa: E402
-from pylib import cockpit  # noqa: E402
-from pylib import polling  # noqa: E402
+from tools.pylib.browser import open_chromium
+from tools.pylib.build_target import Target
+from tools.pylib import cockpit
+from tools.pylib import polling
 
 TARGET = None
 POLL_SECONDS = cockpit.POLL_SECONDS

@@ -13,12 +13,11 @@ import sys
 import threading
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from pylib.browser import open_chromium  # noqa: E402
-from pylib.build_target import Target  # noqa: E402
-from pylib import cockpit  # noqa: E402
-from pylib.png_image import decode_png, read_png  # noqa: E402
-from pylib import polling  # noqa: E402
+from tools.pylib.browser import open_chromium
+from tools.pylib.build_target import Target
+from tools.pylib import cockpit
+from tools.pylib.png_image import decode_png, read_png
+from tools.pylib import polling
 
 TARGET = None
 POLL_SECONDS = cockpit.POLL_SECONDS

@@ -14,10 +14,9 @@ import sys
 import tempfile
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from pylib.build_target import Target  # noqa: E402
-from pylib import cockpit  # noqa: E402
-from pylib.polling import poll  # noqa: E402
+from tools.pylib.build_target import Target
+from tools.pylib import cockpit
+from tools.pylib.polling import poll
 
 TARGET = None
 END_SECONDS = 20

@@ -15,8 +15,7 @@ import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-from pylib.build_target import Target  # noqa: E402
+from tools.pylib.build_target import Target
 
 PRECISIONS = ("24", "53", "64")
 FAILURE_KEYS = (1, 5, 9, 10)

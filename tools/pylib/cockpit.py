@@ -10,7 +10,7 @@ import shutil
 import struct
 import tempfile
 
-from pylib.fsim_driver import Fsim
+from tools.pylib.fsim_driver import Fsim
 
 POLL_SECONDS = 15
 WHOLE_FLAG = 1

@@ -12,7 +12,7 @@ import subprocess
 import threading
 import time
 
-from pylib.ansi import as_ansi
+from tools.pylib.ansi import as_ansi
 
 QUIT_TIMEOUT_SECONDS = 30
 
