@@ -14,7 +14,7 @@ include("${SOURCE_DIR}/cmake/MerrowPython.cmake")
 merrow_python(kitSetupFiles packaging.installer.kit_setup_files)
 # makensis runs the header's marking through the shell: the command with each word quoted.
 merrow_python(stubHeader packaging.installer.stub_header)
-list(TRANSFORM stubHeader REPLACE "^(.*)$" "\"\\1\"")
+list(TRANSFORM stubHeader REPLACE "^(.+)$" "\"\\1\"")
 list(JOIN stubHeader " " stubHeader)
 
 file(REMOVE_RECURSE "${stage}")
