@@ -19,10 +19,9 @@ import unittest
 from tools.pylib.browser import open_chromium, page_ready
 from tools.pylib.build_target import Target
 from tools.pylib import cockpit
-from tools.pylib import polling
+from tools.pylib.polling import poll
 
 TARGET = None
-POLL_SECONDS = cockpit.POLL_SECONDS
 SIZES = ((1600, 1000), (1280, 720))
 SMALL = (1000, 700)
 # The demo's panel: every module where the install guide's panel lines put it.
@@ -39,17 +38,9 @@ QUANTITY_BUTTON = (105, 192)
 READOUTS = {FLOW_BUTTON: r" *\d+ [GP]PH", QUANTITY_BUTTON: r" *\d+ Gal"}
 
 
-def poll(what, condition, seconds=POLL_SECONDS):
-    return polling.poll(what, condition, seconds)
-
-
-def gauge(name):
-    return os.path.join(TARGET.gauge_dir, name + ".gau")
-
-
 def load_panel(fsim):
     for name, x, y in PANEL:
-        answer = fsim.run("load %s %d %d" % (gauge(name), x, y))
+        answer = fsim.run("load %s %d %d" % (TARGET.gauge(name), x, y))
         assert "error" not in answer, answer
     for line in SETUP:
         assert "error" not in fsim.run(line), line
