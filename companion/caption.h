@@ -1,12 +1,14 @@
 #pragma once
-// The form's caption: what the program is doing, in the words the pilot reads in the title
-// bar of its window. The form describes its state after each tick and at the end of a
-// report; the caption is set anew only when that description changes.
+// What the program is doing, in the pilot's language: the short form in the title bar of its
+// window, the full sentence inside it. The form describes its state after each tick and at
+// the end of a report; the window is set anew only when that description changes.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/ui_language.h"
 
 namespace merrow::companion {
 
@@ -27,12 +29,12 @@ struct CaptionState {
   bool operator==(const CaptionState&) const = default;
 };
 
-// "MerrowZevFT - simulator gone: restart MerrowZevFT, or set RECONNECT=1" once the link is
-// lost for good, "MerrowZevFT - waiting for the simulator" while the simulator does not
-// answer; otherwise "MerrowZevFT - sending report <row>" while a report is sounded,
-// "MerrowZevFT - serving <title>" while a configured aircraft is loaded, and "MerrowZevFT -
-// linked: aircraft '<title>' is not in MerrowZevFT.ini" for any other aircraft. Each notice
-// follows as " | <notice>".
-std::string CaptionText(const CaptionState& state);
+// "MerrowZevFT - " and the state in a few words: "simulator gone", "waiting for the
+// simulator", "sending report <row>", "serving the aircraft" or "aircraft not in
+// MerrowZevFT.ini", followed by " - <n> notice(s)" while there are notices.
+std::string CaptionText(const CaptionState& state, platform::UiLanguage language);
+
+// The state as the window says it: what the program does and what the pilot may do about it.
+std::string StateSentence(const CaptionState& state, platform::UiLanguage language);
 
 }  // namespace merrow::companion

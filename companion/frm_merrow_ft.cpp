@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "companion/pilot_texts.h"
+#include "companion/shown_text.h"
 #include "platform/cp1252.h"
 #include "platform/fpu_precision.h"
 
@@ -28,14 +30,17 @@ bool ServerGone(link::LinkResult code) {
 frmMerrowFT::frmMerrowFT(link::modFSUIPC& link, platform::Files& files,
                          platform::EventLoop& eventLoop, platform::SoundPlayer& mmc,
                          SecondsSinceMidnightClock secondsSinceMidnight, UniformRandom& random,
-                         platform::MessageDialog& dialog, ExitRoutine exitProgram)
+                         platform::MessageDialog& dialog, ExitRoutine exitProgram,
+                         platform::UiLanguage language)
     : frmMerrowFT(files.ProgramFolder(), link, files, eventLoop, mmc,
-                  std::move(secondsSinceMidnight), random, dialog, std::move(exitProgram)) {}
+                  std::move(secondsSinceMidnight), random, dialog, std::move(exitProgram),
+                  language) {}
 
 frmMerrowFT::frmMerrowFT(std::string programFolder, link::modFSUIPC& link, platform::Files& files,
                          platform::EventLoop& eventLoop, platform::SoundPlayer& mmc,
                          SecondsSinceMidnightClock secondsSinceMidnight, UniformRandom& random,
-                         platform::MessageDialog& dialog, ExitRoutine exitProgram)
+                         platform::MessageDialog& dialog, ExitRoutine exitProgram,
+                         platform::UiLanguage language)
     : files_(files),
       eventLoop_(eventLoop),
       MMC(mmc),
@@ -46,7 +51,8 @@ frmMerrowFT::frmMerrowFT(std::string programFolder, link::modFSUIPC& link, platf
       programFolder_(std::move(programFolder)),
       logPath_(programFolder_ + "\\" + kLogFileName),
       settings_(files, programFolder_ + "\\" + modINI::kFileName),
-      loggedLink_(link, [this](std::string_view text) { WriteLog(text); }) {
+      loggedLink_(link, [this](std::string_view text) { WriteLog(text); }),
+      language_(language) {
   MMC.SetStatusUpdateHandler([this] { MMC_StatusUpdate(); });
 }
 
@@ -92,8 +98,12 @@ void frmMerrowFT::LoadForm() {
     WriteLog("The settings file \"" + settings_.settingsPath() +
              "\" starts with a UTF-8 byte-order mark, which was skipped");
   }
-  for (const std::string& warning : settings_.Warnings()) WriteLog(warning);
-  settingsNoticeTicksLeft_ = settings_.Warnings().empty() ? 0 : kSettingsNoticeTicks;
+  for (const SettingsNotice& notice : settings_.Notices()) {
+    WriteLog(SettingsNoticeText(notice, platform::UiLanguage::kEnglish));
+  }
+  if (settings_.MoreNotices() > 0) {
+    WriteLog(MoreSettingsNoticesText(settings_.MoreNotices(), platform::UiLanguage::kEnglish));
+  }
   if (settings_.MORSESOUND) {
     MMC.Open();
     MMC.SetStatusUpdateEnabled(true);
@@ -104,16 +114,16 @@ void frmMerrowFT::LoadForm() {
 }
 
 void frmMerrowFT::ReadSettingsOrShowWhy() {
-  std::optional<std::string> why;
+  std::optional<SettingsProblem> problem;
   try {
     settings_.ReadSettings();
-    if (!settings_.AircraftTitles) why = settings_.NoHeaderDescription();
-  } catch (const std::runtime_error& error) {
-    why = error.what();
+    if (!settings_.AircraftTitles) problem = settings_.NoHeaderProblem();
+  } catch (const SettingsError& error) {
+    problem = error.problem();
   }
-  if (!why) return;
-  dialog_.ShowError(*why);
-  throw std::runtime_error(*why);
+  if (!problem) return;
+  dialog_.ShowError(SettingsProblemText(*problem, language_));
+  throw std::runtime_error(SettingsProblemText(*problem, platform::UiLanguage::kEnglish));
 }
 
 void frmMerrowFT::UnloadForm() {
@@ -121,7 +131,6 @@ void frmMerrowFT::UnloadForm() {
 }
 
 void frmMerrowFT::MonitoringTick() {
-  if (settingsNoticeTicksLeft_ > 0) --settingsNoticeTicksLeft_;
   captionState_.simulatorAnswers = false;
   if (!loggedLink_.Open()) return;
   std::array<char, kTitleBufferBytes> buffer{};
@@ -137,6 +146,7 @@ void frmMerrowFT::MonitoringTick() {
     captionState_.simulatorGone = false;
     captionState_.aircraftServed = aircraftMatches_;
     captionState_.title = title;
+    NoteUtf8Title(title);
   } else if (settings_.RECONNECT && ServerGone(code)) {
     // The tick ends here so that the route, report and effect state wait unchanged for the
     // simulator's return; the next tick starts again from the link's handshake.
@@ -163,22 +173,59 @@ void frmMerrowFT::ClearHistoriesStep() {
   }
 }
 
-void frmMerrowFT::ShowCaption() {
-  CaptionState shown = captionState_;
-  shown.notices.clear();
-  if (settingsNoticeTicksLeft_ > 0) shown.notices = settings_.Warnings();
+void frmMerrowFT::NoteUtf8Title(const std::string& title) {
+  if (aircraftMatches_) return;
+  const std::optional<std::string> entry = settings_.TitleMatchingOnlyAsUtf8(title);
+  if (!entry) return;
+  if (utf8Title_ && utf8Title_->first == title) return;
+  utf8Title_ = std::make_pair(title, *entry);
+  WriteLog(Utf8TitleNotice(title, *entry, platform::UiLanguage::kEnglish));
+}
+
+std::vector<std::string> frmMerrowFT::NoticeTexts() const {
+  std::vector<std::string> notices;
+  for (const SettingsNotice& notice : settings_.Notices()) {
+    notices.push_back(SettingsNoticeText(notice, language_));
+  }
+  if (settings_.MoreNotices() > 0) {
+    notices.push_back(MoreSettingsNoticesText(settings_.MoreNotices(), language_));
+  }
+  if (utf8Title_ && captionState_.simulatorAnswers && !aircraftMatches_ &&
+      captionState_.title == utf8Title_->first) {
+    notices.push_back(Utf8TitleNotice(utf8Title_->first, utf8Title_->second, language_));
+  }
   if (routeNotice_ && captionState_.simulatorAnswers && aircraftMatches_) {
-    shown.notices.push_back(*routeNotice_);
+    notices.push_back(routeNotice_->renameTxt
+                          ? RenameRouteFileNotice(routeNotice_->fileName, language_)
+                          : MissingRouteFileNotice(routeNotice_->fileName, language_));
   }
   if (captionState_.reportRow && !missingSoundFiles_.empty()) {
     std::string names;
     for (const std::string& name : missingSoundFiles_) names += (names.empty() ? "" : ", ") + name;
-    shown.notices.push_back("Morse sound missing: " + names);
+    notices.push_back(MissingSoundFilesNotice(names, language_));
   }
-  std::string caption = CaptionText(shown);
-  if (caption == shownCaption_) return;
-  eventLoop_.SetCaption(caption);
-  shownCaption_ = std::move(caption);
+  return notices;
+}
+
+void frmMerrowFT::ShowCaption() {
+  CaptionState shown = captionState_;
+  shown.notices = NoticeTexts();
+  std::string caption = CaptionText(shown, language_);
+  if (caption != shownCaption_) {
+    eventLoop_.SetCaption(caption);
+    shownCaption_ = std::move(caption);
+  }
+  platform::WindowTexts texts;
+  texts.state = StateSentence(shown, language_);
+  texts.titleLabel = TitleLabel(language_);
+  texts.title = shown.simulatorAnswers || !shown.title.empty() ? ShownText(shown.title)
+                                                               : NoTitleYetText(language_);
+  texts.noticesLabel = NoticesLabel(language_);
+  texts.notices =
+      shown.notices.empty() ? std::vector<std::string>{NoNoticesText(language_)} : shown.notices;
+  if (shownTexts_ == texts) return;
+  eventLoop_.ShowTexts(texts);
+  shownTexts_ = std::move(texts);
 }
 
 void frmMerrowFT::YieldToWindow() {

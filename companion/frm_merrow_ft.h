@@ -18,13 +18,15 @@
 // (SendReport, PlayNextSign and the status update) and frm_merrow_ft_effects.cpp (RunEffects
 // and the effects).
 //
-// The window's caption tells what the program is doing (companion/caption.h): the form notes
-// its state from what the tick and the Morse transmission already know, and sets the caption
-// when its text changes, without an exchange of its own. It adds the faults a pilot should
-// mend while they matter: the settings' warnings for a minute after the start, a missing
-// companion file while the aircraft is served, missing Morse sound files while a report is
-// sounded. Each is logged once. Settings the program cannot use are shown in the message
-// dialog before the error rule ends the program.
+// The window tells what the program is doing (companion/caption.h), in the pilot's language:
+// the caption in a few words, the window's texts in full with the aircraft title read and the
+// notices. The form notes its state from what the tick and the Morse transmission already
+// know, and shows it when its texts change, without an exchange of its own. The notices are
+// the faults a pilot should mend while they matter: the settings' mistakes for as long as the
+// program runs, a configured title that matches only when read as UTF-8 while that aircraft
+// is loaded, a missing companion file while the aircraft is served, missing Morse sound files
+// while a report is sounded. Each is logged once, in English. Settings the program cannot
+// use are shown in the message dialog before the error rule ends the program.
 
 #include <array>
 #include <cstdint>
@@ -32,6 +34,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "companion/burnout.h"
@@ -49,6 +52,7 @@
 #include "platform/files.h"
 #include "platform/message_dialog.h"
 #include "platform/sound_player.h"
+#include "platform/ui_language.h"
 
 namespace merrow::companion {
 
@@ -67,13 +71,13 @@ class frmMerrowFT {
   static constexpr std::size_t kTitleBufferBytes = 599;
   static constexpr std::size_t kTitleMostChars = 257;
   static constexpr std::uint32_t kStatusUpdateIntervalMs = 10;
-  // How long the settings' warnings stay in the caption: a minute of ticks.
-  static constexpr int kSettingsNoticeTicks = 120;
 
-  // dialog shows why the program ends when it cannot use its settings.
+  // dialog shows why the program ends when it cannot use its settings; language is the one
+  // of the window's and the dialog's texts.
   frmMerrowFT(link::modFSUIPC& link, platform::Files& files, platform::EventLoop& eventLoop,
               platform::SoundPlayer& mmc, SecondsSinceMidnightClock secondsSinceMidnight,
-              UniformRandom& random, platform::MessageDialog& dialog, ExitRoutine exitProgram);
+              UniformRandom& random, platform::MessageDialog& dialog, ExitRoutine exitProgram,
+              platform::UiLanguage language = platform::UiLanguage::kEnglish);
   frmMerrowFT(const frmMerrowFT&) = delete;
   frmMerrowFT& operator=(const frmMerrowFT&) = delete;
   ~frmMerrowFT();
@@ -125,7 +129,8 @@ class frmMerrowFT {
   frmMerrowFT(std::string programFolder, link::modFSUIPC& link, platform::Files& files,
               platform::EventLoop& eventLoop, platform::SoundPlayer& mmc,
               SecondsSinceMidnightClock secondsSinceMidnight, UniformRandom& random,
-              platform::MessageDialog& dialog, ExitRoutine exitProgram);
+              platform::MessageDialog& dialog, ExitRoutine exitProgram,
+              platform::UiLanguage language);
 
   // The bodies of the event routines.
   void LoadForm();
@@ -148,8 +153,12 @@ class frmMerrowFT {
   void NoteMissingRouteFile(const std::string& routePath);
   // Names a Morse sound file that is not there, once per file.
   void NoteMissingSoundFile(const std::string& fileName, const std::string& path);
-  // Sets the window's caption to the text of captionState_ when that differs from the last.
+  // Notes a configured title that is the title read only when taken as UTF-8, once per title.
+  void NoteUtf8Title(const std::string& title);
+  // Shows captionState_ in the caption and the window's texts, each when it differs from
+  // the last shown.
   void ShowCaption();
+  std::vector<std::string> NoticeTexts() const;
 
   // The flight effects that RunEffects runs.
   void EngineEffect();
@@ -174,11 +183,19 @@ class frmMerrowFT {
   Burnout burnout_;
   WaterGlue waterGlue_;
   MorseSender morseSender_;
+  platform::UiLanguage language_;
   CaptionState captionState_;
-  int settingsNoticeTicksLeft_ = 0;
-  std::optional<std::string> routeNotice_;
+  // The companion file's name, and whether a ".txt" form of it is there.
+  struct RouteNotice {
+    std::string fileName;
+    bool renameTxt = false;
+  };
+  std::optional<RouteNotice> routeNotice_;
+  // The title read and the configured entry that matches it only as UTF-8.
+  std::optional<std::pair<std::string, std::string>> utf8Title_;
   std::vector<std::string> missingSoundFiles_;
   std::string shownCaption_;
+  std::optional<platform::WindowTexts> shownTexts_;
   bool tickRunning_ = false;
   // Between a sign's "Open" and its "Play": status updates are ignored, so no sign is skipped.
   bool signOpening_ = false;

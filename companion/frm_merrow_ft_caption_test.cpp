@@ -18,9 +18,17 @@ using test_support::PrintTo;
 using Lines = std::vector<std::string>;
 
 constexpr const char* kWaiting = "MerrowZevFT - waiting for the simulator";
-constexpr const char* kGone =
-    "MerrowZevFT - simulator gone: restart MerrowZevFT, or set RECONNECT=1";
+constexpr const char* kGone = "MerrowZevFT - simulator gone";
+constexpr const char* kServing = "MerrowZevFT - serving the aircraft";
+constexpr const char* kNotServed = "MerrowZevFT - aircraft not in MerrowZevFT.ini";
 constexpr const char* kRoute = "C:\\FS98\\FLIGHTS\\Ostsee.CSV";
+
+// How many of the window's texts shown had these notices.
+int Count(const std::vector<platform::WindowTexts>& shown, const Lines& notices) {
+  return static_cast<int>(
+      std::count_if(shown.begin(), shown.end(),
+                    [&](const platform::WindowTexts& texts) { return texts.notices == notices; }));
+}
 
 // Public, so that the steps of a table can drive it.
 class CaptionTest : public ::testing::Test, public FormFixture {
@@ -68,59 +76,68 @@ class CaptionTest : public ::testing::Test, public FormFixture {
 struct CaptionStep {
   const char* name;
   std::function<void(CaptionTest&)> act;
-  Lines captionsSet;  // by the step, in order; none when the caption stays
+  Lines captionsSet;       // by the step, in order; none when the caption stays
+  const char* titleShown;  // in the window after the step
 };
 
 TEST_F(CaptionTest, FollowsTheProgramsStateAndIsSetOnlyWhenItChanges) {
   const std::vector<CaptionStep> steps = {
-      {"Loaded", [](CaptionTest& t) { t.ShowWith("MORSESOUND=1\r\nDEBUG=1\r\n"); }, {kWaiting}},
-      {"NoSimulator", [](CaptionTest& t) { t.Tick(3); }, {}},
+      {"Loaded",
+       [](CaptionTest& t) { t.ShowWith("MORSESOUND=1\r\nDEBUG=1\r\n"); },
+       {kWaiting},
+       "(none read yet)"},
+      {"NoSimulator", [](CaptionTest& t) { t.Tick(3); }, {}, "(none read yet)"},
       {"SimulatorWithoutTheAircraft",
        [](CaptionTest& t) {
          t.StartServer("Cessna");
          t.Tick(2);
        },
-       {"MerrowZevFT - linked: aircraft 'Cessna' is not in MerrowZevFT.ini"}},
+       {kNotServed},
+       "Cessna"},
       {"AnotherAircraftNotServed",
        [](CaptionTest& t) {
          t.server.PokeText(0x3D00, "Piper");
          t.Tick(2);
        },
-       {"MerrowZevFT - linked: aircraft 'Piper' is not in MerrowZevFT.ini"}},
+       {},
+       "Piper"},
       {"TheAircraft",
        [](CaptionTest& t) {
          t.LoadOstsee();
          t.server.PokeText(0x3D00, "FLYING boat a");
          t.Tick(2);
        },
-       {"MerrowZevFT - serving FLYING boat a"}},
+       {kServing},
+       "FLYING boat a"},
       {"AReportDue",
        [](CaptionTest& t) {
          t.SetLocalTime(9, 5);
          t.Tick();
        },
-       {"MerrowZevFT - sending report 2"}},
+       {"MerrowZevFT - sending report 2"},
+       "FLYING boat a"},
       {"ItsSignsSounding",
        [](CaptionTest& t) {
          t.mmc.mode = platform::SoundPlayer::kModePlaying;
          t.mmc.RaiseStatusUpdate();
          t.Tick(2);
        },
-       {}},
-      {"TheReportEnded",
-       [](CaptionTest& t) { t.PlayToTheEnd(); },
-       {"MerrowZevFT - serving FLYING boat a"}},
+       {},
+       "FLYING boat a"},
+      {"TheReportEnded", [](CaptionTest& t) { t.PlayToTheEnd(); }, {kServing}, "FLYING boat a"},
       {"TheSimulatorGone",
        [](CaptionTest& t) {
          t.server.RemoveWindow("FS98MAIN");
          t.Tick(3);
        },
-       {kGone}},
+       {kGone},
+       "FLYING boat a"},
   };
   for (const CaptionStep& step : steps) {
     SCOPED_TRACE(step.name);
     step.act(*this);
     EXPECT_EQ(NewCaptions(), step.captionsSet);
+    EXPECT_EQ(eventLoop.Texts().title, step.titleShown);
     EXPECT_EQ(exits, 0);
   }
   EXPECT_EQ(form->morseSender().ReportText(), "A B C #");
@@ -134,7 +151,7 @@ TEST_F(CaptionTest, ATextOnlyReportLeavesTheCaptionAsItIs) {
   SetLocalTime(9, 5);
   Tick(2);
   EXPECT_EQ(form->morseSender().ReportText(), "A B C #");
-  EXPECT_EQ(NewCaptions(), (Lines{kWaiting, "MerrowZevFT - serving Flying boat A"}));
+  EXPECT_EQ(NewCaptions(), (Lines{kWaiting, kServing}));
 }
 
 struct ReturnCase {
@@ -152,8 +169,7 @@ TEST_P(CaptionReturnTest, ASimulatorStartedAgainIsShownOnceTheLinkIsBack) {
   Tick();
   server.RemoveWindow("FS98MAIN");
   Tick(2);
-  EXPECT_EQ(NewCaptions(),
-            (Lines{kWaiting, "MerrowZevFT - serving Flying boat A", GetParam().captionWhileGone}));
+  EXPECT_EQ(NewCaptions(), (Lines{kWaiting, kServing, GetParam().captionWhileGone}));
   server.PokeValue<std::uint32_t>(0x3308, 0xFADE0001);  // the versions served anew
   StartServer("Flying boat A");
   Tick(3);
@@ -162,25 +178,20 @@ TEST_P(CaptionReturnTest, ASimulatorStartedAgainIsShownOnceTheLinkIsBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, CaptionReturnTest,
-    ::testing::Values(ReturnCase{"WithReconnect",
-                                 "RECONNECT=1\r\n",
-                                 kWaiting,
-                                 {"MerrowZevFT - serving Flying boat A"}},
+    ::testing::Values(ReturnCase{"WithReconnect", "RECONNECT=1\r\n", kWaiting, {kServing}},
                       ReturnCase{"WithoutReconnectTheLinkStaysLost", "RECONNECT=0\r\n", kGone, {}}),
     test_support::CaseName());
 
-TEST_F(CaptionTest, SettingsWarningsAreLoggedOnceAndShownForAMinute) {
+TEST_F(CaptionTest, SettingsMistakesAreLoggedOnceAndShownInTheWindowWhileTheProgramRuns) {
   ShowWith("DEBGU=1\r\nDEBUG=1\r\nMORSETEXT=yes\r\n");
-  const std::string warnings =
-      " | settings: unknown key DEBGU | settings: MORSETEXT=yes is not 0 or 1";
-  Tick(frmMerrowFT::kSettingsNoticeTicks + 5);
-  EXPECT_EQ(NewCaptions(), (Lines{kWaiting + warnings, kWaiting}));
+  const Lines notices = {"settings: unknown key DEBGU", "settings: MORSETEXT=yes is not 0 or 1"};
+  Tick(200);
+  EXPECT_EQ(NewCaptions(), (Lines{std::string(kWaiting) + " - 2 notices"}));
+  EXPECT_EQ(eventLoop.Texts().notices, notices);
   const Lines log = LogLines();
   ASSERT_GT(log.size(), 2u);
-  EXPECT_EQ(Lines(log.begin(), log.begin() + 2),
-            (Lines{"settings: unknown key DEBGU", "settings: MORSETEXT=yes is not 0 or 1"}));
-  EXPECT_EQ(std::count(log.begin(), log.end(), log[2]), frmMerrowFT::kSettingsNoticeTicks + 5)
-      << "then the link's text every tick";
+  EXPECT_EQ(Lines(log.begin(), log.begin() + 2), notices);
+  EXPECT_EQ(std::count(log.begin(), log.end(), log[2]), 200) << "then the link's text every tick";
 }
 
 struct RouteFileCase {
@@ -200,8 +211,8 @@ TEST_P(MissingRouteFileTest, IsNamedOnceAndShownWhileTheAircraftIsServed) {
   server.PokeText(0x3F04, "Ostsee.FLT");
   StartServer("Flying boat A");
   Tick(3);
-  const std::string serving = "MerrowZevFT - serving Flying boat A";
-  EXPECT_EQ(NewCaptions(), (Lines{kWaiting, serving + " | " + GetParam().notice}));
+  EXPECT_EQ(NewCaptions(), (Lines{kWaiting, std::string(kServing) + " - 1 notice"}));
+  EXPECT_EQ(eventLoop.Texts().notices, Lines{GetParam().notice});
   const Lines log = LogLines();
   EXPECT_EQ(std::count(log.begin(), log.end(), GetParam().logLine), 1);
 
@@ -210,8 +221,8 @@ TEST_P(MissingRouteFileTest, IsNamedOnceAndShownWhileTheAircraftIsServed) {
   server.PokeText(0x3F04, "Other.txt");
   server.PokeText(0x3D00, "Flying boat A");
   Tick();
-  EXPECT_EQ(NewCaptions(),
-            (Lines{"MerrowZevFT - linked: aircraft 'Cessna' is not in MerrowZevFT.ini", serving}));
+  EXPECT_EQ(NewCaptions(), (Lines{kNotServed, kServing}));
+  EXPECT_EQ(eventLoop.Texts().notices, Lines{"(none)"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -220,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
         RouteFileCase{"None", nullptr,
                       "The companion file \"C:\\FS98\\FLIGHTS\\Ostsee.CSV\" is missing: the "
                       "flight has no reports",
-                      "no companion file Ostsee.CSV"},
+                      "no companion file Ostsee.CSV: this flight has no reports"},
         RouteFileCase{"SavedWithAHiddenTxtExtension", "C:\\FS98\\FLIGHTS\\Ostsee.csv.txt",
                       "The companion file \"C:\\FS98\\FLIGHTS\\Ostsee.CSV\" is missing, but "
                       "\"Ostsee.CSV.txt\" is there: rename it to \"Ostsee.CSV\"",
@@ -236,10 +247,9 @@ TEST_F(CaptionTest, AMissingMorseSoundFileIsNamedOnceAndShownWhileAReportSounds)
   SetLocalTime(9, 5);
   Tick();
   PlayToTheEnd();
-  EXPECT_EQ(NewCaptions(), (Lines{kWaiting, "MerrowZevFT - serving Flying boat A",
-                                  "MerrowZevFT - sending report 2",
-                                  "MerrowZevFT - sending report 2 | Morse sound missing: B.wav",
-                                  "MerrowZevFT - serving Flying boat A"}));
+  EXPECT_EQ(NewCaptions(), (Lines{kWaiting, kServing, "MerrowZevFT - sending report 2",
+                                  "MerrowZevFT - sending report 2 - 1 notice", kServing}));
+  EXPECT_EQ(Count(eventLoop.shownTexts(), Lines{"Morse sound missing: B.wav"}), 1);
   const Lines log = LogLines();
   EXPECT_EQ(std::count(log.begin(), log.end(),
                        "The Morse sound file \"C:\\MerrowZevFT\\B.wav\" is missing: its sign "

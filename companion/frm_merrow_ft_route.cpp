@@ -60,11 +60,11 @@ void frmMerrowFT::NoteMissingRouteFile(const std::string& routePath) {
   if (files_.Exists(routePath + ".txt")) {
     WriteLog("The companion file \"" + routePath + "\" is missing, but \"" + name +
              ".txt\" is there: rename it to \"" + name + "\"");
-    routeNotice_ = "rename " + name + ".txt to " + name;
+    routeNotice_ = RouteNotice{name, true};
     return;
   }
   WriteLog("The companion file \"" + routePath + "\" is missing: the flight has no reports");
-  routeNotice_ = "no companion file " + name;
+  routeNotice_ = RouteNotice{name, false};
 }
 
 void frmMerrowFT::ReadRouteFile(const std::string& routePath) {

@@ -7,8 +7,10 @@
 #include <utility>
 
 #include "companion/lines_past_mark.h"
+#include "companion/pilot_texts.h"
 #include "companion/shown_text.h"
 #include "platform/cp1252.h"
+#include "platform/cp1252_utf8.h"
 
 namespace merrow::companion {
 namespace {
@@ -44,17 +46,36 @@ bool IsKey(std::string_view upperKey) {
   return std::find(kKeys.begin(), kKeys.end(), upperKey) != kKeys.end();
 }
 
-// No ANSI text holds a NUL byte, and an editor's UTF-16 starts with its byte-order mark.
-bool SavedAsUtf16(const std::vector<std::string>& lines) {
-  if (!lines.empty() &&
-      (lines.front().starts_with("\xFF\xFE") || lines.front().starts_with("\xFE\xFF"))) {
-    return true;
+// An editor's UTF-16 starts with its byte-order mark; without one, a line of Latin letters
+// alternates its bytes with zero bytes.
+bool LooksLikeUtf16(const std::string& firstLine) {
+  if (firstLine.starts_with("\xFF\xFE") || firstLine.starts_with("\xFE\xFF")) return true;
+  if (firstLine.size() < 4) return false;
+  for (const std::size_t zeroAt : {std::size_t{1}, std::size_t{0}}) {
+    bool alternates = true;
+    for (std::size_t i = 0; alternates && i < firstLine.size(); ++i) {
+      alternates = (firstLine[i] == '\0') == (i % 2 == zeroAt);
+    }
+    if (alternates) return true;
   }
-  return std::any_of(lines.begin(), lines.end(),
-                     [](const std::string& line) { return line.find('\0') != std::string::npos; });
+  return false;
+}
+
+// The first byte of the line that no text holds: the control bytes other than the tab, the
+// line ends and the end-of-file mark 0x1A some old editors leave.
+std::optional<unsigned char> NonTextByte(const std::string& line) {
+  for (const char character : line) {
+    const auto byte = static_cast<unsigned char>(character);
+    if (byte < 0x20 && byte != '\t' && byte != '\r' && byte != '\n' && byte != 0x1A) return byte;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
+
+SettingsError::SettingsError(SettingsProblem problem)
+    : std::runtime_error(SettingsProblemText(problem, platform::UiLanguage::kEnglish)),
+      problem_(std::move(problem)) {}
 
 modINI::modINI(platform::Files& files, std::string settingsPath)
     : files_(files), settingsPath_(std::move(settingsPath)) {}
@@ -62,34 +83,90 @@ modINI::modINI(platform::Files& files, std::string settingsPath)
 void modINI::ReadSettings() {
   try {
     platform::TextFile file = files_.OpenForReading(settingsPath_);
-    LinesPastMark lines(file);
-    skippedByteOrderMark_ = lines.StartsWithMark();
-    std::vector<std::string> fileLines;
-    while (!lines.AtEnd()) fileLines.push_back(lines.ReadLine());
-    file.Close();
-    if (SavedAsUtf16(fileLines)) {
-      throw std::runtime_error("The settings file \"" + settingsPath_ +
-                               "\" is saved as Unicode: save it as ANSI");
-    }
-    for (const std::string& line : fileLines) ReadLine(line);
+    ReadFile(file);
   } catch (const platform::FileError& error) {
-    throw std::runtime_error("Cannot read the settings file \"" + settingsPath_ +
-                             "\": " + error.reason());
+    if (error.problem() == platform::FileProblem::kLineTooLong) {
+      ++linesRead_;
+      Refuse(SettingsProblem::Kind::kLineTooLong);
+    }
+    SettingsProblem problem;
+    problem.kind = SettingsProblem::Kind::kCannotRead;
+    problem.path = settingsPath_;
+    problem.fileProblem = error.problem();
+    problem.systemCode = error.systemCode();
+    problem.systemReason = error.reason();
+    throw SettingsError(std::move(problem));
   }
 }
 
-std::string modINI::NoHeaderDescription() const {
-  std::string description =
-      "The settings file \"" + settingsPath_ + "\" has no \"[aircraft title/...]\" header line";
-  if (linesRead_ == 0) return description + ": the file is empty";
-  if (headerLookalike_) {
-    const bool begins = headerLookalike_->front() == '[';
-    return description + ": line " + std::to_string(headerLookalikeLine_) + " \"" +
-           ShownText(*headerLookalike_) + "\" looks like one but does not " +
-           (begins ? "end with \"]\"" : "begin with \"[\"");
+std::vector<SettingsNotice> modINI::Notices() const {
+  std::vector<SettingsNotice> notices;
+  // First, and past the cap: it explains the other notices' odd characters.
+  if (anyUtf8Sequence_ && !anyNonUtf8Byte_) {
+    notices.push_back({SettingsNotice::Kind::kSavedAsUtf8, "", ""});
   }
-  if (!anyNonBlankLine_) return description + ": the file holds only blank lines";
-  return description;
+  notices.insert(notices.end(), notices_.begin(), notices_.end());
+  return notices;
+}
+
+// One line at a time: nothing of the file is held but the line being read and the settings.
+void modINI::ReadFile(platform::TextFile& file) {
+  LinesPastMark lines(file);
+  skippedByteOrderMark_ = lines.StartsWithMark();
+  while (!lines.AtEnd()) {
+    const std::string line = lines.ReadLine();
+    if (file.BytesRead() > kMostFileBytes) Refuse(SettingsProblem::Kind::kTooLarge);
+    if (linesRead_ == 0 && LooksLikeUtf16(line)) Refuse(SettingsProblem::Kind::kSavedAsUnicode);
+    CheckText(line);
+    ReadLine(line);
+  }
+  file.Close();
+}
+
+void modINI::CheckText(const std::string& line) {
+  if (const std::optional<unsigned char> byte = NonTextByte(line)) {
+    ++linesRead_;
+    Refuse(SettingsProblem::Kind::kNotText, *byte);
+  }
+  const platform::Utf8Shape shape = platform::ShapeAsUtf8(line);
+  anyUtf8Sequence_ = anyUtf8Sequence_ || shape.multiByte;
+  anyNonUtf8Byte_ = anyNonUtf8Byte_ || shape.malformed;
+}
+
+void modINI::Refuse(SettingsProblem::Kind kind, unsigned char byte) const {
+  SettingsProblem problem;
+  problem.kind = kind;
+  problem.path = settingsPath_;
+  problem.line = linesRead_;
+  problem.byte = byte;
+  throw SettingsError(std::move(problem));
+}
+
+SettingsProblem modINI::NoHeaderProblem() const {
+  SettingsProblem problem;
+  problem.kind = SettingsProblem::Kind::kNoHeader;
+  problem.path = settingsPath_;
+  if (linesRead_ == 0) {
+    problem.finding = SettingsProblem::Finding::kEmpty;
+  } else if (headerLookalike_) {
+    problem.finding = headerLookalike_->front() == '['
+                          ? SettingsProblem::Finding::kLookalikeWithoutEnd
+                          : SettingsProblem::Finding::kLookalikeWithoutBegin;
+    problem.line = headerLookalikeLine_;
+    problem.lineText = ShownText(*headerLookalike_);
+  } else if (!anyNonBlankLine_) {
+    problem.finding = SettingsProblem::Finding::kBlankLinesOnly;
+  }
+  return problem;
+}
+
+std::optional<std::string> modINI::TitleMatchingOnlyAsUtf8(const std::string& title) const {
+  if (!AircraftTitles || !anyUtf8Sequence_ || anyNonUtf8Byte_) return std::nullopt;
+  for (const std::string& entry : *AircraftTitles) {
+    if (!platform::ShapeAsUtf8(entry).multiByte) continue;
+    if (platform::EqualsIgnoringCaseCp1252(platform::Utf8ToCp1252(entry), title)) return entry;
+  }
+  return std::nullopt;
 }
 
 void modINI::ReadLine(const std::string& rawLine) {
@@ -133,26 +210,30 @@ void modINI::CheckKeyLine(const std::string& line, std::size_t equals, bool know
   if (known) {
     if (value == "0" || value == "1") return;
     if (bareValueFits) {
-      Warn("settings: no space around = in " + ShownText(line));
+      Notice({SettingsNotice::Kind::kSpacesAroundEquals, ShownText(line), ""});
     } else {
-      Warn("settings: " + platform::ToUpperCp1252(key) + "=" + ShownText(value) + " is not 0 or 1");
+      Notice({SettingsNotice::Kind::kNotZeroOrOne, platform::ToUpperCp1252(key), ShownText(value)});
     }
     return;
   }
   if (IsKey(platform::ToUpperCp1252(bareKey))) {
-    Warn("settings: no space around = in " + ShownText(line));
+    Notice({SettingsNotice::Kind::kSpacesAroundEquals, ShownText(line), ""});
     return;
   }
   if (bareKey.empty()) {
-    Warn("settings: no key before = in " + ShownText(line));
+    Notice({SettingsNotice::Kind::kNoKeyBeforeEquals, ShownText(line), ""});
     return;
   }
-  Warn("settings: unknown key " + ShownText(key));
+  Notice({SettingsNotice::Kind::kUnknownKey, ShownText(key), ""});
 }
 
-void modINI::Warn(std::string warning) {
-  if (std::find(warnings_.begin(), warnings_.end(), warning) != warnings_.end()) return;
-  warnings_.push_back(std::move(warning));
+void modINI::Notice(SettingsNotice notice) {
+  if (std::find(notices_.begin(), notices_.end(), notice) != notices_.end()) return;
+  if (notices_.size() == kMostNotices) {
+    ++moreNotices_;
+    return;
+  }
+  notices_.push_back(std::move(notice));
 }
 
 void modINI::NoteForMissingHeader(const std::string& line) {

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "companion/pilot_texts.h"
 #include "platform/fake/fake_files.h"
 #include "tests/support/named_case.h"
 
@@ -19,6 +20,15 @@ namespace {
 
 using test_support::PrintTo;
 constexpr const char* kPath = "C:\\MerrowZevFT\\MerrowZevFT.ini";
+constexpr auto kEnglish = platform::UiLanguage::kEnglish;
+constexpr auto kGerman = platform::UiLanguage::kGerman;
+
+std::vector<std::string> NoticesOf(const modINI& ini, platform::UiLanguage language = kEnglish) {
+  std::vector<std::string> texts;
+  for (const SettingsNotice& notice : ini.Notices())
+    texts.push_back(SettingsNoticeText(notice, language));
+  return texts;
+}
 
 // ENGINEBURNOUT, ENGINEEFFECT, GLUEEFFECT, MORSETEXT, MORSESOUND, DEBUG, RECONNECT; cases
 // that leave out the last ones expect them off.
@@ -155,7 +165,7 @@ TEST_P(NoHeaderDescriptionTest, NamesWhatTheFileHeldInsteadWhenThatHelps) {
   modINI ini(files, kPath);
   ini.ReadSettings();
   ASSERT_FALSE(ini.AircraftTitles);
-  EXPECT_EQ(ini.NoHeaderDescription(),
+  EXPECT_EQ(SettingsProblemText(ini.NoHeaderProblem(), kEnglish),
             "The settings file \"C:\\MerrowZevFT\\MerrowZevFT.ini\" has no "
             "\"[aircraft title/...]\" header line" +
                 GetParam().finding);
@@ -280,7 +290,8 @@ TEST_P(Utf16SettingsTest, IsNamedAsTheFault) {
   } catch (const std::runtime_error& error) {
     EXPECT_STREQ(error.what(),
                  "The settings file \"C:\\MerrowZevFT\\MerrowZevFT.ini\" is saved as Unicode: "
-                 "save it as ANSI");
+                 "save it as ANSI (open it in Notepad, choose File > Save As, set Encoding to ANSI "
+                 "and save it).");
   }
   EXPECT_FALSE(ini.AircraftTitles);
 }
@@ -291,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Utf16Case{"LittleEndianWithoutMark", Utf16Le("[A]\r\nDEBUG=1\r\n")},
                       Utf16Case{"BigEndianWithMark",
                                 "\xFE\xFF" + ('\0' + Utf16Le("[A]\r\n")).substr(0, 10)},
-                      Utf16Case{"ANulInAnAnsiFile", std::string("[A]\r\nDEB\0UG=1\r\n", 14)}),
+                      Utf16Case{"BigEndianWithoutMark", '\0' + Utf16Le("[A]\r\nDEBUG=1\r\n")}),
     test_support::CaseName());
 
 TEST(NoHeaderDescriptionTest, AControlByteInTheQuotedLineIsShownEscaped) {
@@ -301,7 +312,7 @@ TEST(NoHeaderDescriptionTest, AControlByteInTheQuotedLineIsShownEscaped) {
                 "B\r\n");
   modINI ini(files, kPath);
   ini.ReadSettings();
-  EXPECT_EQ(ini.NoHeaderDescription(),
+  EXPECT_EQ(SettingsProblemText(ini.NoHeaderProblem(), kEnglish),
             "The settings file \"C:\\MerrowZevFT\\MerrowZevFT.ini\" has no \"[aircraft "
             "title/...]\" header line: line 1 \"[A\\x1AB\" looks like one but does not end with "
             "\"]\"");
@@ -320,7 +331,7 @@ TEST_P(SettingsWarningTest, NamesEachMistakeOnceAndReadsTheRestAsBefore) {
   files.SetFile(kPath, "[A]\r\n" + GetParam().lines);
   modINI ini(files, kPath);
   ini.ReadSettings();
-  EXPECT_EQ(ini.Warnings(), GetParam().warnings);
+  EXPECT_EQ(NoticesOf(ini), GetParam().warnings);
   EXPECT_FALSE(ini.DEBUG) << "a mistaken line switches nothing on";
 }
 
@@ -337,15 +348,181 @@ INSTANTIATE_TEST_SUITE_P(
                     "debug=yes\r\nDEBUG=2\r\nDEBUG=\r\n",
                     {"settings: DEBUG=yes is not 0 or 1", "settings: DEBUG=2 is not 0 or 1",
                      "settings: DEBUG= is not 0 or 1"}},
-        WarningCase{
-            "SpaceAroundTheEqualsSign",
-            "DEBUG =1\r\nDEBUG= 1\r\nDEBUG\t=\t1\r\n",
-            {"settings: no space around = in DEBUG =1", "settings: no space around = in DEBUG= 1",
-             "settings: no space around = in DEBUG\t=\t1"}},
+        WarningCase{"SpaceAroundTheEqualsSign",
+                    "DEBUG =1\r\nDEBUG= 1\r\nDEBUG\t=\t1\r\n",
+                    {"settings: remove the spaces around = in DEBUG =1",
+                     "settings: remove the spaces around = in DEBUG= 1",
+                     "settings: remove the spaces around = in DEBUG\t=\t1"}},
         WarningCase{"NoKeyBeforeTheEqualsSign",
                     "=1\r\n=yes\r\n",
                     {"settings: no key before = in =1", "settings: no key before = in =yes"}}),
     test_support::CaseName());
+
+// Bytes that could be anything: the same every run, with zero bytes among them but not in
+// UTF-16's pattern.
+std::string RandomBytes(std::size_t count) {
+  std::string bytes;
+  std::uint32_t state = 12345;
+  for (std::size_t i = 0; i < count; ++i) {
+    state = state * 1103515245u + 12345u;
+    bytes += static_cast<char>(state >> 24);
+  }
+  return bytes;
+}
+
+struct RefusedCase {
+  const char* name;
+  std::string content;
+  std::string english;  // after "The settings file "C:\MerrowZevFT\MerrowZevFT.ini" "
+};
+
+class RefusedSettingsTest : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedSettingsTest, NamesWhatTheFileIs) {
+  platform::FakeFiles files;
+  files.SetFile(kPath, GetParam().content);
+  modINI ini(files, kPath);
+  try {
+    ini.ReadSettings();
+    FAIL() << "the file was read";
+  } catch (const SettingsError& error) {
+    EXPECT_EQ(error.what(),
+              "The settings file \"C:\\MerrowZevFT\\MerrowZevFT.ini\" " + GetParam().english);
+  }
+  EXPECT_EQ(files.openFiles(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RefusedSettingsTest,
+    ::testing::Values(
+        RefusedCase{"RandomBytes", "[A]\r\n" + RandomBytes(4096),
+                    "is unreadable: line 3 holds the byte 0x02, which no text holds. Write the "
+                    "file anew in Notepad."},
+        RefusedCase{"AControlByteInAKeyLine", "[A]\r\nDEBUG=1\x02\r\n",
+                    "is unreadable: line 2 holds the byte 0x02, which no text holds. Write the "
+                    "file anew in Notepad."},
+        RefusedCase{"LargerThanTheLimit", "[A]\r\n" + std::string(modINI::kMostFileBytes, '\n'),
+                    "is larger than 1048576 bytes, far more than settings take: it is not a "
+                    "settings file. Write it anew in Notepad."}),
+    test_support::CaseName());
+
+TEST(RefusedSettingsTest, AFileOfTheLimitIsRead) {
+  platform::FakeFiles files;
+  std::string content = "[A]\r\nDEBUG=1\r\n";
+  content += std::string(modINI::kMostFileBytes - content.size(), '\n');
+  files.SetFile(kPath, content);
+  modINI ini(files, kPath);
+  ini.ReadSettings();
+  EXPECT_TRUE(ini.DEBUG);
+}
+
+TEST(Utf8SettingsTest, AFileWithUtf8BeyondAsciiIsNamedAndItsTitlesFoundAsTheyWereMeant) {
+  platform::FakeFiles files;
+  // "Merrow Zev Flugboot (Überführung)" saved as UTF-8 by an editor, with and without the mark.
+  for (const std::string mark : {"\xEF\xBB\xBF", ""}) {
+    files.SetFile(kPath, mark +
+                             "[Cessna/Merrow Zev Flugboot (\xC3\x9C"
+                             "berf\xC3\xBC"
+                             "hrung)]\r\n"
+                             "DEBGU=1\r\n");
+    modINI ini(files, kPath);
+    ini.ReadSettings();
+    EXPECT_EQ(NoticesOf(ini),
+              (std::vector<std::string>{
+                  "settings: MerrowZevFT.ini is saved as UTF-8, so MerrowZevFT reads its umlauts "
+                  "and other special characters wrongly: save it as ANSI (open it in Notepad, "
+                  "choose File > Save As, set Encoding to ANSI and save it)",
+                  "settings: unknown key DEBGU"}));
+    EXPECT_EQ(ini.TitleMatchingOnlyAsUtf8("MERROW ZEV FLUGBOOT (\xDC"
+                                          "BERF\xDC"
+                                          "HRUNG)"),
+              "Merrow Zev Flugboot (\xC3\x9C"
+              "berf\xC3\xBC"
+              "hrung)");
+    EXPECT_EQ(ini.TitleMatchingOnlyAsUtf8("Cessna"), std::nullopt) << "matches as it stands";
+  }
+}
+
+TEST(Utf8SettingsTest, AsciiBehindAMarkAndWindows1252UmlautsAreNoUtf8Fault) {
+  platform::FakeFiles files;
+  for (const std::string content : {"\xEF\xBB\xBF[Merrow Zev]\r\nDEBUG=1\r\n",
+                                    "[Merrow Zev Flugboot (\xDC"
+                                    "berf\xFC"
+                                    "hrung)]\r\n"}) {
+    files.SetFile(kPath, content);
+    modINI ini(files, kPath);
+    ini.ReadSettings();
+    EXPECT_TRUE(ini.Notices().empty()) << content;
+    EXPECT_EQ(ini.TitleMatchingOnlyAsUtf8("Merrow Zev Flugboot (\xDC"
+                                          "berf\xFC"
+                                          "hrung)"),
+              std::nullopt);
+  }
+}
+
+TEST(SettingsNoticeTest, ManyMistakesAreCountedPastTheLimit) {
+  platform::FakeFiles files;
+  std::string content = "[A]\r\n";
+  for (std::size_t key = 0; key < modINI::kMostNotices + 3; ++key) {
+    content += "KEY" + std::to_string(key) + "=1\r\n";
+  }
+  files.SetFile(kPath, content);
+  modINI ini(files, kPath);
+  ini.ReadSettings();
+  EXPECT_EQ(ini.Notices().size(), modINI::kMostNotices);
+  EXPECT_EQ(ini.MoreNotices(), 3u);
+  EXPECT_EQ(MoreSettingsNoticesText(ini.MoreNotices(), kGerman),
+            "Einstellungen: 3 weitere Zeilen mit Fehlern");
+}
+
+// The German texts, as the window and the message box show them on a German Windows.
+TEST(GermanSettingsTextsTest, SayWhatTheEnglishOnesSay) {
+  platform::FakeFiles files;
+  files.SetFile(kPath, "[A]\r\nDEBGU=1\r\nDEBUG = 1\r\nMORSETEXT=ja\r\n=1\r\n");
+  modINI ini(files, kPath);
+  ini.ReadSettings();
+  EXPECT_EQ(NoticesOf(ini, kGerman),
+            (std::vector<std::string>{
+                "Einstellungen: unbekannter Schl\xFCssel DEBGU",
+                "Einstellungen: Entfernen Sie die Leerzeichen um das = in DEBUG = 1",
+                "Einstellungen: MORSETEXT=ja ist weder 0 noch 1",
+                "Einstellungen: kein Schl\xFCssel vor dem = in =1"}));
+
+  files.SetFile(kPath, "\r\n\r\n");
+  modINI blank(files, kPath);
+  blank.ReadSettings();
+  EXPECT_EQ(SettingsProblemText(blank.NoHeaderProblem(), kGerman),
+            "Die Einstellungsdatei \x84"
+            "C:\\MerrowZevFT\\MerrowZevFT.ini\x93 hat keine Kopfzeile "
+            "\x84[Flugzeugtitel/...]\x93: Die Datei enth\xE4lt nur Leerzeilen.");
+
+  files.RemoveFile(kPath);
+  try {
+    modINI missing(files, kPath);
+    missing.ReadSettings();
+    FAIL() << "read a missing file";
+  } catch (const SettingsError& error) {
+    // Our own words, not the system's, whatever language the system speaks.
+    EXPECT_EQ(SettingsProblemText(error.problem(), kGerman),
+              "Die Einstellungsdatei \x84"
+              "C:\\MerrowZevFT\\MerrowZevFT.ini\x93 kann nicht gelesen "
+              "werden: Die Datei existiert nicht.");
+  }
+}
+
+TEST(GermanSettingsTextsTest, ASystemErrorWithoutAGermanTextIsNamedByItsNumber) {
+  SettingsProblem problem;
+  problem.path = "C:\\MerrowZevFT\\MerrowZevFT.ini";
+  problem.systemCode = 1117;
+  problem.systemReason = "The request could not be performed because of an I/O device error.";
+  const std::optional<std::string> german = platform::SystemErrorText(problem.systemCode, kGerman);
+  EXPECT_EQ(SettingsProblemText(problem, kGerman),
+            "Die Einstellungsdatei \x84"
+            "C:\\MerrowZevFT\\MerrowZevFT.ini\x93 kann nicht gelesen "
+            "werden: " +
+                german.value_or("Windows meldet den Fehler 1117."));
+  EXPECT_EQ(SettingsProblemText(problem, kGerman).find("I/O"), std::string::npos);
+}
 
 }  // namespace
 }  // namespace merrow::companion

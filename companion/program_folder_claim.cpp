@@ -1,18 +1,14 @@
 #include "companion/program_folder_claim.h"
 
+#include "companion/pilot_texts.h"
+
 namespace merrow::companion {
 
-std::string SecondStartText(std::uint32_t holderProcessId) {
-  const std::string process =
-      holderProcessId == 0 ? "" : " as process " + std::to_string(holderProcessId);
-  return "MerrowZevFT already runs from this folder" + process + "; this second start ends.";
-}
-
 bool ClaimProgramFolder(platform::InstanceLock& lock, platform::MessageDialog& dialog,
-                        const std::string& programFolder) {
+                        const std::string& programFolder, platform::UiLanguage language) {
   std::uint32_t holderProcessId = 0;
   if (lock.Claim(programFolder, holderProcessId)) return true;
-  dialog.ShowError(SecondStartText(holderProcessId));
+  dialog.ShowError(SecondStartText(holderProcessId, language));
   return false;
 }
 

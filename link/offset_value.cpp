@@ -157,10 +157,10 @@ std::vector<std::uint8_t> EncodeOffsetValue(const OffsetValueType& type, std::st
 bool HoldsNumber(const OffsetValueType& type, double value) {
   if (type.kind == OffsetValueKind::kFloat) return true;
   if (!IsInteger(type)) return false;
-  const double bits = 8.0 * type.sizeBytes;
+  const int bits = 8 * static_cast<int>(type.sizeBytes);
   const bool isSigned = type.kind == OffsetValueKind::kSigned;
-  const double min = isSigned ? -std::exp2(bits - 1) : 0.0;
-  const double max = isSigned ? std::exp2(bits - 1) - 1 : std::exp2(bits) - 1;
+  const double min = isSigned ? -std::ldexp(1.0, bits - 1) : 0.0;
+  const double max = isSigned ? std::ldexp(1.0, bits - 1) - 1 : std::ldexp(1.0, bits) - 1;
   return value >= min && value <= max && value == std::trunc(value);
 }
 

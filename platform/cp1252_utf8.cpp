@@ -51,43 +51,52 @@ std::string Cp1252ToUtf8(std::string_view cp1252Text) {
   return out;
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence at pos, with its code point; 0 when the bytes
+// there are no sequence (overlong forms, surrogates and values past U+10FFFF included).
+std::size_t DecodeUtf8At(std::string_view text, std::size_t pos, char32_t& codePoint) {
+  const auto lead = static_cast<std::uint8_t>(text[pos]);
+  std::size_t length = 0;
+  if (lead < 0x80) {
+    codePoint = lead;
+    return 1;
+  }
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    codePoint = lead & 0x1Fu;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    codePoint = lead & 0x0Fu;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    codePoint = lead & 0x07u;
+  } else {
+    return 0;
+  }
+  if (pos + length > text.size()) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<std::uint8_t>(text[pos + i]);
+    if ((next & 0xC0) != 0x80) return 0;
+    codePoint = (codePoint << 6) | (next & 0x3Fu);
+  }
+  if ((length == 3 && (codePoint < 0x800 || (codePoint >= 0xD800 && codePoint <= 0xDFFF))) ||
+      (length == 4 && (codePoint < 0x10000 || codePoint > 0x10FFFF))) {
+    return 0;
+  }
+  return length;
+}
+
+}  // namespace
+
 std::string Utf8ToCp1252(std::string_view utf8Text) {
   std::string out;
   out.reserve(utf8Text.size());
   std::size_t pos = 0;
   while (pos < utf8Text.size()) {
-    const auto lead = static_cast<std::uint8_t>(utf8Text[pos]);
-    std::size_t length = 0;
     char32_t codePoint = 0;
-    if (lead < 0x80) {
-      length = 1;
-      codePoint = lead;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-      codePoint = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      codePoint = lead & 0x0Fu;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      codePoint = lead & 0x07u;
-    }
-    bool wellFormed = length != 0 && pos + length <= utf8Text.size();
-    for (std::size_t i = 1; wellFormed && i < length; ++i) {
-      const auto next = static_cast<std::uint8_t>(utf8Text[pos + i]);
-      if ((next & 0xC0) != 0x80) {
-        wellFormed = false;
-      } else {
-        codePoint = (codePoint << 6) | (next & 0x3Fu);
-      }
-    }
-    // Overlong forms, surrogates and values past U+10FFFF are malformed too.
-    if (wellFormed &&
-        ((length == 3 && (codePoint < 0x800 || (codePoint >= 0xD800 && codePoint <= 0xDFFF))) ||
-         (length == 4 && (codePoint < 0x10000 || codePoint > 0x10FFFF)))) {
-      wellFormed = false;
-    }
-    if (!wellFormed) {
+    const std::size_t length = DecodeUtf8At(utf8Text, pos, codePoint);
+    if (length == 0) {
       out += '?';
       ++pos;
       // Skip the continuation bytes of the broken sequence so it yields one '?'.
@@ -100,6 +109,23 @@ std::string Utf8ToCp1252(std::string_view utf8Text) {
     pos += length;
   }
   return out;
+}
+
+Utf8Shape ShapeAsUtf8(std::string_view text) {
+  Utf8Shape shape;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    char32_t codePoint = 0;
+    const std::size_t length = DecodeUtf8At(text, pos, codePoint);
+    if (length == 0) {
+      shape.malformed = true;
+      ++pos;
+      continue;
+    }
+    if (length > 1) shape.multiByte = true;
+    pos += length;
+  }
+  return shape;
 }
 
 }  // namespace merrow::platform

@@ -17,4 +17,12 @@ std::string Cp1252ToUtf8(std::string_view cp1252Text);
 // Characters with no Windows-1252 form, and malformed UTF-8 sequences, become '?'.
 std::string Utf8ToCp1252(std::string_view utf8Text);
 
+// Whether a text holds well-formed UTF-8 sequences of more than one byte, and whether any of
+// its bytes is part of none.
+struct Utf8Shape {
+  bool multiByte = false;
+  bool malformed = false;
+};
+Utf8Shape ShapeAsUtf8(std::string_view text);
+
 }  // namespace merrow::platform

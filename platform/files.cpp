@@ -17,11 +17,13 @@ std::string DescribeFileError(const std::string& action, const std::string& ansi
 }  // namespace
 
 FileError::FileError(const std::string& action, const std::string& ansiPath,
-                     const std::string& reason)
+                     const std::string& reason, FileProblem problem, std::uint32_t systemCode)
     : std::runtime_error(DescribeFileError(action, ansiPath, reason)),
       action_(action),
       path_(ansiPath),
-      reason_(reason) {}
+      reason_(reason),
+      problem_(problem),
+      systemCode_(systemCode) {}
 
 TextFile::TextFile(std::unique_ptr<FileSource> source, std::string ansiPath)
     : source_(std::move(source)), ansiPath_(std::move(ansiPath)) {}
@@ -35,6 +37,7 @@ bool TextFile::FillBuffer() {
   buffer_.resize(kReadPieceBytes);
   const std::size_t got = source_->Read(buffer_.data(), buffer_.size());
   buffer_.resize(got);
+  sourceBytes_ += got;
   position_ = 0;
   if (got == 0) sourceAtEnd_ = true;
   return got != 0;
@@ -64,7 +67,8 @@ std::string TextFile::ReadLine() {
     if (line.size() == kMostLineBytes) {
       throw FileError("Cannot read", ansiPath_,
                       "Line " + std::to_string(linesRead_) + " is longer than " +
-                          std::to_string(kMostLineBytes) + " bytes.");
+                          std::to_string(kMostLineBytes) + " bytes.",
+                      FileProblem::kLineTooLong);
     }
     line += static_cast<char>(byte);
   }
@@ -72,6 +76,7 @@ std::string TextFile::ReadLine() {
 
 void TextFile::Close() {
   source_.reset();
+  sourceBytes_ -= buffer_.size() - position_;
   buffer_.clear();
   position_ = 0;
   sourceAtEnd_ = true;

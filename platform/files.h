@@ -15,19 +15,36 @@
 
 namespace merrow::platform {
 
+// What went wrong with a file, for a text in the reader's own language.
+enum class FileProblem {
+  kNotFound,        // the file or its folder does not exist
+  kNoAccess,        // the user may not open it
+  kInUse,           // another program holds it
+  kIsFolder,        // the path names a folder
+  kNotRegularFile,  // a device, a pipe or a socket
+  kLineTooLong,     // a line is longer than TextFile::kMostLineBytes
+  kOther,           // systemCode() tells, when it is not 0
+};
+
 // A file that cannot be opened, read or written. what() names the action, the file and the
-// reason.
+// reason; the reason is the system's own text, in the system's language.
 class FileError : public std::runtime_error {
  public:
-  FileError(const std::string& action, const std::string& ansiPath, const std::string& reason);
+  FileError(const std::string& action, const std::string& ansiPath, const std::string& reason,
+            FileProblem problem = FileProblem::kOther, std::uint32_t systemCode = 0);
   const std::string& action() const { return action_; }
   const std::string& path() const { return path_; }
   const std::string& reason() const { return reason_; }
+  FileProblem problem() const { return problem_; }
+  // The system's error number (a Windows error code, or errno natively); 0 when none.
+  std::uint32_t systemCode() const { return systemCode_; }
 
  private:
   std::string action_;
   std::string path_;
   std::string reason_;
+  FileProblem problem_;
+  std::uint32_t systemCode_;
 };
 
 // The bytes of an open file, read in pieces; closed when destroyed.
@@ -53,6 +70,8 @@ class TextFile {
   ~TextFile();
 
   bool AtEnd();
+  // The bytes of the file taken by the lines read so far, line ends included.
+  std::uint64_t BytesRead() const { return sourceBytes_ - (buffer_.size() - position_); }
   // The next line, or "" at the end. Throws FileError when the file cannot be read, and
   // "Cannot read" with the reason "Line N is longer than 65536 bytes." (N from 1) once a
   // line grows past the limit; the rest of that line is not read.
@@ -70,6 +89,7 @@ class TextFile {
   std::string buffer_;
   std::size_t position_ = 0;
   bool sourceAtEnd_ = false;
+  std::uint64_t sourceBytes_ = 0;
 };
 
 class Files {

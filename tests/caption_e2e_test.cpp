@@ -1,6 +1,6 @@
 // The caption of MerrowZevFT's window following fsim's state: no simulator, another
-// aircraft, the configured aircraft, a report sounded and ended, fsim gone, and the settings'
-// mistakes. The Windows
+// aircraft, the configured aircraft, a report sounded and ended, fsim gone, and the count of
+// the settings' mistakes. The Windows
 // program under Wine, whose real window a probe reads; the native stand-in keeps the caption
 // inside the program, so there is nothing to read from outside natively.
 
@@ -59,32 +59,29 @@ TEST_F(CaptionE2eTest, TheCaptionFollowsFsimsState) {
   fsim->Poke("0x023B u8 14");
   fsim->Poke("0x023C u8 0");
   fsim->Poke("0x3D00 str Cessna");
-  ExpectCaption("MerrowZevFT - linked: aircraft 'Cessna' is not in MerrowZevFT.ini");
+  ExpectCaption("MerrowZevFT - aircraft not in MerrowZevFT.ini");
 
   fsim->Poke("0x3D00 str Flying boat A");
-  ExpectCaption("MerrowZevFT - serving Flying boat A");
+  ExpectCaption("MerrowZevFT - serving the aircraft");
 
   fsim->Poke("0x023C u8 7");
   ExpectCaption("MerrowZevFT - sending report 2");
-  ExpectCaption("MerrowZevFT - serving Flying boat A");
+  ExpectCaption("MerrowZevFT - serving the aircraft");
 
   fsim.reset();
-  ExpectCaption("MerrowZevFT - simulator gone: restart MerrowZevFT, or set RECONNECT=1");
+  ExpectCaption("MerrowZevFT - simulator gone");
 }
 
-TEST_F(CaptionE2eTest, SettingsMistakesAreShownBesideTheState) {
+TEST_F(CaptionE2eTest, SettingsMistakesAreCountedBesideTheState) {
   stage.WriteSettings("[Merrow Zev flying boat]\r\nMORSTEXT=1\r\nDEBUG=yes\r\n");
   program = stage.Start(simDir.path());
-  const std::string mistakes =
-      " | settings: unknown key MORSTEXT | settings: DEBUG=yes is not 0 or 1";
+  const std::string mistakes = " - 2 notices";
   ExpectCaption(kWaiting + mistakes);
 
   fsim = std::make_unique<Fsim>(target, simDir.path());
   ASSERT_EQ(fsim->Run("serve FS98MAIN"), "{\"serve\": \"FS98MAIN\", \"ok\": true}");
   fsim->Poke("0x3D00 str Merrow Zev flying boat floats");
-  ExpectCaption(
-      "MerrowZevFT - linked: aircraft 'Merrow Zev flying boat floats' is not in MerrowZevFT.ini" +
-      mistakes);
+  ExpectCaption("MerrowZevFT - aircraft not in MerrowZevFT.ini" + mistakes);
 }
 
 }  // namespace

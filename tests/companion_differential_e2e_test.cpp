@@ -4,9 +4,9 @@
 //
 // Each state is poked right after the write that ends a tick, so the next tick reads it whole:
 // the flying boat is on water with the glue effect on, and the flaps write 0x0BDC is the last
-// exchange of every matched tick. The random generator is seeded from each process's own time
-// of day, so the levers keep every engine's mean at or below 13400 (often exactly on it): no
-// tick draws a failure, and every write is decided by arithmetic alone.
+// exchange of every matched tick. Both programs get the walk's seed for their random generator
+// (MERROW_TEST_RANDOM_SEED), and the levers take every engine's mean across 13400 both ways
+// (exactly on it too), so the smoke goes on and off and the failure draws are compared too.
 //
 // MERROW_DIFFERENTIAL_TICKS and MERROW_DIFFERENTIAL_SEED set the run's length and its seed
 // (scripts/differential runs a long one).
@@ -19,6 +19,7 @@
 #include <bit>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -36,6 +37,7 @@ namespace {
 constexpr const char* kTitle = "Flying boat A";
 constexpr int kRouteRows = 1000;
 constexpr auto kAnswerTimeout = std::chrono::seconds(60);
+constexpr int kTicksToReachTheBurnout = 2000;
 
 // The Windows programs run in a Wine prefix of this test's own, so that the test, long as it
 // is, runs beside the tests of the shared prefix.
@@ -88,10 +90,10 @@ class BuildRun {
     return target_.SeenPath(stage_.folder()) + (target_.windows ? "\\" : "/");
   }
 
-  void Start(const std::string& settings) {
+  void Start(const std::string& settings, const EnvironmentList& environment = {}) {
     stage_.WriteSettings(settings);
     ASSERT_EQ(fsim_.Run("serve FS98MAIN"), "{\"serve\": \"FS98MAIN\", \"ok\": true}");
-    program_ = stage_.Start(simDir_.path());
+    program_ = stage_.Start(simDir_.path(), {}, environment);
   }
 
   // Sends the lines without waiting; Answers reads what they answered.
@@ -176,30 +178,42 @@ std::array<Transcript, 2> PlayBoth(BuildRun& native, BuildRun& windows,
 }
 
 // The model of an engine's lever history as the program keeps it (the first sample in slot 1),
-// choosing each tick's reading so that the mean stays at or below 13400.
+// choosing each tick's reading by an aim held for a stretch of ticks: exactly on the mean of
+// 13400 or a few units either side of it, well above it (the smoke on, a failure drawn on every
+// tick, the nearer full throttle the likelier), or well below it (back under the threshold).
 class LeverHistory {
  public:
-  // The lowest reading, which can only lower the mean, for a state read more than once.
-  std::int16_t Lowest() { return Record(-32768); }
-
   std::int16_t Next(std::mt19937_64& random) {
+    if (aimTicksLeft_-- <= 0) {
+      aim_ = static_cast<Aim>(std::uniform_int_distribution<int>(0, 2)(random));
+      aimTicksLeft_ = std::uniform_int_distribution<int>(aim_ == Aim::kOnTheMean ? 5 : 1,
+                                                         aim_ == Aim::kAbove ? 120 : 40)(random);
+    }
     const std::int64_t others = sum_ - slots_[(index_ + 1) % slots_.size()];
     const std::int64_t onTheMean = kThresholdSum - others;  // at least -32768
-    const std::int64_t most = std::min<std::int64_t>(32767, onTheMean);
-    std::int64_t lever;
-    const int pick = std::uniform_int_distribution<int>(0, 5)(random);
-    if (pick <= 1 && onTheMean <= 32767) {
-      lever = onTheMean;
-    } else if (pick <= 4) {
-      lever = std::uniform_int_distribution<std::int64_t>(std::max<std::int64_t>(-32768, most - 3),
-                                                          most)(random);
-    } else {
-      lever = std::uniform_int_distribution<std::int64_t>(-32768, most)(random);
+    const auto within = [&random](std::int64_t low, std::int64_t high) {
+      low = std::clamp<std::int64_t>(low, -32768, 32767);
+      high = std::clamp<std::int64_t>(high, low, 32767);
+      return std::uniform_int_distribution<std::int64_t>(low, high)(random);
+    };
+    switch (aim_) {
+      case Aim::kOnTheMean:
+        return Record(std::uniform_int_distribution<int>(0, 2)(random) == 0
+                          ? within(onTheMean, onTheMean)
+                          : within(onTheMean - 3, onTheMean + 3));
+      case Aim::kAbove:
+        return Record(within(std::max<std::int64_t>(onTheMean + 1, 16383), 32767));
+      case Aim::kBelow:
+        break;
     }
-    return Record(lever);
+    return Record(within(-32768, std::min<std::int64_t>(onTheMean, 0)));
   }
+  // The same reading again, for a state read by two ticks.
+  std::int16_t Again() { return Record(slots_[index_]); }
 
  private:
+  enum class Aim { kOnTheMean, kAbove, kBelow };
+
   std::int16_t Record(std::int64_t lever) {
     index_ = (index_ + 1) % slots_.size();
     sum_ += lever - slots_[index_];
@@ -211,6 +225,8 @@ class LeverHistory {
   std::array<std::int32_t, 1201> slots_{};
   std::size_t index_ = 0;
   std::int64_t sum_ = 0;
+  Aim aim_ = Aim::kOnTheMean;
+  int aimTicksLeft_ = 0;
 };
 
 // Random simulator states, one per tick, as poke lines.
@@ -234,6 +250,8 @@ class StateWalk {
     poke(fmt::format("0x0EFE u16 {}", OneOf({0, 1, 8, 9, Below(65536)})));
     poke(fmt::format("0x04CB u8 {}", Below(8)));
     poke(fmt::format("0x04CC u8 {}", Below(4)));
+    // The failure flags cleared now and then, so that a failure finds them clear or set.
+    if (Below(20) == 0) poke("0x0B6B u8 0");
 
     for (const char* flowOffset : {"0x0918", "0x09B0"}) {
       const std::array<double, 6> flows = {
@@ -243,9 +261,8 @@ class StateWalk {
     }
     poke(fmt::format("0x0D0C u16 {}", Below(65536)));
     for (auto& [offset, lever] : {std::pair{"0x088C", &lever1_}, std::pair{"0x0924", &lever2_}}) {
-      poke(
-          fmt::format("{} s16 {}", offset, readings == 1 ? lever->Next(random_) : lever->Lowest()));
-      for (int reading = 2; reading <= readings; ++reading) lever->Lowest();
+      poke(fmt::format("{} s16 {}", offset, lever->Next(random_)));
+      for (int reading = 2; reading <= readings; ++reading) lever->Again();
     }
 
     // Speeds across the glue's band and on its rounding halves, headings held within about a
@@ -290,6 +307,30 @@ nlohmann::json WritesOfTicks(const nlohmann::json& writes, const std::string& en
     if (write["offset"] == endingOffset) ++ended;
   }
   return kept;
+}
+
+// What a transcript's writes show of the burnout: the smoke switched on and off, the ticks
+// with the smoke on (each draws a failure for an engine above the mean), the failures written.
+struct Reached {
+  int smokeOn = 0;
+  int smokeOff = 0;
+  int drawingTicks = 0;
+  int failures = 0;
+};
+
+Reached ReachedOf(const nlohmann::json& writes) {
+  Reached reached;
+  bool smoking = false;
+  for (const nlohmann::json& write : writes) {
+    if (write["offset"] == "0x0B6B") ++reached.failures;
+    if (write["offset"] != "0x05D8") continue;
+    const bool on = write["hex"] == "0100";
+    if (on) ++reached.drawingTicks;
+    if (on && !smoking) ++reached.smokeOn;
+    if (!on && smoking) ++reached.smokeOff;
+    smoking = on;
+  }
+  return reached;
 }
 
 // The log lines of the first matched ticks (each begins with the title; the empty titles of
@@ -372,7 +413,8 @@ TEST(CompanionDifferentialTest, BothBuildsWriteAndLogTheSameForRandomSimulatorSt
     run->Answers(setup.size());
     run->Start(
         "[Flying boat A]\r\nENGINEEFFECT=1\r\nENGINEBURNOUT=1\r\nGLUEEFFECT=1\r\n"
-        "MORSETEXT=1\r\nDEBUG=1\r\n");
+        "MORSETEXT=1\r\nDEBUG=1\r\n",
+        {{"MERROW_TEST_RANDOM_SEED", std::to_string(static_cast<std::uint32_t>(seed))}});
   }
   const std::array<Transcript, 2> played = PlayBoth(native, windows, batches, kTickEnded);
   ASSERT_EQ(played[0].fault, "");
@@ -386,6 +428,18 @@ TEST(CompanionDifferentialTest, BothBuildsWriteAndLogTheSameForRandomSimulatorSt
   EXPECT_EQ(FirstDifference(nativeLog, LogOfTicks(windows, ticks), "log line"), "")
       << "seed " << seed;
   EXPECT_EQ(std::count(nativeLog.begin(), nativeLog.end(), kTitle), ticks);
+
+  // A long walk reaches the smoke going on and off again, and an engine failure. The histories
+  // start empty, so the first mean above 13400 takes 492 ticks or more.
+  const Reached reached = ReachedOf(WritesOfTicks(played[0].writes, "0x0BDC", ticks));
+  std::printf("seed %llu, %d ticks: smoke on %d times, off %d times, %d ticks drew, %d failures\n",
+              static_cast<unsigned long long>(seed), ticks, reached.smokeOn, reached.smokeOff,
+              reached.drawingTicks, reached.failures);
+  if (ticks >= kTicksToReachTheBurnout) {
+    EXPECT_GT(reached.smokeOn, 0) << "seed " << seed;
+    EXPECT_GT(reached.smokeOff, 0) << "seed " << seed;
+    EXPECT_GT(reached.failures, 0) << "seed " << seed;
+  }
 }
 
 // From a fresh start in the air, engine 1's lever at 32767 for 491 ticks and 4803 for one: the

@@ -59,17 +59,21 @@ TEST_P(UnusableSettingsE2eTest, ThePilotIsShownTheLoggedReasonAndTheProgramEnds)
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, UnusableSettingsE2eTest,
-    ::testing::Values(UnusableCase{"None", std::nullopt, "Cannot read the settings file \""},
-                      UnusableCase{"Utf16WithMark",
-                                   "\xFF\xFE" + Utf16Le("[Merrow Zev flying boat]\r\n"),
-                                   "\" is saved as Unicode: save it as ANSI"},
-                      UnusableCase{"Utf16WithoutMark",
-                                   Utf16Le("[Merrow Zev flying boat]\r\nDEBUG=1\r\n"),
-                                   "\" is saved as Unicode: save it as ANSI"},
-                      UnusableCase{"NoHeader", std::string("DEBUG=1\r\n"), "header line"},
-                      UnusableCase{"LineLongerThanTheLimit",
-                                   "[Merrow Zev flying boat]\r\n" + std::string(65537, 'x'),
-                                   "\": Line 2 is longer than 65536 bytes."}),
+    ::testing::Values(
+        UnusableCase{"None", std::nullopt, "Cannot read the settings file \""},
+        UnusableCase{"Utf16WithMark", "\xFF\xFE" + Utf16Le("[Merrow Zev flying boat]\r\n"),
+                     "\" is saved as Unicode: save it as ANSI"},
+        UnusableCase{"Utf16WithoutMark", Utf16Le("[Merrow Zev flying boat]\r\nDEBUG=1\r\n"),
+                     "\" is saved as Unicode: save it as ANSI"},
+        UnusableCase{"NoHeader", std::string("DEBUG=1\r\n"), "header line"},
+        UnusableCase{"LineLongerThanTheLimit",
+                     "[Merrow Zev flying boat]\r\n" + std::string(65537, 'x'),
+                     "\": Line 2 is longer than 65536 bytes."},
+        UnusableCase{"ThirtyMegabytesOfBlankLines",
+                     "[Merrow Zev flying boat]\r\n" + std::string(30 * 1024 * 1024, '\n'),
+                     "\" is larger than 1048576 bytes"},
+        UnusableCase{"RandomBytes", std::string("[Merrow Zev flying boat]\r\nDE\0\x7F\x9A\x03", 32),
+                     "\" is unreadable: line 2 holds the byte 0x00"}),
     test_support::CaseName());
 
 struct NoFileCase {
@@ -108,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, SettingsNoFileE2eTest,
                                            NoFileCase{"LinkToAnEndlessDevice", false}),
                          test_support::CaseName());
 
-TEST(SecondStartE2eTest, NamesTheFirstAndEndsWhileTheFirstRunsOn) {
+TEST(SecondStartE2eTest, SaysHowToFindTheFirstAndEndsWhileTheFirstRunsOn) {
   const Target& target = Target::FromEnvironment();
   StagedCompanion stage{target};
   TempDir simDir;
@@ -120,8 +124,9 @@ TEST(SecondStartE2eTest, NamesTheFirstAndEndsWhileTheFirstRunsOn) {
   EXPECT_EQ(second.exitCode, 1);
   std::smatch found;
   const std::regex text(
-      "MerrowZevFT: MerrowZevFT already runs from this folder as process ([0-9]+); this second "
-      "start ends\\.\n");
+      "MerrowZevFT: MerrowZevFT is already running from this folder .*\\. This second start "
+      "ends\\. The Task Manager lists the running one as MerrowZevFT\\.exe with the PID "
+      "\\(process ID\\) ([0-9]+)\\.\n");
   const std::string errorLines = ErrorLines(second);
   ASSERT_TRUE(std::regex_search(errorLines, found, text)) << second.errorOutput;
   if (!target.windows) {

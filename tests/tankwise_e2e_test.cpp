@@ -201,6 +201,89 @@ TEST_F(TankwiseE2eTest, WholeNumbersOfEightByteArithmeticUnderEveryHostPrecision
   }
 }
 
+// Every x87 control word a host may call the module with: each precision, each rounding,
+// exceptions all masked and all unmasked.
+std::vector<std::string> EveryHostWord() {
+  std::vector<std::string> settings;
+  for (const char* precision : {"24", "53", "64"}) {
+    for (const char* rounding : {"nearest", "down", "up", "zero"}) {
+      for (const char* exceptions : {"0x3f", "0x00"}) {
+        settings.push_back(std::string(precision) + " " + rounding + " " + exceptions);
+      }
+    }
+  }
+  return settings;
+}
+
+// At 100 knots true airspeed, winds that put the ground speed within an ulp of a whole knot,
+// where the cosine's last bit shows in the readout (the correctly rounded cosine of -217.5 and
+// -75.95 degrees is half an ulp and a hair from the C library's on Linux), and headings of +-1e22,
+// whose reduction needs far more bits of pi than the x87 unit holds; and the range from the first
+// of them.
+TEST_F(TankwiseE2eTest, GroundSpeedAndRangeAreTheSameUnderEveryHostWord) {
+  const struct {
+    const char* heading;
+    const char* windFrom;
+    const char* windKnots;
+    const char* shown;
+  } winds[] = {
+      {"37.5", "255", "14.675810126838375", "  111 GS "},
+      {"37.5", "255", "7.4407872572812401", "  105 GS "},
+      {"0.05", "76", "55.794558684281832", "  101 GS "},
+      {"0.05", "76", "48.553709226432964", "   99 GS "},
+      {"1e22", "0", "50", "   64 GS "},
+      {"-1e22", "0", "50", "   64 GS "},
+  };
+  Fsim fsim(target, simDir.path());
+  LoadTwin(fsim);
+  fsim.Answer("var 0x40 3110.7");
+  for (const std::string& setting : EveryHostWord()) {
+    SCOPED_TRACE("fpu-precision " + setting);
+    const nlohmann::json answer = fsim.Answer("fpu-precision " + setting);
+    ASSERT_FALSE(answer.contains("error")) << answer.dump();
+    Click(fsim, kFlow);  // from the flow page the navigation button turns to range, then speed
+    Click(fsim, kNavigation);
+    Click(fsim, kNavigation);
+    for (const auto& wind : winds) {
+      fsim.Answer(std::string("var 0x56 ") + wind.heading);
+      fsim.Answer(std::string("var 0x158 ") + wind.windFrom);
+      fsim.Answer(std::string("var 0x157 ") + wind.windKnots);
+      EXPECT_EQ(Show(fsim).text, wind.shown) << wind.heading << " " << wind.windKnots;
+    }
+    // 900 gallons at 60 an hour for 15 hours at the first wind's 111 knots.
+    for (const char* line :
+         {"var 0x56 37.5", "var 0x158 255", "var 0x157 14.675810126838375", "var 0x12F 0",
+          "var 0x130 900", "var 0x131 0", "var 0x89 30", "var 0xAC 30"}) {
+      fsim.Answer(line);
+    }
+    Click(fsim, kNavigation);
+    Click(fsim, kNavigation);
+    EXPECT_EQ(Show(fsim).text, " 1665 NM ");
+    for (const char* line : {"var 0x130 50", "var 0x89 30.5", "var 0xAC 20", "var 0x157 0"}) {
+      fsim.Answer(line);
+    }
+  }
+}
+
+// 25 gallons of 500 are exactly 5 %: still the yellow of the reserve with the lamp blinking
+// (dark at this tick), not the red of the low fuel, however the host leaves the rounding.
+TEST_F(TankwiseE2eTest, ExactlyFivePercentIsTheReserveUnderEveryHostWord) {
+  for (const std::string& setting : EveryHostWord()) {
+    SCOPED_TRACE("fpu-precision " + setting);
+    Fsim fsim(target, simDir.path());
+    ASSERT_FALSE(fsim.Answer("fpu-precision " + setting).contains("error"));
+    LoadTwin(fsim);
+    Click(fsim, kQuantity);
+    fsim.Answer("var 0x12F 0");
+    fsim.Answer("var 0x130 25");
+    fsim.Answer("var 0x131 0");
+    const Shown shown = Show(fsim);
+    EXPECT_EQ(shown.text, "   25 Gal");
+    EXPECT_EQ(shown.colour, "0x00FFFF");
+    EXPECT_EQ(shown.lowFuelLamp, kDark);
+  }
+}
+
 TEST_F(TankwiseE2eTest, UsedFuelCountsFromTheReset) {
   Fsim fsim(target, simDir.path());
   LoadTwin(fsim);

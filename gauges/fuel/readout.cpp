@@ -7,6 +7,7 @@
 #include "gauges/fuel/lamps.h"
 #include "gauges/fuel/readout_format.h"
 #include "gauges/fuel/whole_number.h"
+#include "maths/cosine.h"
 
 namespace merrow::tankwise {
 namespace {
@@ -213,7 +214,7 @@ std::int32_t ComputeGroundSpeed(std::int32_t trueAirspeed, FuelVariables& variab
   const double tas = trueAirspeed;
   return TruncateToInt32(
       std::sqrt(wind * wind + tas * tas -
-                2.0 * wind * tas * std::cos((heading - windFrom) * kRadiansPerDegree)));
+                2.0 * wind * tas * maths::Cosine((heading - windFrom) * kRadiansPerDegree)));
 }
 
 }  // namespace merrow::tankwise

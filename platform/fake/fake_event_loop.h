@@ -1,7 +1,7 @@
 #pragma once
 // An event loop for unit tests: Run returns at once, the test fires the timers and closes the
 // window itself, every yield is counted (and may run what the test hangs on it), and every
-// caption set is recorded.
+// caption and every set of texts shown is recorded.
 
 #include <cstdint>
 #include <functional>
@@ -36,6 +36,12 @@ class FakeEventLoop : public EventLoop {
   void Close() override;
   void SetCaption(std::string_view caption) override { captions_.emplace_back(caption); }
   std::string Caption() const override { return captions_.empty() ? "" : captions_.back(); }
+  void ShowTexts(const WindowTexts& texts) override { shownTexts_.push_back(texts); }
+  WindowTexts Texts() const override {
+    return shownTexts_.empty() ? WindowTexts{} : shownTexts_.back();
+  }
+  // Every set of texts shown, in order.
+  const std::vector<WindowTexts>& shownTexts() const { return shownTexts_; }
 
  private:
   struct Timer {
@@ -49,6 +55,7 @@ class FakeEventLoop : public EventLoop {
   bool running_ = false;
   bool closed_ = false;
   std::vector<std::string> captions_;
+  std::vector<WindowTexts> shownTexts_;
 };
 
 }  // namespace merrow::platform

@@ -96,7 +96,8 @@ bool FakeFiles::Exists(const std::string& ansiPath) {
 
 TextFile FakeFiles::OpenForReading(const std::string& ansiPath) {
   const File* file = Find(ansiPath);
-  if (file == nullptr) throw FileError("Cannot open", ansiPath, "The file does not exist.");
+  if (file == nullptr)
+    throw FileError("Cannot open", ansiPath, "The file does not exist.", FileProblem::kNotFound);
   if (file->openFailure) throw FileError("Cannot open", ansiPath, *file->openFailure);
   ++opens_;
   return TextFile(

@@ -104,6 +104,8 @@ class PosixEventLoop final : public EventLoop {
 
   void SetCaption(std::string_view caption) override { caption_ = caption; }
   std::string Caption() const override { return caption_; }
+  void ShowTexts(const WindowTexts& texts) override { texts_ = texts; }
+  WindowTexts Texts() const override { return texts_; }
 
  private:
   struct Timer {
@@ -172,6 +174,7 @@ class PosixEventLoop final : public EventLoop {
   bool closeRequested_ = false;
   bool closeHandled_ = false;
   std::string caption_;
+  WindowTexts texts_;
 };
 
 }  // namespace

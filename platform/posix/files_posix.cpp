@@ -23,6 +23,29 @@ std::string ErrnoText(int error) {
   return Utf8ToCp1252(std::strerror(error));
 }
 
+FileProblem ProblemOf(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return FileProblem::kNotFound;
+    case EACCES:
+    case EPERM:
+      return FileProblem::kNoAccess;
+    case EBUSY:
+    case ETXTBSY:
+      return FileProblem::kInUse;
+    case EISDIR:
+      return FileProblem::kIsFolder;
+    default:
+      return FileProblem::kOther;
+  }
+}
+
+FileError ErrnoError(const std::string& action, const std::string& ansiPath, int error) {
+  return FileError(action, ansiPath, ErrnoText(error), ProblemOf(error),
+                   static_cast<std::uint32_t>(error));
+}
+
 class PosixFileSource final : public FileSource {
  public:
   PosixFileSource(int descriptor, std::string ansiPath)
@@ -35,7 +58,7 @@ class PosixFileSource final : public FileSource {
     for (;;) {
       const ssize_t got = read(descriptor_, into, capacity);
       if (got >= 0) return static_cast<std::size_t>(got);
-      if (errno != EINTR) throw FileError("Cannot read", ansiPath_, ErrnoText(errno));
+      if (errno != EINTR) throw ErrnoError("Cannot read", ansiPath_, errno);
     }
   }
 
@@ -63,7 +86,7 @@ class PosixFiles final : public Files {
     std::string path(4096, '\0');
     const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
     if (length <= 0 || static_cast<std::size_t>(length) >= path.size()) {
-      throw FileError("Cannot find the folder of", "/proc/self/exe", ErrnoText(errno));
+      throw ErrnoError("Cannot find the folder of", "/proc/self/exe", errno);
     }
     path.resize(static_cast<std::size_t>(length));
     const std::size_t slash = path.find_last_of('/');
@@ -80,17 +103,18 @@ class PosixFiles final : public Files {
     // O_NONBLOCK: opening a named pipe would wait for a writer before the check below.
     const int descriptor = open(posix::ResolveAnsiPath(ansiPath).c_str(),
                                 O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (descriptor < 0) throw FileError("Cannot open", ansiPath, ErrnoText(errno));
+    if (descriptor < 0) throw ErrnoError("Cannot open", ansiPath, errno);
     auto source = std::make_unique<PosixFileSource>(descriptor, ansiPath);
     struct stat status {};
-    if (fstat(descriptor, &status) != 0) throw FileError("Cannot open", ansiPath, ErrnoText(errno));
-    if (S_ISDIR(status.st_mode)) throw FileError("Cannot open", ansiPath, "It is a folder.");
+    if (fstat(descriptor, &status) != 0) throw ErrnoError("Cannot open", ansiPath, errno);
+    if (S_ISDIR(status.st_mode))
+      throw FileError("Cannot open", ansiPath, "It is a folder.", FileProblem::kIsFolder);
     if (!S_ISREG(status.st_mode)) {
-      throw FileError("Cannot open", ansiPath, kNotRegular);
+      throw FileError("Cannot open", ansiPath, kNotRegular, FileProblem::kNotRegularFile);
     }
     const int flags = fcntl(descriptor, F_GETFL);
     if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-      throw FileError("Cannot open", ansiPath, ErrnoText(errno));
+      throw ErrnoError("Cannot open", ansiPath, errno);
     }
     return TextFile(std::move(source), ansiPath);
   }
@@ -112,25 +136,28 @@ class PosixFiles final : public Files {
     const int descriptor = open(posix::ResolveAnsiPath(ansiPath).c_str(),
                                 O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
     if (descriptor < 0) {
-      if (errno == ENXIO) throw FileError("Cannot create", ansiPath, kNotRegular);
-      throw FileError("Cannot create", ansiPath, ErrnoText(errno));
+      if (errno == ENXIO) {
+        throw FileError("Cannot create", ansiPath, kNotRegular, FileProblem::kNotRegularFile);
+      }
+      throw ErrnoError("Cannot create", ansiPath, errno);
     }
     struct stat status {};
     if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
       const int statError = errno;
+      const bool regular = S_ISREG(status.st_mode);
       close(descriptor);
-      throw FileError("Cannot create", ansiPath,
-                      S_ISREG(status.st_mode) ? ErrnoText(statError) : kNotRegular);
+      if (regular) throw ErrnoError("Cannot create", ansiPath, statError);
+      throw FileError("Cannot create", ansiPath, kNotRegular, FileProblem::kNotRegularFile);
     }
     if (ftruncate(descriptor, 0) != 0) {
       const int truncateError = errno;
       close(descriptor);
-      throw FileError("Cannot write", ansiPath, ErrnoText(truncateError));
+      throw ErrnoError("Cannot write", ansiPath, truncateError);
     }
     const bool written = WriteAll(descriptor, bytes);
     const int writeError = errno;
     if (close(descriptor) != 0 || !written) {
-      throw FileError("Cannot write", ansiPath, ErrnoText(written ? errno : writeError));
+      throw ErrnoError("Cannot write", ansiPath, written ? errno : writeError);
     }
   }
 };

@@ -27,6 +27,27 @@ std::string SystemErrorText(DWORD error) {
   return reason;
 }
 
+FileProblem ProblemOf(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_NETPATH:
+      return FileProblem::kNotFound;
+    case ERROR_ACCESS_DENIED:
+      return FileProblem::kNoAccess;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return FileProblem::kInUse;
+    default:
+      return FileProblem::kOther;
+  }
+}
+
+FileError SystemError(const std::string& action, const std::string& ansiPath, DWORD error) {
+  return FileError(action, ansiPath, SystemErrorText(error), ProblemOf(error), error);
+}
+
 class Win32FileSource final : public FileSource {
  public:
   Win32FileSource(HANDLE file, std::string ansiPath)
@@ -39,7 +60,7 @@ class Win32FileSource final : public FileSource {
     DWORD got = 0;
     const DWORD wanted = capacity > 0x10000 ? 0x10000 : static_cast<DWORD>(capacity);
     if (!ReadFile(file_, into, wanted, &got, nullptr)) {
-      throw FileError("Cannot read", ansiPath_, SystemErrorText(GetLastError()));
+      throw SystemError("Cannot read", ansiPath_, GetLastError());
     }
     return got;
   }
@@ -57,8 +78,7 @@ class Win32Files final : public Files {
       const DWORD length =
           GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
       if (length == 0) {
-        throw FileError("Cannot find the folder of", "the program",
-                        SystemErrorText(GetLastError()));
+        throw SystemError("Cannot find the folder of", "the program", GetLastError());
       }
       if (length < path.size()) {
         path.resize(length);
@@ -80,13 +100,14 @@ class Win32Files final : public Files {
     HANDLE file = CreateFileA(ansiPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-      throw FileError("Cannot open", ansiPath, SystemErrorText(GetLastError()));
+      throw SystemError("Cannot open", ansiPath, GetLastError());
     }
     auto source = std::make_unique<Win32FileSource>(file, ansiPath);
     // A device ("CON", "NUL", "COM1" under any extension) or a pipe opens as well, and
     // would give no end or wait for a writer.
     if (GetFileType(file) != FILE_TYPE_DISK) {
-      throw FileError("Cannot open", ansiPath, "It is not a regular file.");
+      throw FileError("Cannot open", ansiPath, "It is not a regular file.",
+                      FileProblem::kNotRegularFile);
     }
     return TextFile(std::move(source), ansiPath);
   }
@@ -115,7 +136,7 @@ class Win32Files final : public Files {
     HANDLE file = CreateFileA(ansiPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                               CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-      throw FileError("Cannot create", ansiPath, SystemErrorText(GetLastError()));
+      throw SystemError("Cannot create", ansiPath, GetLastError());
     }
     // A device or a pipe opens as well, and a write to it may wait for its other end.
     if (GetFileType(file) != FILE_TYPE_DISK) {
@@ -137,7 +158,7 @@ class Win32Files final : public Files {
       done += put;
     }
     if (CloseHandle(file) == 0 && error == ERROR_SUCCESS) error = GetLastError();
-    if (error != ERROR_SUCCESS) throw FileError("Cannot write", ansiPath, SystemErrorText(error));
+    if (error != ERROR_SUCCESS) throw SystemError("Cannot write", ansiPath, error);
   }
 };
 

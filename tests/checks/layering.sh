@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# layering.sh SOURCE_ROOT: fails when a layer includes a layer above it. Includes are written
-# from the source root ("platform/files.h"); the first folder of a path is its layer:
+# layering.sh SOURCE_ROOT: fails when a layer includes a layer above it, or when a deliverable
+# calls a mathematical function of the C library whose result may differ between the builds.
+# Includes are written from the source root ("platform/files.h"); the first folder of a path
+# is its layer, and every layer may include maths, the bottom one:
+#   maths      maths
 #   formats    formats, platform/little_endian.h (headers only, so that the platform's POSIX
 #              sound player can read and write WAVE files through formats)
 #   platform   formats, platform
@@ -22,6 +25,9 @@
 # A test source (*_test.* or *_fixture.*) of any layer may also include tests/support/. An
 # include that climbs out of its folder ("../") is refused everywhere: it would hide its layer.
 # The build's include folders enforce the same rule; this check names the offending line.
+# The sources of the deliverables (maths, formats, platform, link, companion, gauges; not their
+# tests) compute cosines with maths/cosine.h: a call of cos, sin, exp, log, pow and the like
+# is refused there; floor, ceil, trunc, fabs, fmod, sqrt and ldexp are exact and allowed.
 set -euo pipefail
 
 if [ $# -ne 1 ] || [ ! -d "$1" ]; then
@@ -31,7 +37,7 @@ fi
 root=$1
 cd "$root"
 
-checked_layers=(formats platform link companion gauges sim)
+checked_layers=(maths formats platform link companion gauges sim)
 present=()
 for layer in "${checked_layers[@]}"; do
   [ -d "$layer" ] && present+=("$layer")
@@ -52,14 +58,15 @@ violations=$(printf '%s\n' "$files" | while IFS= read -r file; do
     while IFS= read -r included; do printf '%s\t%s\n' "$file" "$included"; done
 done | awk -F '\t' '
 BEGIN {
-  split("formats platform link companion gauges sim tools tests bench resources", all, " ")
+  split("maths formats platform link companion gauges sim tools tests bench resources", all, " ")
   for (i in all) known[all[i]] = 1
-  allowed["formats"] = "formats platform/little_endian.h"
-  allowed["platform"] = "formats platform"
-  allowed["link"] = "platform link"
-  allowed["companion"] = "platform link companion"
-  allowed["gauges"] = "platform link gauges"
-  allowed["sim"] = "formats platform link gauges/framework"
+  allowed["maths"] = "maths"
+  allowed["formats"] = "maths formats platform/little_endian.h"
+  allowed["platform"] = "maths formats platform"
+  allowed["link"] = "maths platform link"
+  allowed["companion"] = "maths platform link companion"
+  allowed["gauges"] = "maths platform link gauges"
+  allowed["sim"] = "maths formats platform link gauges/framework"
   rooms["script"] = "script"
   rooms["model"] = "script model"
   rooms["ipc"] = "script model ipc"
@@ -114,9 +121,36 @@ function covers(prefix, path) {
   }
 }')
 
-if [ -n "$violations" ]; then
-  printf '%s\n' "$violations" >&2
-  echo "layering: $(printf '%s\n' "$violations" | wc -l) includes reach a higher layer" >&2
+# The C library's functions whose results are not exact, in every spelling (cos, std::cos,
+# cosf, cosl, __builtin_cos); a member or another namespace's function of the same name is not
+# one of them.
+refused_maths='acos|acosh|asin|asinh|atan|atan2|atanh|cbrt|cos|cosh|erf|erfc|exp|exp2|expm1|fma'
+refused_maths+='|hypot|lgamma|log|log10|log1p|log2|logb|pow|sin|sinh|tan|tanh|tgamma'
+maths_calls=$(printf '%s\n' "$files" | while IFS= read -r file; do
+  [ -n "$file" ] || continue
+  case $file in
+    sim/*) continue ;;
+  esac
+  case ${file##*/} in
+    *_test.* | *_fixture.*) continue ;;
+  esac
+  # Comments and string literals do not count.
+  sed -E -e 's://.*$::' -e 's/"([^"\\]|\\.)*"/""/g' "$file" |
+    grep -noE "(^|[^A-Za-z0-9_.>:])(std::|::)?(__builtin_)?($refused_maths)[fl]?[[:space:]]*\(" |
+    sed -E 's/^([0-9]+):[^A-Za-z_]*(std::|::)?(__builtin_)?([a-z0-9]+).*$/\1 \4/' |
+    while read -r line name; do
+      printf '%s:%s calls %s: the deliverables compute with maths/cosine.h and the exact functions it names\n' \
+        "$file" "$line" "$name"
+    done
+done)
+
+if [ -n "$violations" ] || [ -n "$maths_calls" ]; then
+  [ -z "$violations" ] || printf '%s\n' "$violations" >&2
+  [ -z "$maths_calls" ] || printf '%s\n' "$maths_calls" >&2
+  [ -z "$violations" ] ||
+    echo "layering: $(printf '%s\n' "$violations" | wc -l) includes reach a higher layer" >&2
+  [ -z "$maths_calls" ] ||
+    echo "layering: $(printf '%s\n' "$maths_calls" | wc -l) calls of the C library's inexact maths" >&2
   exit 1
 fi
-echo "layering: $count files, every include within its layer's reach"
+echo "layering: $count files, every include within its layer's reach, no inexact maths call in the deliverables"

@@ -20,6 +20,7 @@ plant() {
 # A tree that keeps every rule, including the allowed edge cases.
 clean_tree() {
   local dir=$1
+  plant "$dir" maths/cosine.cpp '#include "maths/cosine.h"' '#include <cstdint>'
   plant "$dir" formats/wave_format.cpp '#include "formats/wave_format.h"' \
     '#include "platform/little_endian.h"'
   plant "$dir" platform/files.h '#pragma once' '#include <cstdint>' '#include "platform/cp1252.h"'
@@ -31,7 +32,12 @@ clean_tree() {
     '#include "form_local.h"'
   plant "$dir" gauges/framework/panel_contract.h '#include <cstddef>'
   plant "$dir" gauges/fuel/fuel.cpp '#include "link/batched_link.h"' \
-    '#include "gauges/framework/gauge_module.h"' '  #  include "platform/sound_device.h"'
+    '#include "gauges/framework/gauge_module.h"' '  #  include "platform/sound_device.h"' \
+    '#include "maths/cosine.h"' 'double s = std::sqrt(std::floor(x)) + std::fmod(y, 2.0);' \
+    'double c = maths::Cosine(x) + maths::cos(x) + table.log(2) + sound->exp(1);' \
+    'const char* text = "cos(x)";  // not std::cos(x)'
+  plant "$dir" gauges/fuel/readout_test.cpp '#include "gauges/fuel/fuel.h"' 'double e = std::cos(x);'
+  plant "$dir" sim/model/wind.cpp '#include "sim/model/state.h"' 'double w = std::atan2(y, x);'
   plant "$dir" sim/panel/host.h '#include "gauges/framework/panel_contract.h"' \
     '#include "link/protocol.h"' '#include "sim/model/state.h"'
   plant "$dir" sim/script/script.h '#include "link/offset_value.h"' '#include "sim/script/json.h"'
@@ -79,6 +85,7 @@ while IFS='|' read -r name file included message; do
   plant "$dir" "$file" '#pragma once' "#include \"$included\""
   expect_fail "$name" "$dir" "$file includes $included: $message"
 done <<'CASES'
+maths reaching the platform|maths/cosine.cpp|platform/fpu_precision.h|maths may not include platform
 formats reaching the platform's seams|formats/wave_reader.cpp|platform/files.h|formats may not include platform
 formats reaching fsim|formats/palette_bmp.h|sim/render/bitmap.h|formats may not include sim
 link reaching the formats|link/protocol.cpp|formats/wave_format.h|link may not include formats
@@ -101,6 +108,20 @@ the cockpit reaching fsim's root|sim/cockpit/server.cpp|sim/fsim/options.h|sim/c
 a feature source reaching the test helpers|link/records.cpp|tests/support/named_case.h|only a test source (*_test.*, *_fixture.*) may include tests/support
 a test reaching past the test helpers|link/records_test.cpp|tests/harness/e2e.h|link may not include tests
 an include climbing out of its folder|platform/files.cpp|../link/y.h|an include may not climb out of its folder
+CASES
+
+# A deliverable's call of an inexact function of the C library is refused, in every spelling.
+while IFS='|' read -r name file call message; do
+  [ -n "$name" ] || continue
+  dir="$work/$(printf '%s' "$name" | tr -c 'A-Za-z0-9' '_')"
+  clean_tree "$dir"
+  plant "$dir" "$file" '#include <cmath>' '' "  return $call;"
+  expect_fail "$name" "$dir" "$file:3 calls $message: the deliverables compute with maths/cosine.h and the exact functions it names"
+done <<'CASES'
+the fuel computer's cosine|gauges/fuel/readout.cpp|std::cos(a - b) * 2.0|cos
+the companion's power|companion/burnout.cpp|1.0 + pow (x, 2.0)|pow
+the link's single-precision sine|link/offset_value.cpp|::sinf(x)|sinf
+a builtin exponential in the platform|platform/status.h|__builtin_exp2(x)|exp2
 CASES
 
 # A source of sim outside the rooms the check knows is refused.

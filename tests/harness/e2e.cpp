@@ -121,14 +121,13 @@ bool Fsim::Poke(const std::string& offsetTypeValue) {
   return poked;
 }
 
-std::unique_ptr<platform::posix::ChildProcess> StartProgram(const Target& target,
-                                                            const std::string& programPath,
-                                                            const std::vector<std::string>& args,
-                                                            const std::string& simDir,
-                                                            const std::string& home) {
+std::unique_ptr<platform::posix::ChildProcess> StartProgram(
+    const Target& target, const std::string& programPath, const std::vector<std::string>& args,
+    const std::string& simDir, const std::string& home, const EnvironmentList& extra) {
   platform::posix::ChildProcess::Options options;
   options.argv = target.Command(programPath, args);
   options.environment = target.Environment(simDir, home);
+  options.environment.insert(options.environment.end(), extra.begin(), extra.end());
   return std::make_unique<platform::posix::ChildProcess>(options);
 }
 
@@ -170,8 +169,8 @@ void StagedCompanion::WriteSettings(const std::string& text) const {
 }
 
 std::unique_ptr<platform::posix::ChildProcess> StagedCompanion::Start(
-    const std::string& simDir, const std::string& home) const {
-  return StartProgram(target_, ProgramPath(), {}, simDir, home);
+    const std::string& simDir, const std::string& home, const EnvironmentList& extra) const {
+  return StartProgram(target_, ProgramPath(), {}, simDir, home, extra);
 }
 
 std::vector<std::string> StagedCompanion::LogLines() const {

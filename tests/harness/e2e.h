@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/posix/child_process.h"
@@ -85,12 +86,13 @@ Finished RunProgram(const Target& target, const std::string& programPath,
                     const std::vector<std::string>& args, const std::string& simDir,
                     std::chrono::milliseconds timeout = 60s);
 
-// A started program of the build under test (for programs that run until stopped).
-std::unique_ptr<platform::posix::ChildProcess> StartProgram(const Target& target,
-                                                            const std::string& programPath,
-                                                            const std::vector<std::string>& args,
-                                                            const std::string& simDir,
-                                                            const std::string& home = {});
+using EnvironmentList = std::vector<std::pair<std::string, std::string>>;
+
+// A started program of the build under test (for programs that run until stopped), with the
+// extra variables in its environment.
+std::unique_ptr<platform::posix::ChildProcess> StartProgram(
+    const Target& target, const std::string& programPath, const std::vector<std::string>& args,
+    const std::string& simDir, const std::string& home = {}, const EnvironmentList& extra = {});
 
 // Installs the build under test into the folder (cmake --install), the runnable program folder.
 void StageInstall(const Target& target, const std::string& folder);
@@ -104,7 +106,8 @@ class StagedCompanion {
   std::string ProgramPath() const;
   void WriteSettings(const std::string& text) const;
   std::unique_ptr<platform::posix::ChildProcess> Start(const std::string& simDir,
-                                                       const std::string& home = {}) const;
+                                                       const std::string& home = {},
+                                                       const EnvironmentList& extra = {}) const;
   // The log's lines, each ended by CR LF; an unfinished last line is left out.
   std::vector<std::string> LogLines() const;
   std::size_t LogCount(const std::string& line) const;

@@ -7,13 +7,18 @@ TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))
 
 
 class Target:
-    def __init__(self, windows, build_dir=None):
+    def __init__(self, windows, build_dir=None, wine_home=None):
         self.windows = windows
         self.name = "windows" if windows else "native"
         self.build_dir = os.path.abspath(build_dir or os.path.join(TOP, "build", self.name))
         self.bin_dir = os.path.join(self.build_dir, "bin")
         self.gauge_dir = os.path.join(self.build_dir, "gauges")
-        self.wine_home = os.environ.get("MERROW_WINE_HOME", os.path.join(TOP, "build", "wine-home"))
+        self.wine_home = wine_home or os.environ.get("MERROW_WINE_HOME",
+                                                     os.path.join(TOP, "build", "wine-home"))
+
+    def in_wine_home(self, wine_home):
+        """The same build with its programs run in another Wine prefix."""
+        return Target(self.windows, self.build_dir, wine_home)
 
     def program(self, name):
         return os.path.join(self.bin_dir, name + (".exe" if self.windows else ""))
