@@ -37,7 +37,7 @@ void WrapSlot(PanelServices& table) {
 InstalledModule::InstalledModule() {
   services_.onLookupVar = [this](gauge::MODULE_VAR* var) { LookUp(var); };
   services_.onInitializeVar = [this](gauge::MODULE_VAR* var) { LookUp(var); };
-  services_.onElementListInstall = [](gauge::ElementHeader* root) { root->imageSize = {200, 200}; };
+  services_.rootImageSize = {200, 200};
   quiet_ = *gauge::ImportTable.panels.services;
   WrapSlot<&PanelServices::element_list_query>(quiet_);
   WrapSlot<&PanelServices::element_list_install>(quiet_);

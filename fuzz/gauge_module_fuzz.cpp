@@ -52,8 +52,10 @@ void LookUp(MODULE_VAR* var) {
   }
 }
 
+// The text lies in the buffer the host gave at install, maxChars and its 0 byte.
 void CheckText(const StringElement& element) {
-  if (std::memchr(element.text, 0, sizeof element.text) == nullptr) std::abort();
+  if (element.text == nullptr) std::abort();
+  if (std::memchr(element.text, 0, std::size_t{element.maxChars} + 1) == nullptr) std::abort();
 }
 
 // The host's share of an update cycle; every string's text must stay 0-terminated.
@@ -126,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   HostSoundSystem().ClearCalls();
   const PixelPoint imageSize{provider.ConsumeIntegralInRange(0, kMostImageSide),
                              provider.ConsumeIntegralInRange(0, kMostImageSide)};
-  services.onElementListInstall = [imageSize](ElementHeader* root) { root->imageSize = imageSize; };
+  services.rootImageSize = imageSize;
 
   GaugeLinkage& linkage = Linkage;
   if (linkage.moduleInit != nullptr) linkage.moduleInit();

@@ -55,6 +55,10 @@ TEST_F(PanelE2eTest, TheSmokeLampFollowsTheSmokeSwitch) {
   EXPECT_EQ(fsim.Run("load " + SmokeLamp()),
             R"({"load": "kwo_smokelamp", "gauge": "KWO Aerobatics smoke indicator", )"
             R"("x": 0, "y": 0, "width": 65, "height": 65})");
+  // The lamp's variable is never initialised: its first lookup, in the first update, only
+  // initialises it and reads no value, as on the simulator's host.
+  EXPECT_EQ(fsim.Run("update"), R"({"update": 1})");
+  EXPECT_EQ(fsim.Run("state"), kDarkState);
   fsim.Run("poke 0x05D8 u16 1");
   EXPECT_EQ(fsim.Run("update"), R"({"update": 1})");
   EXPECT_EQ(fsim.Run("state"), kLitState);
@@ -85,6 +89,7 @@ TEST_F(PanelE2eTest, TheLampShowsWhatTheCompanionsLinkWrites) {
   Fsim fsim(target, simDir.path());
   fsim.Run("serve FS98MAIN");
   fsim.Run("load " + SmokeLamp());
+  fsim.Run("update");  // the first lookup of the lamp's variable only initialises it
   Finished written = RunProgram(target, target.Program("linkprobe"),
                                 {"write", "0x05D8", "u16", "1"}, simDir.path());
   ASSERT_EQ(written.exitCode, 0) << written.output << written.errorOutput;

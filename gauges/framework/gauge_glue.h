@@ -9,11 +9,12 @@
 
 namespace merrow::gauge {
 
+// The root is a static image: its loaded image gives the gauge's pixel size.
 struct StandardGauge {
-  ElementHeader* root = nullptr;
+  StaticElement* root = nullptr;
   MOUSERECT* mouseRects = nullptr;  // null: the gauge has no mouse areas
   GaugeHeader* header = nullptr;
-  PixelPoint mousePixelSize{};  // what install passed to mouse_list_install
+  PixelPoint mousePixelSize{};  // the size install passed to mouse_list_install
   bool mouseRegistered = false;
 };
 
@@ -32,7 +33,7 @@ constexpr GaugeLinkage OneGaugeLinkage(GaugeHeader& header) {
 // element_list_query(root).
 void StandardQuery(StandardGauge& gauge);
 // element_list_install(root, resources); with mouse rectangles, then mouse_list_install with
-// the pixel size of the root's loaded image and mouse_list_register.
+// the pixel size in the host's record of the root's loaded image, and mouse_list_register.
 void StandardInstall(StandardGauge& gauge, ResourceModule resources);
 // element_list_initialize(root).
 void StandardInitialize(StandardGauge& gauge);

@@ -13,17 +13,15 @@ using ::testing::IsEmpty;
 
 class GaugeGlue : public ::testing::Test {
  protected:
-  GaugeGlue() {
-    services.onElementListInstall = [](ElementHeader* element) { element->imageSize = {302, 280}; };
-  }
+  GaugeGlue() { services.rootImageSize = {302, 280}; }
 
   StaticElement root{.header = {.kind = ElementKind::kStatic, .resourceId = 1000}};
   MOUSERECT rects[3] = {{.type = MouseRectType::kParent},
                         {.type = MouseRectType::kEndOfParent},
                         {.type = MouseRectType::kEndOfList}};
   GaugeHeader header{.name = "test"};
-  StandardGauge withMouse{&root.header, rects, &header};
-  StandardGauge withoutMouse{&root.header, nullptr, &header};
+  StandardGauge withMouse{&root, rects, &header};
+  StandardGauge withoutMouse{&root, nullptr, &header};
   ResourceModule resources = reinterpret_cast<ResourceModule>(0x1234);
   RecordingServices services;
 };

@@ -17,8 +17,8 @@ using ::testing::ElementsAre;
 extern GaugeHeader testHeader;
 
 StaticElement root{.header = {.kind = ElementKind::kStatic, .resourceId = 1000}};
-ElementHeader* elementList[] = {&root.header};
-StandardGauge testGauge{&root.header, nullptr, &testHeader};
+ElementHeader* elementList[] = {&root.header, nullptr};
+StandardGauge testGauge{&root, nullptr, &testHeader};
 
 std::vector<X87Precision> seen;
 

@@ -14,6 +14,7 @@ void MERROW_GAUGE_CALL Query(ElementHeader* root) {
 void MERROW_GAUGE_CALL Install(ElementHeader* root, ResourceModule resources) {
   RecordingServices* recorder = RecordingServices::Current();
   recorder->Record("element_list_install", {Arg(root), Arg(resources)});
+  recorder->InstallTree(root, resources);
   if (recorder->onElementListInstall) recorder->onElementListInstall(root);
 }
 void MERROW_GAUGE_CALL Initialize(ElementHeader* root) {
@@ -87,12 +88,42 @@ RecordingServices::RecordingServices() {
 }
 
 RecordingServices::~RecordingServices() {
+  // The module's records outlive this host: they must not keep pointers into it.
+  for (auto& [string, buffer] : textBuffers_) string->text = nullptr;
+  if (installedRoot_ != nullptr && installedRoot_->image == &rootImage_)
+    installedRoot_->image = nullptr;
   ImportTable.panels.services = previous_;
   current = nullptr;
 }
 
 RecordingServices* RecordingServices::Current() {
   return current;
+}
+
+void RecordingServices::InstallTree(ElementHeader* root, ResourceModule resources) {
+  if (root == nullptr) return;
+  if (root->kind == ElementKind::kStatic) {
+    rootImage_.size = rootImageSize;
+    installedRoot_ = reinterpret_cast<StaticElement*>(root);
+    installedRoot_->image = &rootImage_;
+  }
+  std::vector<ElementHeader*> pending = {root};
+  while (!pending.empty()) {
+    ElementHeader* element = pending.back();
+    pending.pop_back();
+    if (element->kind == ElementKind::kString) {
+      auto* string = reinterpret_cast<StringElement*>(element);
+      std::vector<char>& buffer = textBuffers_[string];
+      buffer.assign(std::size_t{string->maxChars} + 1, '\0');
+      string->text = buffer.data();
+    }
+    if (element->gaugeHeader != nullptr) element->gaugeHeader->installHandle = resources;
+    if (element->nextElements == nullptr) continue;
+    for (ElementHeader* const* child = element->nextElements; *child != nullptr; ++child) {
+      (*child)->parent = element;
+      pending.push_back(*child);
+    }
+  }
 }
 
 std::vector<std::string> RecordingServices::Names() const {

@@ -1,10 +1,13 @@
 #pragma once
 // A panel service table for unit tests of modules: it records every service call with its
 // arguments, in order, and lets a test stand in for the host where a module depends on it
-// (variable values, the root's image size).
+// (variable values, the root's image size). Its element_list_install does what the host's
+// does for the module's records that tests read: the root static image gets a loaded-image
+// record of rootImageSize, each string element a text buffer of its maximum length.
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,6 +42,10 @@ class RecordingServices {
   std::function<void(MODULE_VAR*)> onLookupVar;
   std::function<void(MODULE_VAR*)> onInitializeVar;
   std::function<void(ElementHeader*)> onElementListInstall;
+  PixelPoint rootImageSize{};
+
+  // What element_list_install does to the tree, before onElementListInstall.
+  void InstallTree(ElementHeader* root, ResourceModule resources);
 
   void Record(std::string service, std::vector<std::uintptr_t> args);
   static RecordingServices* Current();
@@ -47,6 +54,9 @@ class RecordingServices {
   PanelServices table_;
   PanelServices* previous_ = nullptr;
   std::vector<ServiceCall> calls_;
+  LoadedImage rootImage_{};
+  std::map<StringElement*, std::vector<char>> textBuffers_;
+  StaticElement* installedRoot_ = nullptr;
 };
 
 }  // namespace merrow::gauge

@@ -1,5 +1,6 @@
 #pragma once
-// The gauge's seven lamps: icon elements whose shown value the gauge writes itself.
+// The gauge's seven lamps: icon elements whose shown value the gauge writes itself (the value
+// of the icon's module variable, which has no token); the module hides a dark lamp as well.
 
 #include <array>
 #include <cstddef>

@@ -120,6 +120,7 @@ std::int64_t Shown(const AmountPage& page, std::int64_t gallons, bool metric, do
 
 void WritePage(const FuelGaugeState& state, const PageValues& values, const ReadoutView& view) {
   const auto print = [&view](const char* format, std::initializer_list<std::int64_t> args) {
+    if (view.text == nullptr || view.textBytes == 0) return;  // no buffer from the host yet
     FormatReadout(view.text, view.textBytes, kReadoutChars, format, args);
   };
   if (state.page >= 0 && static_cast<std::size_t>(state.page) < std::size(kAmountPages)) {

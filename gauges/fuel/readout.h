@@ -17,7 +17,8 @@ inline constexpr std::uint32_t kYellow = 0x00FFFF;
 
 inline constexpr std::size_t kReadoutChars = 9;
 
-// The readout element's fields the readout writes.
+// The readout element's fields the readout writes: the text through the host's buffer (none
+// before install: then no text is written).
 struct ReadoutView {
   char* text = nullptr;
   std::size_t textBytes = 0;

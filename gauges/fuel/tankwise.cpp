@@ -87,14 +87,31 @@ class ModuleSound final : public GaugeSound {
 HostVariables hostVariables;
 ModuleSound moduleSound;
 
+double& LampValue(IconElement& lamp) {
+  return lamp.sourceVar.value.number;
+}
+
 const GaugeLamps kLamps{
-    &lowFuelLamp.value,
-    &transferLamp.value,
-    {&pageLamps[0].value, &pageLamps[1].value, &pageLamps[2].value, &pageLamps[3].value,
-     &pageLamps[4].value},
+    &LampValue(lowFuelLamp),
+    &LampValue(transferLamp),
+    {&LampValue(pageLamps[0]), &LampValue(pageLamps[1]), &LampValue(pageLamps[2]),
+     &LampValue(pageLamps[3]), &LampValue(pageLamps[4])},
 };
 
-StandardGauge standardGauge{&background.header, clickAreas, &tankwiseHeader};
+// A dark lamp's value draws no frame, and the lamp is hidden as well: a host that draws
+// nothing for the value and one that only honours the hidden flag both show it dark.
+void ShowLampStates() {
+  for (IconElement* lamp : {&lowFuelLamp, &transferLamp, &pageLamps[0], &pageLamps[1],
+                            &pageLamps[2], &pageLamps[3], &pageLamps[4]}) {
+    if (LampValue(*lamp) == kLampLit) {
+      lamp->header.imageFlags &= ~gauge::kImageHidden;
+    } else {
+      lamp->header.imageFlags |= gauge::kImageHidden;
+    }
+  }
+}
+
+StandardGauge standardGauge{&background, clickAreas, &tankwiseHeader};
 
 platform::Ipc* chosenLinkIpc = nullptr;
 
@@ -104,7 +121,7 @@ struct ModuleLink {
   platform::Ipc& ipc = chosenLinkIpc != nullptr ? *chosenLinkIpc : platform::SystemIpc();
   link::BatchedLink link{ipc};
   FuelTransfer transfer{
-      {ipc, link, hostVariables, moduleSound, transferLamp.value,
+      {ipc, link, hostVariables, moduleSound, LampValue(transferLamp),
        [](std::uint32_t phase) { gauge::StandardGenerate(standardGauge, phase); }}};
 };
 
@@ -121,20 +138,24 @@ void RunTransferStep() {
   TheModuleLink().transfer.RunTransferStep(fuelGaugeState);
 }
 
-FLOAT64 UpdateReadoutText(MODULE_VAR* var) {
+// The value form: the host passes the first fuel quantity's value and gets it back.
+FLOAT64 UpdateReadoutText(FLOAT64 value) {
   const double fuelQuantities[3] = {readoutText.sourceVars[0].value.number,
                                     readoutText.sourceVars[1].value.number,
                                     readoutText.sourceVars[2].value.number};
-  ReadoutPorts ports{hostVariables,
-                     moduleSound,
-                     {readoutText.text, sizeof readoutText.text, &readoutText.foregroundColour},
-                     lowFuelLamp.value,
-                     RunTransferStep};
+  ReadoutPorts ports{
+      hostVariables,
+      moduleSound,
+      {readoutText.text, readoutText.text != nullptr ? std::size_t{readoutText.maxChars} + 1 : 0,
+       &readoutText.foregroundColour},
+      LampValue(lowFuelLamp),
+      RunTransferStep};
   UpdateReadout(fuelGaugeState, fuelQuantities, ports);
-  return var != nullptr ? var->value.number : 0.0;
+  ShowLampStates();
+  return value;
 }
 
-const FailureRecord kReadoutFailures[] = {
+FailureRecord readoutFailures[] = {
     {FailureKey::kElectrical, FailureAction::kDoNotDraw, 0},
     {FailureKey::kFuelIndicators, FailureAction::kDoNotDraw, 0},
     {},
@@ -146,21 +167,24 @@ ElementHeader* const kBackgroundChildren[] = {
     &pageLamps[3].header, &pageLamps[4].header, nullptr,
 };
 
-ElementHeader* elementList[] = {&background.header};
+ElementHeader* elementList[] = {&background.header, nullptr};
 
 struct FuelGaugeHooks {
   static void AfterInstall() {
     if (!fuelGaugeState.initialisationPending) return;
     fuelGaugeState.initialisationPending = false;
     InitializeFuelGauge(fuelGaugeState, hostVariables, kLamps, ProbeSimulatorLink);
+    ShowLampStates();
   }
   static void BeforeKill() {
     if (fuelGaugeState.linkAvailable) TheModuleLink().transfer.Kill(fuelGaugeState);
+    ShowLampStates();
   }
 };
 
 std::int32_t PressPage(PageButton button) {
   PressPageButton(fuelGaugeState, button, kLamps, moduleSound);
+  ShowLampStates();
   gauge::StandardGenerate(standardGauge, 0);
   return 1;
 }
@@ -185,6 +209,7 @@ std::int32_t PressTransfer(TransferSide side) {
   // Without a link the switches are inert; the link exists whenever it is available.
   if (fuelGaugeState.linkAvailable) {
     TheModuleLink().transfer.PressTransferSwitch(fuelGaugeState, side);
+    ShowLampStates();
   }
   return 1;
 }
@@ -201,14 +226,16 @@ std::int32_t ResetUsedButton(PixelPoint*, std::uint32_t) {
   return 1;
 }
 
+// A lamp starts dark.
 constexpr IconElement Lamp(std::int32_t bitmap, PixelPoint position) {
   return IconElement{
       .header = {.kind = ElementKind::kIcon,
                  .resourceId = bitmap,
                  .position = position,
-                 .imageFlags = kChildFlags},
-      .imageCount = 1,
-      .value = kLampDark,
+                 .gaugeHeader = &tankwiseHeader,
+                 .imageFlags = kChildFlags | gauge::kImageHidden},
+      .sourceVar = {.id = gauge::kNoVariable, .value = {kLampDark}},
+      .iconCount = 1,
   };
 }
 
@@ -229,22 +256,23 @@ gauge::StaticElement background{
     .header = {.kind = ElementKind::kStatic,
                .resourceId = kBackgroundBitmap,
                .position = {0, 0},
-               .imageFlags = 0x1,
-               .nextElements = kBackgroundChildren},
+               .gaugeHeader = &tankwiseHeader,
+               .nextElements = kBackgroundChildren,
+               .imageFlags = 0x1},
 };
 
 gauge::StringElement readoutText{
     .header = {.kind = ElementKind::kString,
                .resourceId = gauge::kNoResource,
                .position = {56, 90},
-               .imageFlags = kChildFlags,
-               .failures = kReadoutFailures},
+               .gaugeHeader = &tankwiseHeader,
+               .failures = readoutFailures,
+               .imageFlags = kChildFlags},
     .sourceVars = {{.id = kFuelQuantityTokens[0]},
                    {.id = kFuelQuantityTokens[1]},
                    {.id = kFuelQuantityTokens[2]}},
     .callback = gauge::Guarded<&UpdateReadoutText>,
     .size = {194, 68},
-    .maxChars = static_cast<std::int32_t>(kReadoutChars),
     .foregroundColour = kWhite,
     .backgroundColour = 0x000000,
     .highlightColour = 0x5C5C5C,
@@ -252,6 +280,7 @@ gauge::StringElement readoutText{
     .fontWeight = gauge::kFontWeightNormal,
     .charSet = gauge::kDefaultCharSet,
     .textFlags = gauge::kTextCentre | gauge::kTextVerticalCentre | gauge::kTextSingleLine,
+    .maxChars = static_cast<std::uint16_t>(kReadoutChars),
 };
 
 IconElement lowFuelLamp = Lamp(kRedLampBitmap, {125, 39});

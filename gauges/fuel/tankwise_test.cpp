@@ -23,13 +23,14 @@ void Reload() {
   fuelGaugeState = FuelGaugeState{};
   for (gauge::IconElement* lamp : {&lowFuelLamp, &transferLamp, &pageLamps[0], &pageLamps[1],
                                    &pageLamps[2], &pageLamps[3], &pageLamps[4]}) {
-    lamp->value = kLampDark;
+    lamp->sourceVar.value.number = kLampDark;
+    lamp->header.imageFlags |= gauge::kImageHidden;
   }
 }
 
 std::vector<double> PageLampValues() {
   std::vector<double> values;
-  for (const gauge::IconElement& lamp : pageLamps) values.push_back(lamp.value);
+  for (const gauge::IconElement& lamp : pageLamps) values.push_back(lamp.sourceVar.value.number);
   return values;
 }
 
@@ -43,8 +44,8 @@ TEST(TankwiseTest, ExportsOneGaugeWithItsElementTree) {
   EXPECT_EQ(tankwiseHeader.version, 0x262u);
   EXPECT_STREQ(tankwiseHeader.name, "Vk.Tankwise");
   EXPECT_EQ(tankwiseHeader.sizeXmm, 40u);
-  EXPECT_EQ(tankwiseHeader.gaugeCallback, nullptr);
   ASSERT_EQ(tankwiseHeader.elementList[0], &background.header);
+  EXPECT_EQ(tankwiseHeader.elementList[1], nullptr) << "{root, NULL}";
 
   EXPECT_EQ(background.header.kind, gauge::ElementKind::kStatic);
   EXPECT_EQ(background.header.resourceId, 1000);
@@ -98,10 +99,11 @@ TEST(TankwiseTest, ExportsOneGaugeWithItsElementTree) {
     EXPECT_EQ(l.lamp->header.resourceId, l.bitmap);
     EXPECT_EQ(l.lamp->header.position.x, l.x);
     EXPECT_EQ(l.lamp->header.position.y, l.y);
-    EXPECT_EQ(l.lamp->header.imageFlags, 0x6u);
+    EXPECT_EQ(l.lamp->header.imageFlags & ~gauge::kImageHidden, 0x6u);
+    EXPECT_EQ(l.lamp->header.gaugeHeader, &tankwiseHeader);
     EXPECT_EQ(l.lamp->header.failures, nullptr);
     EXPECT_EQ(l.lamp->header.nextElements, nullptr);
-    EXPECT_EQ(l.lamp->imageCount, 1);
+    EXPECT_EQ(l.lamp->iconCount, 1);
     EXPECT_EQ(l.lamp->sourceVar.id, gauge::kNoVariable);
     EXPECT_EQ(l.lamp->callback, nullptr);
   }
@@ -156,7 +158,7 @@ TEST(TankwiseTest, OnlyTheFirstInstallInitialisesTheGauge) {
     if (var->id == 0x10B) var->value.number = 2;
     if (var->id == 0x124) var->value.number = 300;
   };
-  services.onElementListInstall = [](gauge::ElementHeader* root) { root->imageSize = {302, 302}; };
+  services.rootImageSize = {302, 302};
   const std::uintptr_t root = Arg(&background.header);
   const auto resources = reinterpret_cast<gauge::ResourceModule>(0x4000);
 
@@ -224,7 +226,7 @@ TEST(TankwiseTest, PageButtonsMoveTheLampAndGenerateTheGaugeAtOnce) {
   EXPECT_EQ(clickAreas[8].function(&point, gauge::kMouseLeftClick), 1);
   EXPECT_TRUE(services.Calls().empty());
   EXPECT_FALSE(fuelGaugeState.transferLeft || fuelGaugeState.transferRight);
-  EXPECT_EQ(transferLamp.value, kLampDark);
+  EXPECT_EQ(transferLamp.sourceVar.value.number, kLampDark);
   tankwiseHeader.kill();
 }
 
@@ -247,10 +249,11 @@ TEST(TankwiseTest, TheReadoutCallbackWritesTheElementFromItsSourceVariables) {
   readoutText.sourceVars[2].value.number = 0.5;
   readoutText.foregroundColour = 0;
   services.Clear();
-  EXPECT_EQ(readoutText.callback(&readoutText.sourceVars[0]), 10.25);
+  EXPECT_EQ(readoutText.callback(10.25), 10.25);
   EXPECT_STREQ(readoutText.text, "   31 Gal");
   EXPECT_EQ(readoutText.foregroundColour, kRed);  // 31 of 1000 gallons
-  EXPECT_EQ(lowFuelLamp.value, kLampLit);
+  EXPECT_EQ(lowFuelLamp.sourceVar.value.number, kLampLit);
+  EXPECT_EQ(lowFuelLamp.header.imageFlags & gauge::kImageHidden, 0u);
   const std::vector<std::string> names = services.Names();
   EXPECT_EQ(std::count(names.begin(), names.end(), "lookup_var"),
             6);  // flow, tick, Mach, temperature, wind, units

@@ -6,19 +6,16 @@
 
 namespace merrow::sim::panel {
 
-void ElementKindRules::BindImages(gauge::ElementHeader& element, ElementImages* images) const {
-  const bool any = images != nullptr && !images->images.empty();
-  element.image = any ? &images->images[0] : nullptr;
-  element.imageSize = any ? gauge::PixelPoint{images->images[0].width(), images->images[0].height()}
-                          : gauge::PixelPoint{};
+void ElementKindRules::Install(gauge::ElementHeader&, ElementState*, ElementHost*) const {}
+
+void ElementKindRules::Publish(gauge::ElementHeader& element, const ElementState& state) const {
+  element.previousPosition = {state.layout.topLeft.x, state.layout.topLeft.y};
 }
 
-void ElementKindRules::Publish(gauge::ElementHeader& element, const ElementLayout& layout) const {
-  element.drawnPosition = {layout.topLeft.x, layout.topLeft.y};
-}
-
-gauge::PixelPoint ElementKindRules::Extent(const gauge::ElementHeader& element) const {
-  return element.imageSize;
+gauge::PixelPoint ElementKindRules::Extent(const gauge::ElementHeader&,
+                                           const ElementState& state) const {
+  if (state.images.images.empty()) return {};
+  return {state.images.images[0].width(), state.images.images[0].height()};
 }
 
 ElementImages LoadSingleImage(const gauge::ElementHeader& element, std::string_view role,
@@ -35,6 +32,16 @@ double CallOr(gauge::ElementCallback callback, gauge::MODULE_VAR& var) {
   if (callback == nullptr) return var.value.number;
   const ModuleCall call;
   return callback(&var);
+}
+
+double CallOr(gauge::ValueCallback callback, gauge::MODULE_VAR& var) {
+  if (callback == nullptr) return var.value.number;
+  const ModuleCall call;
+  return callback(var.value.number);
+}
+
+void InitializeVars(gauge::MODULE_VAR* vars, std::size_t count, ElementHost& host) {
+  for (std::size_t i = 0; i < count; ++i) host.Initialize(vars[i]);
 }
 
 render::Point PointOf(gauge::PixelPoint point) {

@@ -1,9 +1,12 @@
 #pragma once
 // The rules of one element kind, as the host applies them to an element record of that kind:
-// install (its bitmaps), initialize and update (its variables and callbacks), layout (where
-// it is drawn), drawing, and what `state` shows of it. Each kind is one type implementing
-// ElementKindRules; element_kinds.h holds the table of them.
+// install (its bitmaps and the host's fields of the record), update (its variables and
+// callbacks, in the form of their slots), layout (where it is drawn), drawing, and what
+// `state` shows of it. Each kind is one type implementing ElementKindRules; element_kinds.h
+// holds the table of them. The host keeps what it needs of an element between services in
+// its own ElementState, and writes the record's host fields only.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,10 +35,23 @@ struct ElementLayout {
   std::optional<render::Point> stripOffset;  // moving images with both bitmaps
 };
 
+// What the host keeps of one element beside its record.
+struct ElementState {
+  ElementImages images;
+  std::array<double, 2> values{};  // the last update's: needles and icons [0], else x and y
+  double angleDegrees = 0.0;       // needles: the turn drawn
+  ElementLayout layout;
+  gauge::LoadedImage loadedImage{};  // static images: the record their image field points to
+  std::vector<char> text;            // strings: the buffer their text field points to
+};
+
 // What a kind's rules ask of the host.
 class ElementHost {
  public:
-  // Sets the variable's value from the panel variables; a variable without id stays.
+  // initialize_var: points the variable at its source; a variable without id is cleared.
+  virtual void Initialize(gauge::MODULE_VAR& var) = 0;
+  // lookup_var: sets the variable's value from the panel variables; a variable without id
+  // stays, one never initialised is only initialised.
   virtual void LookUp(gauge::MODULE_VAR& var) = 0;
   // A bitmap of the element's module; none, with the problem told, when it cannot be had.
   // role names the element in the problem.
@@ -66,23 +82,26 @@ class ElementKindRules {
   // Loads the element's bitmaps.
   virtual ElementImages LoadImages(const gauge::ElementHeader& element,
                                    ElementHost& host) const = 0;
-  // Points the record's run-time image fields at the images, or clears them without.
-  virtual void BindImages(gauge::ElementHeader& element, ElementImages* images) const;
-  virtual void Initialize(gauge::ElementHeader& element, ElementHost& host) const = 0;
-  virtual void Update(gauge::ElementHeader& element, ElementHost& host) const = 0;
+  // Fills the record's host fields from the state at install (and initialises its variables);
+  // with no state, clears them as the element is killed.
+  virtual void Install(gauge::ElementHeader& element, ElementState* state, ElementHost* host) const;
+  virtual void Update(gauge::ElementHeader& element, ElementState& state,
+                      ElementHost& host) const = 0;
   virtual ElementLayout LayOut(const gauge::ElementHeader& element,
-                               const ElementImages& images) const = 0;
-  // Writes the layout into the record's run-time fields.
-  virtual void Publish(gauge::ElementHeader& element, const ElementLayout& layout) const;
+                               const ElementState& state) const = 0;
+  // Writes the state's layout and values into the record's host fields.
+  virtual void Publish(gauge::ElementHeader& element, const ElementState& state) const;
   // How far the element reaches from its position.
-  virtual gauge::PixelPoint Extent(const gauge::ElementHeader& element) const;
+  virtual gauge::PixelPoint Extent(const gauge::ElementHeader& element,
+                                   const ElementState& state) const;
   // Whether the element has what it takes to be drawn (hidden or not).
-  virtual bool CanDraw(const gauge::ElementHeader& element, const ElementImages& images) const = 0;
+  virtual bool CanDraw(const gauge::ElementHeader& element, const ElementState& state) const = 0;
   // Only when CanDraw.
-  virtual void Draw(const gauge::ElementHeader& element, const ElementImages& images,
-                    const ElementLayout& layout, DrawTarget& target) const = 0;
+  virtual void Draw(const gauge::ElementHeader& element, const ElementState& state,
+                    DrawTarget& target) const = 0;
   // Fills the kind's own fields of the report.
-  virtual void Describe(const gauge::ElementHeader& element, ElementReport& report) const = 0;
+  virtual void Describe(const gauge::ElementHeader& element, const ElementState& state,
+                        ElementReport& report) const = 0;
   // Writes the kind's own fields of a report as `state` shows them.
   virtual void WriteState(const ElementReport& report, JsonWriter& json) const = 0;
 };
@@ -102,6 +121,10 @@ ElementImages LoadSingleImage(const gauge::ElementHeader& element, std::string_v
                               ElementHost& host);
 // The callback's result for the variable, else the variable's number.
 double CallOr(gauge::ElementCallback callback, gauge::MODULE_VAR& var);
+// The callback's result for the variable's number, else that number.
+double CallOr(gauge::ValueCallback callback, gauge::MODULE_VAR& var);
+// Each variable of the element initialised, as at install.
+void InitializeVars(gauge::MODULE_VAR* vars, std::size_t count, ElementHost& host);
 render::Point PointOf(gauge::PixelPoint point);
 
 }  // namespace merrow::sim::panel

@@ -22,6 +22,7 @@ class ElementLists::ModuleHost final : public ElementHost {
   ModuleHost(ElementLists& lists, void* resourceModule)
       : lists_(lists), resourceModule_(resourceModule) {}
 
+  void Initialize(gauge::MODULE_VAR& var) override { lists_.InitializeVar(var); }
   void LookUp(gauge::MODULE_VAR& var) override { lists_.LookUp(var); }
   void Problem(std::string text) override { lists_.Problem(std::move(text)); }
   std::optional<render::PaletteBitmap> LoadBitmap(std::int32_t resourceId,
@@ -53,8 +54,19 @@ class ElementLists::ModuleHost final : public ElementHost {
   void* resourceModule_;
 };
 
+namespace {
+
+void SetParents(ElementHeader& element) {
+  if (element.nextElements == nullptr) return;
+  for (std::size_t i = 0; element.nextElements[i] != nullptr; ++i) {
+    element.nextElements[i]->parent = &element;
+  }
+}
+
+}  // namespace
+
 void ElementLists::Query(ElementHeader* root) {
-  Elements(root);
+  for (ElementHeader* element : Elements(root)) SetParents(*element);
 }
 
 void ElementLists::Install(ElementHeader* root, void* resourceModule) {
@@ -66,63 +78,95 @@ void ElementLists::Install(ElementHeader* root, void* resourceModule) {
               std::to_string(static_cast<std::int32_t>(element->kind)));
       continue;
     }
-    if (element->nextElements != nullptr) {
-      for (std::size_t i = 0; element->nextElements[i] != nullptr; ++i) {
-        element->nextElements[i]->parent = element;
-      }
+    if (element->gaugeHeader == nullptr) {
+      Problem("the " + std::string(rules->problemName()) +
+              " element has no gauge header, which the host writes through");
+      continue;
     }
-    HostedElement& hosted = elements_[element] = {rules->LoadImages(*element, host), {}};
-    rules->BindImages(*element, &hosted.images);
-    hosted.layout = rules->LayOut(*element, hosted.images);
+    element->gaugeHeader->installHandle = resourceModule;
+    SetParents(*element);
+    ElementState& state = elements_[element] = {};
+    state.images = rules->LoadImages(*element, host);
+    if ((element->imageFlags & gauge::kImageTransparent) == 0) {
+      for (render::PaletteBitmap& image : state.images.images) image = image.WithOpaqueBlack();
+    }
+    rules->Install(*element, &state, &host);
+    state.layout = rules->LayOut(*element, state);
   }
 }
 
 void ElementLists::Initialize(ElementHeader* root) {
-  ModuleHost host(*this, nullptr);
-  for (ElementHeader* element : Elements(root)) {
-    if (const ElementKindRules* rules = RulesOf(element->kind)) rules->Initialize(*element, host);
-  }
+  for (ElementHeader* element : Elements(root)) element->imageFlags &= ~gauge::kImageDrawnByHost;
 }
 
 void ElementLists::Update(ElementHeader* root) {
   ModuleHost host(*this, nullptr);
   for (ElementHeader* element : Elements(root)) {
-    if (const ElementKindRules* rules = RulesOf(element->kind)) rules->Update(*element, host);
+    const ElementKindRules* rules = RulesOf(element->kind);
+    const auto found = elements_.find(element);
+    if (rules != nullptr && found != elements_.end()) rules->Update(*element, found->second, host);
   }
 }
 
 void ElementLists::LayOut(ElementHeader* root) {
   for (ElementHeader* element : Elements(root)) {
     const ElementKindRules* rules = RulesOf(element->kind);
-    if (rules == nullptr) continue;
-    HostedElement& hosted = elements_[element];
-    hosted.layout = rules->LayOut(*element, hosted.images);
-    rules->Publish(*element, hosted.layout);
+    const auto found = elements_.find(element);
+    if (rules == nullptr || found == elements_.end()) continue;
+    ElementState& state = found->second;
+    state.layout = rules->LayOut(*element, state);
+    rules->Publish(*element, state);
   }
 }
 
 void ElementLists::Kill(ElementHeader* root) {
   for (ElementHeader* element : Elements(root)) {
-    elements_.erase(element);
+    if (elements_.erase(element) == 0) continue;
     if (const ElementKindRules* rules = RulesOf(element->kind)) {
-      rules->BindImages(*element, nullptr);
-    } else {
-      element->image = nullptr;
-      element->imageSize = {};
+      rules->Install(*element, nullptr, nullptr);
     }
   }
 }
 
-void ElementLists::LookUp(gauge::MODULE_VAR& var) const {
-  if (var.id != gauge::kNoVariable) var.value = variables_.Lookup(var.id);
+void ElementLists::InitializeVar(gauge::MODULE_VAR& var) {
+  if (var.id == gauge::kNoVariable) {
+    var.hostPointer = nullptr;
+    var.hostType = 0;
+    return;
+  }
+  // Looked up for the host's own record (the cockpit lists every token asked for); the
+  // variable gets no value.
+  cells_[var.id] = variables_.Lookup(var.id);
+  var.hostPointer = &cells_[var.id];
+  var.hostType = variables_.Get(var.id).encoding == TokenEncoding::kBcd ? gauge::kVarTypeLowWord
+                                                                        : gauge::kVarTypeFloat64;
+}
+
+void ElementLists::LookUp(gauge::MODULE_VAR& var) {
+  if (var.id == gauge::kNoVariable) return;
+  // A variable never initialised is initialised by its first lookup, which reads no value.
+  if (var.hostPointer == nullptr) return InitializeVar(var);
+  const gauge::ModuleVarValue value = variables_.Lookup(var.id);
+  cells_[var.id] = value;
+  if (var.hostType == gauge::kVarTypeLowWord) {
+    var.value.raw = (var.value.raw & 0xFFFFFFFF00000000u) | (value.raw & 0xFFFFFFFFu);
+  } else {
+    var.value = value;
+  }
 }
 
 PixelPoint ElementLists::SizeOf(ElementHeader* root) const {
-  if (root->imageSize.x > 0 && root->imageSize.y > 0) return root->imageSize;
+  const auto rootState = elements_.find(root);
+  if (rootState != elements_.end() && !rootState->second.images.images.empty()) {
+    const render::PaletteBitmap& image = rootState->second.images.images[0];
+    if (image.width() > 0 && image.height() > 0) return {image.width(), image.height()};
+  }
   PixelPoint size{};
   for (const ElementHeader* element : WalkTreeQuietly(root)) {
     const ElementKindRules* rules = RulesOf(element->kind);
-    const PixelPoint extent = rules != nullptr ? rules->Extent(*element) : element->imageSize;
+    const auto found = elements_.find(element);
+    if (rules == nullptr || found == elements_.end()) continue;
+    const PixelPoint extent = rules->Extent(*element, found->second);
     size.x = std::max(size.x, element->position.x + extent.x);
     size.y = std::max(size.y, element->position.y + extent.y);
   }
@@ -133,7 +177,7 @@ void ElementLists::Draw(ElementHeader* root, DrawTarget& target) const {
   for (const ElementHeader* element : WalkTreeQuietly(root)) {
     const Appearance appearance = AppearanceOf(*element);
     if (!appearance.drawn) continue;
-    appearance.rules->Draw(*element, appearance.hosted->images, appearance.hosted->layout, target);
+    appearance.rules->Draw(*element, *appearance.hosted, target);
   }
 }
 
@@ -145,7 +189,11 @@ void ElementLists::Describe(ElementHeader* root, std::vector<ElementReport>& int
     report.bitmap = element->resourceId;
     report.position = element->position;
     report.why = WhyNotShown(appearance.visibility);
-    if (appearance.rules != nullptr) appearance.rules->Describe(*element, report);
+    static const ElementState kNotInstalled{};
+    if (appearance.rules != nullptr) {
+      appearance.rules->Describe(
+          *element, appearance.hosted != nullptr ? *appearance.hosted : kNotInstalled, report);
+    }
     report.drawn = appearance.drawn;
     into.push_back(std::move(report));
   }
@@ -170,7 +218,7 @@ ElementLists::Appearance ElementLists::AppearanceOf(const ElementHeader& element
   appearance.hosted = found == elements_.end() ? nullptr : &found->second;
   appearance.drawn = appearance.visibility == Visibility::kShown && appearance.rules != nullptr &&
                      appearance.hosted != nullptr &&
-                     appearance.rules->CanDraw(element, appearance.hosted->images);
+                     appearance.rules->CanDraw(element, *appearance.hosted);
   return appearance;
 }
 

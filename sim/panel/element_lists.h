@@ -1,8 +1,8 @@
 #pragma once
 // The element-list services over the element trees of every loaded gauge: what the host
-// keeps for each element (the bitmaps it loaded, where it lays the element out) and the
-// rules of each element's kind applied to it. Drawing and `state` read the stored layout and
-// ask one visibility rule.
+// keeps for each element (the bitmaps it loaded, its values, where it lays the element out)
+// and the rules of each element's kind applied to it. Drawing and `state` read the stored layout
+// and ask one visibility rule.
 
 #include <cstdint>
 #include <map>
@@ -29,15 +29,19 @@ class ElementLists final {
 
   // The services: each tells a tree that is not one as a problem and leaves it alone.
   void Query(gauge::ElementHeader* root);
-  // Sets the children's parents, loads each element's bitmaps and lays it out.
+  // Sets the children's parents, stores the handle through each element's gauge header,
+  // loads each element's bitmaps (black opaque without the transparency flag), fills its
+  // host fields and lays it out.
   void Install(gauge::ElementHeader* root, void* resourceModule);
+  // Clears the host's drawn mark of every element.
   void Initialize(gauge::ElementHeader* root);
   void Update(gauge::ElementHeader* root);
   void LayOut(gauge::ElementHeader* root);
   // Drops the elements' bitmaps.
   void Kill(gauge::ElementHeader* root);
 
-  void LookUp(gauge::MODULE_VAR& var) const;
+  void InitializeVar(gauge::MODULE_VAR& var);
+  void LookUp(gauge::MODULE_VAR& var);
 
   // A gauge's pixel size: its root's image, else as far as its elements reach.
   gauge::PixelPoint SizeOf(gauge::ElementHeader* root) const;
@@ -46,15 +50,10 @@ class ElementLists final {
   void Describe(gauge::ElementHeader* root, std::vector<ElementReport>& into) const;
 
  private:
-  struct HostedElement {
-    ElementImages images;
-    ElementLayout layout;
-  };
-
   struct Appearance {
     Visibility visibility = Visibility::kShown;
     const ElementKindRules* rules = nullptr;
-    const HostedElement* hosted = nullptr;
+    const ElementState* hosted = nullptr;
     bool drawn = false;
   };
 
@@ -70,7 +69,9 @@ class ElementLists final {
   const PanelVariables& variables_;
   const PanelFailures& failures_;
   ProblemList& problems_;
-  std::map<const gauge::ElementHeader*, HostedElement> elements_;
+  std::map<const gauge::ElementHeader*, ElementState> elements_;
+  // What a variable's host pointer points at: the value of its token's last lookup.
+  std::map<std::uint32_t, gauge::ModuleVarValue> cells_;
 };
 
 }  // namespace merrow::sim::panel

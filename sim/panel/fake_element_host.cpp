@@ -2,6 +2,11 @@
 
 namespace merrow::sim::panel {
 
+void FakeElementHost::Initialize(gauge::MODULE_VAR& var) {
+  var.hostPointer = var.id == gauge::kNoVariable ? nullptr : &numbers[var.id];
+  var.hostType = var.id == gauge::kNoVariable ? 0 : gauge::kVarTypeFloat64;
+}
+
 void FakeElementHost::LookUp(gauge::MODULE_VAR& var) {
   if (var.id == gauge::kNoVariable) return;
   const auto found = numbers.find(var.id);

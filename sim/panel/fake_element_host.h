@@ -16,6 +16,8 @@ namespace merrow::sim::panel {
 
 class FakeElementHost final : public ElementHost {
  public:
+  // Points the variable at its number (a variable without id is cleared).
+  void Initialize(gauge::MODULE_VAR& var) override;
   void LookUp(gauge::MODULE_VAR& var) override;
   std::optional<render::PaletteBitmap> LoadBitmap(std::int32_t resourceId,
                                                   std::string_view role) override;

@@ -39,6 +39,7 @@ std::string FakeGauge::Serve(const std::string& name) {
 }
 
 std::string FakeGauge::Serve(const std::string& name, gauge::GaugeImportTable& otherImports) {
+  BindTree();
   const std::string path = name + ".gau";
   modules.Add(path, {{{"Linkage", &linkage}, {"ImportTable", &otherImports}}, resourceModule()});
   return path;
@@ -47,6 +48,19 @@ std::string FakeGauge::Serve(const std::string& name, gauge::GaugeImportTable& o
 PlacedModule FakeGauge::LoadInto(PanelHost& host, const std::string& name,
                                  std::optional<gauge::PixelPoint> place) {
   return host.Load(Serve(name), place);
+}
+
+void FakeGauge::BindTree() {
+  std::vector<gauge::ElementHeader*> pending;
+  if (rootList[0] != nullptr) pending.push_back(rootList[0]);
+  for (std::size_t i = 0; i < pending.size() && i < 4096; ++i) {
+    gauge::ElementHeader& element = *pending[i];
+    if (element.gaugeHeader == nullptr) element.gaugeHeader = &header;
+    if (element.nextElements == nullptr) continue;
+    for (gauge::ElementHeader* const* child = element.nextElements; *child != nullptr; ++child) {
+      pending.push_back(*child);
+    }
+  }
 }
 
 void FakeGauge::ModuleInit() {
@@ -66,7 +80,11 @@ void FakeGauge::Install(gauge::ResourceModule resources) {
   g.routines.push_back(resources == g.resourceModule() ? "install" : "install(other)");
   g.services().element_list_install(g.rootList[0], resources);
   if (g.mouseRects == nullptr) return;
-  g.services().mouse_list_install(g.mouseRects, &g.header, &g.rootList[0]->imageSize);
+  gauge::LoadedImage* image = g.rootList[0]->kind == gauge::ElementKind::kStatic
+                                  ? reinterpret_cast<gauge::StaticElement*>(g.rootList[0])->image
+                                  : nullptr;
+  g.services().mouse_list_install(g.mouseRects, &g.header,
+                                  image != nullptr ? &image->size : &g.noImageSize);
   g.services().mouse_list_register(g.mouseRects, &g.header);
 }
 

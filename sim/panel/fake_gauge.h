@@ -1,7 +1,8 @@
 #pragma once
-// An in-process gauge module for tests of the panel host: element records built by the test,
-// the standard gauge routines calling the host through the module's own import table, and a
-// log of which routines ran. Its module loader serves it by file name, its resources its
+// An in-process gauge module for tests of the panel host: element records built by the test
+// (each without a gauge header given the fake's when it is served), the standard gauge
+// routines calling the host through the module's own import table, and a log of which
+// routines ran. Its module loader serves it by file name, its resources its
 // bitmaps.
 
 #include <functional>
@@ -39,17 +40,23 @@ class FakeGauge {
   gauge::GaugeImportTable imports;
   gauge::GaugeHeader header;
   gauge::GaugeLinkage linkage;
-  gauge::ElementHeader* rootList[1] = {nullptr};
+  gauge::ElementHeader* rootList[2] = {nullptr, nullptr};  // {root, NULL}
   gauge::MOUSERECT* mouseRects = nullptr;
   platform::FakeResources resources;
   platform::FakeModuleLoader modules;
   std::vector<std::string> routines;  // "init", "query", "install", ... in order
   std::function<void()> onUpdate;     // the gauge's own work before element_list_update
+  gauge::PixelPoint noImageSize{};    // what install passes without a loaded root image
 
-  void SetRoot(gauge::ElementHeader& root) { rootList[0] = &root; }
+  void SetRoot(gauge::ElementHeader& root) {
+    rootList[0] = &root;
+    BindTree();
+  }
   gauge::PanelServices& services() { return *imports.panels.services; }
 
  private:
+  void BindTree();
+
   static FakeGauge* current_;
   static void MERROW_GAUGE_CALL ModuleInit();
   static void MERROW_GAUGE_CALL ModuleDeinit();

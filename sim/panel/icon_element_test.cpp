@@ -23,48 +23,54 @@ class IconKindTest : public testing::Test {
     icon.header.kind = gauge::ElementKind::kIcon;
     icon.header.resourceId = 100;
     icon.header.position = {1, 2};
-    icon.imageCount = 2;
+    icon.iconCount = 2;
     host.bitmaps[100] = render::MakeBitmap({"r"}, {{'r', kRed}});
-    host.bitmaps[101] = render::MakeBitmap({"w"}, {{'w', kWhite}});
+    host.bitmaps[103] = render::MakeBitmap({"w"}, {{'w', kWhite}});
   }
 
   IconKind kind;
   gauge::IconElement icon;
   FakeElementHost host;
+  ElementState state;
 };
 
-TEST_F(IconKindTest, LoadsItsImagesInOrderAndStopsAtTheFirstMissing) {
+TEST_F(IconKindTest, LoadsItsFramesThreeIdsApartAndStopsAtTheFirstMissing) {
   EXPECT_EQ(kind.LoadImages(icon.header, host).images.size(), 2u);
   host.requests.clear();
-  icon.imageCount = 4;
+  icon.iconCount = 4;
   EXPECT_EQ(kind.LoadImages(icon.header, host).images.size(), 2u);
-  EXPECT_EQ(host.requests, (std::vector<std::string>{"icon 100", "icon 101", "icon 102"}));
+  EXPECT_EQ(host.requests, (std::vector<std::string>{"icon 100", "icon 103", "icon 106"}));
   for (const std::int32_t count : {0, -1, 257}) {
     host.problems.clear();
-    icon.imageCount = count;
+    icon.iconCount = count;
     EXPECT_TRUE(kind.LoadImages(icon.header, host).images.empty());
     EXPECT_EQ(host.problems, (std::vector<std::string>{"an icon element has " +
                                                        std::to_string(count) + " images"}));
   }
 }
 
-TEST_F(IconKindTest, TakesItsValueFromTheCallbackElseTheVariableElseLeavesIt) {
-  icon.value = 3;
-  kind.Update(icon.header, host);  // neither: the module's own value stays
-  EXPECT_EQ(icon.value, 3.0);
+TEST_F(IconKindTest, TakesItsValueFromTheCallbackElseItsVariable) {
+  ElementReport report;
+  const auto shown = [&] {
+    kind.Describe(icon.header, state, report);
+    return report.values.at(0);
+  };
+  icon.sourceVar.value.number = 3;  // no token: the module's own value stays
+  kind.Update(icon.header, state, host);
+  EXPECT_EQ(shown(), 3.0);
   icon.sourceVar.id = kToken;
+  kind.Install(icon.header, &state, &host);
   host.numbers[kToken] = 1;
-  kind.Update(icon.header, host);
-  EXPECT_EQ(icon.value, 1.0);
-  EXPECT_EQ(icon.previousValue, 3.0);
+  kind.Update(icon.header, state, host);
+  EXPECT_EQ(shown(), 1.0);
   icon.callback = Seven;
-  kind.Update(icon.header, host);
-  EXPECT_EQ(icon.value, 7.0);
+  kind.Update(icon.header, state, host);
+  EXPECT_EQ(shown(), 7.0);
 }
 
 TEST_F(IconKindTest, DrawsTheImageItsValueChoosesOrNothing) {
-  const ElementImages images = kind.LoadImages(icon.header, host);
-  const ElementLayout layout = kind.LayOut(icon.header, images);
+  state.images = kind.LoadImages(icon.header, host);
+  state.layout = kind.LayOut(icon.header, state);
   const auto fonts = render::MakeBuiltinTextRasterizer();
   struct Case {
     double value;
@@ -72,17 +78,17 @@ TEST_F(IconKindTest, DrawsTheImageItsValueChoosesOrNothing) {
   };
   for (const Case& c : {Case{0, kRed}, Case{1.9, kWhite}, Case{2, {}}, Case{-1, {}}}) {
     SCOPED_TRACE(c.value);
-    icon.value = c.value;
-    EXPECT_EQ(kind.CanDraw(icon.header, images), c.shown.has_value());
+    icon.sourceVar.value.number = c.value;
+    EXPECT_EQ(kind.CanDraw(icon.header, state), c.shown.has_value());
     render::Canvas canvas(4, 4, kBlue);
     DrawTarget target{canvas, *fonts, {1, 0}};
-    if (kind.CanDraw(icon.header, images)) kind.Draw(icon.header, images, layout, target);
+    if (kind.CanDraw(icon.header, state)) kind.Draw(icon.header, state, target);
     EXPECT_EQ(canvas.At(2, 2), c.shown.value_or(kBlue));
   }
-  EXPECT_FALSE(kind.CanDraw(icon.header, ElementImages{}));
-  icon.value = 1;
+  EXPECT_FALSE(kind.CanDraw(icon.header, ElementState{}));
+  icon.sourceVar.value.number = 1;
   ElementReport report;
-  kind.Describe(icon.header, report);
+  kind.Describe(icon.header, state, report);
   EXPECT_EQ(StateFields(kind, report), R"({"value": 1})");
 }
 

@@ -29,64 +29,64 @@ ElementImages MovingImageKind::LoadImages(const gauge::ElementHeader& element,
   // Both or neither: the window is not asked for without a strip.
   auto strip = host.LoadBitmap(element.resourceId, "moving image strip");
   if (!strip) return images;
-  auto window = host.LoadBitmap(RecordOf<gauge::MovingImageElement>(element).windowResourceId,
-                                "moving image window");
+  auto window =
+      host.LoadBitmap(element.resourceId + gauge::kWindowIdAboveStrip, "moving image window");
   if (!window) return images;
   images.images.push_back(std::move(*strip));
   images.window = std::move(*window);
   return images;
 }
 
-void MovingImageKind::BindImages(gauge::ElementHeader& element, ElementImages* images) const {
-  ElementKindRules::BindImages(element, images);
+void MovingImageKind::Install(gauge::ElementHeader& element, ElementState* state,
+                              ElementHost* host) const {
   auto& moving = RecordOf<gauge::MovingImageElement>(element);
-  const bool window = images != nullptr && images->window.has_value();
-  moving.windowImage = window ? &*images->window : nullptr;
-  moving.windowSize = window ? gauge::PixelPoint{images->window->width(), images->window->height()}
-                             : gauge::PixelPoint{};
+  if (state == nullptr) {
+    moving.host = {};
+  } else if (host != nullptr) {
+    InitializeBothAxes(moving, *host);
+  }
 }
 
-void MovingImageKind::Initialize(gauge::ElementHeader& element, ElementHost& host) const {
-  LookUpBothAxes(RecordOf<gauge::MovingImageElement>(element), host);
-}
-
-void MovingImageKind::Update(gauge::ElementHeader& element, ElementHost& host) const {
-  UpdateBothAxes(RecordOf<gauge::MovingImageElement>(element), host);
+void MovingImageKind::Update(gauge::ElementHeader& element, ElementState& state,
+                             ElementHost& host) const {
+  UpdateBothAxes(RecordOf<gauge::MovingImageElement>(element), state, host);
 }
 
 ElementLayout MovingImageKind::LayOut(const gauge::ElementHeader& element,
-                                      const ElementImages& images) const {
+                                      const ElementState& state) const {
   ElementLayout layout{PointOf(element.position), {}};
-  if (HasBoth(images)) {
+  if (HasBoth(state.images)) {
     const auto& moving = RecordOf<gauge::MovingImageElement>(element);
-    layout.stripOffset = render::MovingImageOffset(images.images[0], *images.window, moving.valueX,
-                                                   {moving.minX, moving.maxX}, moving.valueY,
-                                                   {moving.minY, moving.maxY});
+    layout.stripOffset = render::MovingImageOffset(state.images.images[0], *state.images.window,
+                                                   state.values[0], {moving.minX, moving.maxX},
+                                                   state.values[1], {moving.minY, moving.maxY});
   }
   return layout;
 }
 
-void MovingImageKind::Publish(gauge::ElementHeader& element, const ElementLayout& layout) const {
-  ElementKindRules::Publish(element, layout);
-  if (layout.stripOffset) {
-    RecordOf<gauge::MovingImageElement>(element).stripOffset = {layout.stripOffset->x,
-                                                                layout.stripOffset->y};
+void MovingImageKind::Publish(gauge::ElementHeader& element, const ElementState& state) const {
+  ElementKindRules::Publish(element, state);
+  if (state.layout.stripOffset) {
+    gauge::MovingImageRunTime& host = RecordOf<gauge::MovingImageElement>(element).host;
+    host.offsetX = state.layout.stripOffset->x;
+    host.offsetY = state.layout.stripOffset->y;
   }
 }
 
-bool MovingImageKind::CanDraw(const gauge::ElementHeader&, const ElementImages& images) const {
-  return HasBoth(images);
+bool MovingImageKind::CanDraw(const gauge::ElementHeader&, const ElementState& state) const {
+  return HasBoth(state.images);
 }
 
-void MovingImageKind::Draw(const gauge::ElementHeader&, const ElementImages& images,
-                           const ElementLayout& layout, DrawTarget& target) const {
-  if (!layout.stripOffset) return;
-  render::DrawMovingImage(target.canvas, images.images[0], *images.window,
-                          target.place + layout.topLeft, *layout.stripOffset);
+void MovingImageKind::Draw(const gauge::ElementHeader&, const ElementState& state,
+                           DrawTarget& target) const {
+  if (!state.layout.stripOffset) return;
+  render::DrawMovingImage(target.canvas, state.images.images[0], *state.images.window,
+                          target.place + state.layout.topLeft, *state.layout.stripOffset);
 }
 
-void MovingImageKind::Describe(const gauge::ElementHeader& element, ElementReport& report) const {
-  DescribeBothAxes(RecordOf<gauge::MovingImageElement>(element), report);
+void MovingImageKind::Describe(const gauge::ElementHeader&, const ElementState& state,
+                               ElementReport& report) const {
+  DescribeBothAxes(state, report);
 }
 
 void MovingImageKind::WriteState(const ElementReport& report, JsonWriter& json) const {

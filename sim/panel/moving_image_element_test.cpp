@@ -21,14 +21,13 @@ class MovingImageKindTest : public testing::Test {
  protected:
   MovingImageKindTest() {
     moving.header.kind = gauge::ElementKind::kMovingImage;
-    moving.header.resourceId = 200;
+    moving.header.resourceId = 200;  // the window is 203
     moving.header.position = {2, 1};
-    moving.windowResourceId = 201;
     moving.sourceVarY.id = 0x80;
     moving.callbackX = Ten;
     moving.maxY = 1;
     host.bitmaps[200] = render::MakeBitmap({"r", "w"}, {{'r', kRed}, {'w', kWhite}});
-    host.bitmaps[201] = render::MakeBitmap({"n"}, {{'n', {1, 1, 1, 255}}});
+    host.bitmaps[203] = render::MakeBitmap({"n"}, {{'n', {1, 1, 1, 255}}});
   }
 
   MovingImageKind kind;
@@ -37,20 +36,16 @@ class MovingImageKindTest : public testing::Test {
 };
 
 TEST_F(MovingImageKindTest, TakesBothBitmapsOrNeither) {
-  ElementImages images = kind.LoadImages(moving.header, host);
-  EXPECT_TRUE(kind.CanDraw(moving.header, images));
-  kind.BindImages(moving.header, &images);
-  EXPECT_EQ(moving.header.imageSize.y, 2);
-  EXPECT_EQ(moving.windowImage, &*images.window);
-  EXPECT_EQ(moving.windowSize.x, 1);
-  kind.BindImages(moving.header, nullptr);
-  EXPECT_EQ(moving.header.image, nullptr);
-  EXPECT_EQ(moving.windowImage, nullptr);
-  EXPECT_EQ(moving.windowSize.x, 0);
+  ElementState state;
+  state.images = kind.LoadImages(moving.header, host);
+  EXPECT_TRUE(kind.CanDraw(moving.header, state));
+  EXPECT_EQ(host.requests,
+            (std::vector<std::string>{"moving image strip 200", "moving image window 203"}));
 
   host.requests.clear();
-  host.bitmaps.erase(201);
-  EXPECT_FALSE(kind.CanDraw(moving.header, kind.LoadImages(moving.header, host)));
+  host.bitmaps.erase(203);
+  state.images = kind.LoadImages(moving.header, host);
+  EXPECT_FALSE(kind.CanDraw(moving.header, state));
   host.requests.clear();
   host.bitmaps.erase(200);
   EXPECT_TRUE(kind.LoadImages(moving.header, host).images.empty());
@@ -58,30 +53,35 @@ TEST_F(MovingImageKindTest, TakesBothBitmapsOrNeither) {
 }
 
 TEST_F(MovingImageKindTest, LaysOutTheStripByBothValuesAndDrawsThroughTheWindow) {
+  ElementState state;
+  state.images = kind.LoadImages(moving.header, host);
+  kind.Install(moving.header, &state, &host);
   host.numbers[0x80] = 1;
-  kind.Update(moving.header, host);
-  EXPECT_EQ(moving.valueX, 10.0);
-  EXPECT_EQ(moving.valueY, 1.0);
-  const ElementImages images = kind.LoadImages(moving.header, host);
-  const ElementLayout layout = kind.LayOut(moving.header, images);
-  ASSERT_TRUE(layout.stripOffset.has_value());
-  EXPECT_EQ(*layout.stripOffset, (render::Point{0, 1}));  // x has no range: no travel
-  kind.Publish(moving.header, layout);
-  EXPECT_EQ(moving.stripOffset.y, 1);
+  kind.Update(moving.header, state, host);
+  EXPECT_EQ(state.values[0], 10.0);
+  EXPECT_EQ(state.values[1], 1.0);
+  state.layout = kind.LayOut(moving.header, state);
+  ASSERT_TRUE(state.layout.stripOffset.has_value());
+  EXPECT_EQ(*state.layout.stripOffset, (render::Point{0, 1}));  // x has no range: no travel
+  kind.Publish(moving.header, state);
+  EXPECT_EQ(moving.host.offsetY, 1.0);
 
   render::Canvas canvas(4, 4, kBlue);
   const auto fonts = render::MakeBuiltinTextRasterizer();
   DrawTarget target{canvas, *fonts, {1, 1}};
-  kind.Draw(moving.header, images, layout, target);
+  kind.Draw(moving.header, state, target);
   EXPECT_EQ(canvas.At(3, 2), kWhite);
 
-  // Without both bitmaps the strip offset the module sees stays as it was.
-  moving.stripOffset = {7, 7};
-  kind.Publish(moving.header, kind.LayOut(moving.header, ElementImages{}));
-  EXPECT_EQ(moving.stripOffset.x, 7);
+  // Without both bitmaps the host's strip offset stays as it was.
+  moving.host.offsetX = 7;
+  ElementState bare = state;
+  bare.images = {};
+  bare.layout = kind.LayOut(moving.header, bare);
+  kind.Publish(moving.header, bare);
+  EXPECT_EQ(moving.host.offsetX, 7.0);
 
   ElementReport report;
-  kind.Describe(moving.header, report);
+  kind.Describe(moving.header, state, report);
   EXPECT_EQ(StateFields(kind, report), R"({"value": [10, 1]})");
 }
 

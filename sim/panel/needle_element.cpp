@@ -6,16 +6,16 @@
 namespace merrow::sim::panel {
 namespace {
 
-constexpr std::int32_t kMaxAngleTableEntries = 1024;
+constexpr std::uint32_t kMaxTableEntries = 1024;
 
 }  // namespace
 
 double NeedleAngle(const gauge::NeedleElement& needle, double value) {
-  const gauge::NeedleAngleEntry* table = needle.angleTable;
-  const std::int32_t count = std::min(needle.angleTableCount, kMaxAngleTableEntries);
-  if (table == nullptr || count <= 0) return value;
+  const gauge::NonlinearityEntry* table = needle.table;
+  const std::uint32_t count = std::min(needle.tableCount, kMaxTableEntries);
+  if (table == nullptr || count == 0) return value;
   if (value <= table[0].value) return table[0].angleDegrees;
-  for (std::int32_t i = 1; i < count; ++i) {
+  for (std::uint32_t i = 1; i < count; ++i) {
     const auto& low = table[i - 1];
     const auto& high = table[i];
     if (value <= high.value) {
@@ -38,52 +38,67 @@ std::string_view NeedleKind::problemName() const {
 }
 
 ElementImages NeedleKind::LoadImages(const gauge::ElementHeader& element, ElementHost& host) const {
+  const auto& needle = RecordOf<gauge::NeedleElement>(element);
+  if (needle.varCallback != nullptr && needle.valueCallback != nullptr) {
+    host.Problem("a needle element sets both its variable and its value callback");
+    return {};
+  }
   return LoadSingleImage(element, problemName(), host);
 }
 
-void NeedleKind::Initialize(gauge::ElementHeader& element, ElementHost& host) const {
-  host.LookUp(RecordOf<gauge::NeedleElement>(element).sourceVar);
+void NeedleKind::Install(gauge::ElementHeader& element, ElementState* state,
+                         ElementHost* host) const {
+  auto& needle = RecordOf<gauge::NeedleElement>(element);
+  if (state == nullptr) {
+    needle.host = {};
+  } else if (host != nullptr) {
+    InitializeVars(&needle.sourceVar, 1, *host);
+  }
 }
 
-void NeedleKind::Update(gauge::ElementHeader& element, ElementHost& host) const {
+void NeedleKind::Update(gauge::ElementHeader& element, ElementState& state,
+                        ElementHost& host) const {
   auto& needle = RecordOf<gauge::NeedleElement>(element);
   host.LookUp(needle.sourceVar);
-  double value = CallOr(needle.callback, needle.sourceVar);
-  if (needle.minValue < needle.maxValue)
-    value = std::clamp(value, needle.minValue, needle.maxValue);
-  needle.previousValue = needle.value;
-  needle.value = value;
+  const double value = needle.varCallback != nullptr
+                           ? CallOr(needle.varCallback, needle.sourceVar)
+                           : CallOr(needle.valueCallback, needle.sourceVar);
+  state.values[0] = value;
   double angle = NeedleAngle(needle, value);
-  if (needle.maxDegreesPerUpdate > 0) {
-    angle =
-        needle.angleDegrees + std::clamp(angle - needle.angleDegrees, -needle.maxDegreesPerUpdate,
-                                         needle.maxDegreesPerUpdate);
+  if (needle.maxDegreesPerTick > 0) {
+    const double rate = needle.maxDegreesPerTick;
+    angle = state.angleDegrees + std::clamp(angle - state.angleDegrees, -rate, rate);
   }
-  needle.previousAngleDegrees = needle.angleDegrees;
-  needle.angleDegrees = angle;
+  state.angleDegrees = angle;
 }
 
-ElementLayout NeedleKind::LayOut(const gauge::ElementHeader& element, const ElementImages&) const {
-  const auto& needle = RecordOf<gauge::NeedleElement>(element);
-  return {{element.position.x - needle.pivot.x, element.position.y - needle.pivot.y}, {}};
+ElementLayout NeedleKind::LayOut(const gauge::ElementHeader& element, const ElementState&) const {
+  return {{element.position.x - element.ofs.x, element.position.y - element.ofs.y}, {}};
 }
 
-bool NeedleKind::CanDraw(const gauge::ElementHeader&, const ElementImages& images) const {
-  return !images.images.empty();
+void NeedleKind::Publish(gauge::ElementHeader& element, const ElementState& state) const {
+  ElementKindRules::Publish(element, state);
+  gauge::NeedleRunTime& host = RecordOf<gauge::NeedleElement>(element).host;
+  host.readoutGoal = state.values[0];
+  host.angleGoalDegrees = state.angleDegrees;
+  host.angleDegrees = state.angleDegrees;
 }
 
-void NeedleKind::Draw(const gauge::ElementHeader& element, const ElementImages& images,
-                      const ElementLayout& layout, DrawTarget& target) const {
-  const auto& needle = RecordOf<gauge::NeedleElement>(element);
-  const render::Point pivot = PointOf(needle.pivot);
-  render::DrawNeedle(target.canvas, images.images[0], target.place + layout.topLeft + pivot, pivot,
-                     needle.angleDegrees);
+bool NeedleKind::CanDraw(const gauge::ElementHeader&, const ElementState& state) const {
+  return !state.images.images.empty();
 }
 
-void NeedleKind::Describe(const gauge::ElementHeader& element, ElementReport& report) const {
-  const auto& needle = RecordOf<gauge::NeedleElement>(element);
-  report.values = {needle.value};
-  report.angleDegrees = needle.angleDegrees;
+void NeedleKind::Draw(const gauge::ElementHeader& element, const ElementState& state,
+                      DrawTarget& target) const {
+  const render::Point pivot = PointOf(element.ofs);
+  render::DrawNeedle(target.canvas, state.images.images[0],
+                     target.place + state.layout.topLeft + pivot, pivot, state.angleDegrees);
+}
+
+void NeedleKind::Describe(const gauge::ElementHeader&, const ElementState& state,
+                          ElementReport& report) const {
+  report.values = {state.values[0]};
+  report.angleDegrees = state.angleDegrees;
 }
 
 void NeedleKind::WriteState(const ElementReport& report, JsonWriter& json) const {

@@ -1,6 +1,9 @@
 #pragma once
-// Kind 1, the needle: the bitmap turned about its pivot by the angle its value gives, within
-// the value limits and the rotation rate limit; the pivot sits on the element position.
+// Kind 1, the needle: the bitmap turned about its pivot (the header's ofs) by the angle its
+// value gives, within the rotation rate limit; the pivot sits on the element position. The
+// value is that of the callback in the variable slot, called with the needle's variable, or
+// of the one in the value slot, called with its value; without either the variable's number.
+// A needle with both is refused.
 
 #include "sim/panel/element_kind.h"
 
@@ -12,14 +15,17 @@ class NeedleKind final : public ElementKindRules {
   std::string_view stateName() const override;
   std::string_view problemName() const override;
   ElementImages LoadImages(const gauge::ElementHeader& element, ElementHost& host) const override;
-  void Initialize(gauge::ElementHeader& element, ElementHost& host) const override;
-  void Update(gauge::ElementHeader& element, ElementHost& host) const override;
+  void Install(gauge::ElementHeader& element, ElementState* state,
+               ElementHost* host) const override;
+  void Update(gauge::ElementHeader& element, ElementState& state, ElementHost& host) const override;
   ElementLayout LayOut(const gauge::ElementHeader& element,
-                       const ElementImages& images) const override;
-  bool CanDraw(const gauge::ElementHeader& element, const ElementImages& images) const override;
-  void Draw(const gauge::ElementHeader& element, const ElementImages& images,
-            const ElementLayout& layout, DrawTarget& target) const override;
-  void Describe(const gauge::ElementHeader& element, ElementReport& report) const override;
+                       const ElementState& state) const override;
+  void Publish(gauge::ElementHeader& element, const ElementState& state) const override;
+  bool CanDraw(const gauge::ElementHeader& element, const ElementState& state) const override;
+  void Draw(const gauge::ElementHeader& element, const ElementState& state,
+            DrawTarget& target) const override;
+  void Describe(const gauge::ElementHeader& element, const ElementState& state,
+                ElementReport& report) const override;
   void WriteState(const ElementReport& report, JsonWriter& json) const override;
 };
 

@@ -19,12 +19,17 @@ gauge::FLOAT64 MERROW_GAUGE_CALL Halved(gauge::MODULE_VAR* var) {
   return var->value.number / 2;
 }
 
-const gauge::NeedleAngleEntry kTable[] = {{0, -90}, {10, 0}, {10, 5}, {30, 45}};
+gauge::FLOAT64 MERROW_GAUGE_CALL Tripled(gauge::FLOAT64 value) {
+  return value * 3;
+}
+
+gauge::NonlinearityEntry kTable[] = {
+    {{0, 0}, 0, -90}, {{0, 0}, 10, 0}, {{0, 0}, 10, 5}, {{0, 0}, 30, 45}};
 
 struct AngleCase {
   const char* name;
-  const gauge::NeedleAngleEntry* table;
-  std::int32_t count;
+  gauge::NonlinearityEntry* table;
+  std::uint32_t count;
   double value;
   double angle;
 };
@@ -33,8 +38,8 @@ class NeedleAngleTest : public testing::TestWithParam<AngleCase> {};
 
 TEST_P(NeedleAngleTest, FollowsTheTable) {
   gauge::NeedleElement needle;
-  needle.angleTable = GetParam().table;
-  needle.angleTableCount = GetParam().count;
+  needle.table = GetParam().table;
+  needle.tableCount = GetParam().count;
   EXPECT_DOUBLE_EQ(NeedleAngle(needle, GetParam().value), GetParam().angle);
 }
 
@@ -55,66 +60,72 @@ class NeedleKindTest : public testing::Test {
     needle.header.kind = gauge::ElementKind::kNeedle;
     needle.header.position = {5, 6};
     needle.sourceVar.id = kToken;
-    needle.pivot = {0, 2};
+    needle.header.ofs = {0, 2};
+    kind.Install(needle.header, &state, &host);
   }
   void UpdateWith(double number) {
     host.numbers[kToken] = number;
-    kind.Update(needle.header, host);
+    kind.Update(needle.header, state, host);
   }
 
   NeedleKind kind;
   gauge::NeedleElement needle;
   FakeElementHost host;
+  ElementState state;
 };
 
-TEST_F(NeedleKindTest, HoldsTheValueInItsLimitsAndTurnsAtMostItsRate) {
-  needle.minValue = -50;
-  needle.maxValue = 50;
-  UpdateWith(70);
-  EXPECT_EQ(needle.value, 50.0);
-  EXPECT_EQ(needle.angleDegrees, 50.0);
-  needle.maxDegreesPerUpdate = 15;
+TEST_F(NeedleKindTest, TurnsAtMostItsRatePerUpdate) {
+  UpdateWith(50);
+  EXPECT_EQ(state.angleDegrees, 50.0);
+  needle.maxDegreesPerTick = 15;
   UpdateWith(-40);
-  EXPECT_EQ(needle.value, -40.0);
-  EXPECT_EQ(needle.previousValue, 50.0);
-  EXPECT_EQ(needle.angleDegrees, 35.0);
-  EXPECT_EQ(needle.previousAngleDegrees, 50.0);
-  needle.minValue = needle.maxValue = 0;  // no limits
-  needle.maxDegreesPerUpdate = 0;
+  EXPECT_EQ(state.values[0], -40.0);
+  EXPECT_EQ(state.angleDegrees, 35.0);
+  needle.maxDegreesPerTick = 0;
   UpdateWith(720);
-  EXPECT_EQ(needle.angleDegrees, 720.0);
+  EXPECT_EQ(state.angleDegrees, 720.0);
 }
 
-TEST_F(NeedleKindTest, ACallbackGetsTheLookedUpVariable) {
-  needle.callback = Halved;
+// The variable slot gets the looked-up variable, the value slot its value.
+TEST_F(NeedleKindTest, EachCallbackSlotIsCalledInItsOwnForm) {
+  needle.varCallback = Halved;
   UpdateWith(30);
   EXPECT_EQ(needle.sourceVar.value.number, 30.0);
-  EXPECT_EQ(needle.value, 15.0);
+  EXPECT_EQ(state.values[0], 15.0);
+  needle.varCallback = nullptr;
+  needle.valueCallback = Tripled;
+  UpdateWith(30);
+  EXPECT_EQ(state.values[0], 90.0);
+  needle.varCallback = Halved;
+  EXPECT_TRUE(kind.LoadImages(needle.header, host).images.empty());
+  EXPECT_EQ(host.problems,
+            (std::vector<std::string>{"a needle element sets both its variable and its value "
+                                      "callback"}));
 }
 
 TEST_F(NeedleKindTest, LaysOutItsUnturnedImageByThePivotAndDrawsItTurned) {
-  ElementImages images;
-  images.images.push_back(render::MakeBitmap({"r", "r", "r"}, {{'r', kRed}}));
-  const ElementLayout layout = kind.LayOut(needle.header, images);
-  EXPECT_EQ(layout.topLeft, (render::Point{5, 4}));
-  kind.Publish(needle.header, layout);
-  EXPECT_EQ(needle.header.drawnPosition.y, 4);
+  state.images.images.push_back(render::MakeBitmap({"r", "r", "r"}, {{'r', kRed}}));
+  state.layout = kind.LayOut(needle.header, state);
+  EXPECT_EQ(state.layout.topLeft, (render::Point{5, 4}));
+  state.angleDegrees = 90;  // pointing right from the pivot at (5, 6) plus the place
+  kind.Publish(needle.header, state);
+  EXPECT_EQ(needle.header.previousPosition.y, 4);
+  EXPECT_EQ(needle.host.angleDegrees, 90.0);
 
-  needle.angleDegrees = 90;  // pointing right from the pivot at (5, 6) plus the place
   render::Canvas canvas(12, 12, kBlue);
   const auto fonts = render::MakeBuiltinTextRasterizer();
   DrawTarget target{canvas, *fonts, {1, 1}};
-  kind.Draw(needle.header, images, layout, target);
+  kind.Draw(needle.header, state, target);
   EXPECT_EQ(canvas.At(6, 7), kRed);
   EXPECT_EQ(canvas.At(8, 7), kRed);
   EXPECT_EQ(canvas.At(6, 5), kBlue);
 }
 
 TEST_F(NeedleKindTest, ReportsItsValueAndAngle) {
-  needle.value = 12.5;
-  needle.angleDegrees = -30;
+  state.values[0] = 12.5;
+  state.angleDegrees = -30;
   ElementReport report;
-  kind.Describe(needle.header, report);
+  kind.Describe(needle.header, state, report);
   EXPECT_EQ(StateFields(kind, report), R"({"value": 12.5, "angle": -30})");
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -15,7 +16,10 @@ namespace {
 using gauge::ElementHeader;
 using gauge::ElementKind;
 
-gauge::FLOAT64 MERROW_GAUGE_CALL Quarter(gauge::MODULE_VAR*) {
+gauge::StringElement* readoutRecord = nullptr;  // as a module's callback knows its record
+
+gauge::FLOAT64 MERROW_GAUGE_CALL WriteReadout(gauge::FLOAT64) {
+  std::snprintf(readoutRecord->text, std::size_t{readoutRecord->maxChars} + 1, "%s", "\xC4 1");
   return 0.25;
 }
 
@@ -37,15 +41,16 @@ class PanelCommandsTest : public testing::Test {
     needle.header.resourceId = 5000;
     needle.header.position = {1, 1};
     needle.sourceVar.id = 0x6b;
-    needle.pivot = {0, 1};
+    needle.header.ofs = {0, 1};
     readout.header.kind = ElementKind::kString;
+    readout.header.imageFlags = gauge::kImageTransparent;  // its black background not drawn
     readout.size = {2, 2};
     readout.foregroundColour = 0xFF;
-    readout.callback = Quarter;
-    std::snprintf(readout.text, sizeof readout.text, "%s", "\xC4 1");
+    readout.maxChars = 3;
+    readout.callback = WriteReadout;
+    readoutRecord = &readout;
     gauge.SetRoot(face.header);
     gauge.onUpdate = [this] {
-      gauge::MODULE_VAR smoke{kSmokeSystemToken};
       gauge.services().lookup_var(&smoke);
       if (smoke.value.number == 0.0) {
         lamp.header.imageFlags |= gauge::kImageHidden;
@@ -60,6 +65,7 @@ class PanelCommandsTest : public testing::Test {
 
   gauge::FailureRecord failures[2] = {
       {gauge::FailureKey::kElectrical, gauge::FailureAction::kDoNotDraw, 0}, {}};
+  gauge::MODULE_VAR smoke{kSmokeSystemToken};
   gauge::StaticElement face;
   gauge::IconElement lamp;
   gauge::NeedleElement needle;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/cp1252.h"
+#include "sim/panel/element_tree.h"
 #include "sim/panel/module_precision.h"
 #include "sim/panel/mouse_rects.h"
 
@@ -19,6 +20,12 @@ using gauge::PixelPoint;
 namespace {
 
 constexpr std::uint32_t kGeneratePhase = 0;
+constexpr float kUnscaled = 1.0F;
+
+// The scaled value, truncated as the host converts it back to whole pixels.
+std::int32_t Scaled(std::int32_t value, float scale) {
+  return static_cast<std::int32_t>(static_cast<double>(value) * static_cast<double>(scale));
+}
 
 }  // namespace
 
@@ -28,13 +35,16 @@ PanelHost::PanelHost(SimState& state, platform::Resources& resources, render::Te
       loader_(loader),
       variables_(state),
       elements_(resources, variables_, failures_, problems_),
-      binding_(*this) {}
+      binding_(*this) {
+  CurrentModuleBoundary() = this;
+}
 
 PanelHost::~PanelHost() {
   while (!modules_.empty()) {
     Detach(*modules_.back());
     modules_.pop_back();
   }
+  CurrentModuleBoundary() = nullptr;
 }
 
 PlacedModule PanelHost::Load(const std::string& ansiPath, std::optional<PixelPoint> place,
@@ -76,37 +86,6 @@ PlacedModule PanelHost::Attach(const std::string& name,
   contract.panels->services = ServiceBinding::Table();
   modules_.push_back(std::move(module));
   HostedModule& hosted = *modules_.back();
-  gauge::GaugeLinkage& linkage = *contract.linkage;
-  problems_.Clear();
-  try {
-    const ModuleCall call;
-    if (linkage.moduleInit != nullptr) linkage.moduleInit();
-    for (const HostedGauge& gauge : hosted.gauges) {
-      if (gauge.header->query != nullptr) gauge.header->query();
-      if (gauge.header->install != nullptr) gauge.header->install(hosted.resourceModule);
-      if (gauge.header->initialize != nullptr) gauge.header->initialize();
-    }
-  } catch (const std::exception& error) {
-    Problem(std::string("its routines failed: ") + error.what());
-  }
-  if (!problems_.empty()) {
-    const std::vector<std::string>& problems = problems_.all();
-    std::string text = name + ": " + problems.front();
-    for (std::size_t i = 1; i < problems.size(); ++i) text += "; " + problems[i];
-    Detach(hosted);
-    modules_.pop_back();
-    throw PanelError(text);
-  }
-
-  PlacedModule placed{
-      name,
-      hosted.gauges.front().header->name != nullptr ? hosted.gauges.front().header->name : "",
-      {},
-      {}};
-  for (const HostedGauge& gauge : hosted.gauges) {
-    const PixelPoint size = SizeOf(gauge);
-    placed.size = {std::max(placed.size.x, size.x), std::max(placed.size.y, size.y)};
-  }
   if (place) {
     hosted.place = *place;
   } else {
@@ -119,18 +98,118 @@ PlacedModule PanelHost::Attach(const std::string& name,
     }
     hosted.place = {right, 0};
   }
-  placed.place = hosted.place;
+  // What the host writes into a gauge's header when it loads it.
+  for (const HostedGauge& gauge : hosted.gauges) {
+    gauge.header->scaleX = kUnscaled;
+    gauge.header->scaleY = kUnscaled;
+    gauge.header->window = &frame_;
+    gauge.header->panel = &hosted;
+    gauge.header->place = hosted.place;
+  }
+  gauge::GaugeLinkage& linkage = *contract.linkage;
+  problems_.Clear();
+  running_ = &hosted;
+  try {
+    const ModuleCall call;
+    if (linkage.moduleInit != nullptr) linkage.moduleInit();
+    for (const HostedGauge& gauge : hosted.gauges) {
+      if (gauge.header->query != nullptr) gauge.header->query();
+      if (gauge.header->install != nullptr) gauge.header->install(hosted.resourceModule);
+      if (gauge.header->initialize != nullptr) gauge.header->initialize();
+    }
+  } catch (const std::exception& error) {
+    Problem(std::string("its routines failed: ") + error.what());
+  }
+  running_ = nullptr;
+  if (!problems_.empty()) {
+    const std::vector<std::string>& problems = problems_.all();
+    std::string text = name + ": " + problems.front();
+    for (std::size_t i = 1; i < problems.size(); ++i) text += "; " + problems[i];
+    Detach(hosted);
+    modules_.pop_back();
+    throw PanelError(text);
+  }
+
+  PlacedModule placed{
+      name,
+      hosted.gauges.front().header->name != nullptr ? hosted.gauges.front().header->name : "",
+      hosted.place,
+      {}};
+  for (const HostedGauge& gauge : hosted.gauges) {
+    const PixelPoint size = SizeOf(gauge);
+    placed.size = {std::max(placed.size.x, size.x), std::max(placed.size.y, size.y)};
+  }
   return placed;
 }
 
 void PanelHost::Detach(HostedModule& module) {
-  const ModuleCall call;
+  // A module on its way out is not checked any more.
+  watching_ = false;
+  running_ = &module;
   for (HostedGauge& gauge : module.gauges) {
-    if (gauge.header->kill != nullptr) gauge.header->kill();
+    {
+      const ModuleCall call;
+      if (gauge.header->kill != nullptr) gauge.header->kill();
+    }
     elements_.Kill(gauge.root);  // whatever the module's kill left loaded
   }
-  if (module.contract.linkage->moduleDeinit != nullptr) module.contract.linkage->moduleDeinit();
+  {
+    const ModuleCall call;
+    if (module.contract.linkage->moduleDeinit != nullptr) module.contract.linkage->moduleDeinit();
+  }
   module.contract.panels->services = nullptr;
+  running_ = nullptr;
+  watching_ = true;
+}
+
+void PanelHost::RefuseFaultyModules() {
+  std::string text;
+  for (auto it = modules_.begin(); it != modules_.end();) {
+    HostedModule& module = **it;
+    if (module.fault.empty()) {
+      ++it;
+      continue;
+    }
+    if (text.empty()) text = module.name + " is refused: " + module.fault;
+    Detach(module);
+    it = modules_.erase(it);
+  }
+  if (!text.empty()) throw PanelError(text);
+}
+
+void PanelHost::CollectHostFields(HostedModule& module) {
+  module.hostFields.clear();
+  gauge::ImportEntry& panels = *module.contract.panels;
+  module.hostFields.push_back({reinterpret_cast<const std::byte*>(&panels.services),
+                               sizeof panels.services, "its ImportTable's panel link"});
+  for (const HostedGauge& gauge : module.gauges) {
+    AddHostFields(*gauge.header, module.hostFields);
+    std::size_t index = 0;
+    for (const ElementHeader* element : WalkTreeQuietly(gauge.root)) {
+      AddHostFields(*element, index++, module.hostFields);
+    }
+  }
+  module.hostFieldsStale = false;
+}
+
+void PanelHost::EnterModule() {
+  if (!watching_) return;
+  for (const auto& module : modules_) {
+    if (module->hostFieldsStale) CollectHostFields(*module);
+    module->snapshot = SnapshotOf(module->hostFields);
+  }
+}
+
+void PanelHost::LeaveModule() {
+  if (!watching_) return;
+  for (const auto& module : modules_) {
+    if (!module->fault.empty()) continue;
+    const HostField* changed = FirstChanged(module->hostFields, module->snapshot);
+    if (changed == nullptr) continue;
+    const std::string who = running_ != nullptr ? running_->name : module->name;
+    module->fault = who + " wrote " + changed->name + ", a field the host owns";
+    Problem(module->fault);
+  }
 }
 
 void PanelHost::Update(int cycles) {
@@ -139,15 +218,18 @@ void PanelHost::Update(int cycles) {
     variables_.SetNumber(kTickCounterToken, variables_.Get(kTickCounterToken).number + 1);
     for (const auto& module : modules_) {
       for (const HostedGauge& gauge : module->gauges) {
+        running_ = module.get();
         const ModuleCall call;
         if (gauge.header->update != nullptr) gauge.header->update();
         if (gauge.header->generate != nullptr) gauge.header->generate(kGeneratePhase);
         if (gauge.header->draw != nullptr) gauge.header->draw();
       }
     }
+    running_ = nullptr;
     if (cycleObserver_) cycleObserver_();
     if (!problems_.empty()) break;
   }
+  RefuseFaultyModules();
   ThrowFirstProblem();
 }
 
@@ -166,9 +248,12 @@ MouseResult PanelHost::Mouse(std::string_view moduleName, MouseAction action, Pi
     if (hit.child == nullptr) continue;
     result.hit = true;
     const gauge::MOUSERECT child = *hit.child;  // the module's function may change its list
+    running_ = module;
     result.events += DispatchMouse(child, hit.relative, action, repeats, keyEvents_);
+    running_ = nullptr;
     break;
   }
+  RefuseFaultyModules();
   ThrowFirstProblem();
   return result;
 }
@@ -270,6 +355,7 @@ void PanelHost::QueryElements(ElementHeader* root) {
 }
 void PanelHost::InstallElements(ElementHeader* root, void* resourceModule) {
   elements_.Install(root, resourceModule);
+  if (running_ != nullptr) running_->hostFieldsStale = true;
 }
 void PanelHost::InitializeElements(ElementHeader* root) {
   elements_.Initialize(root);
@@ -284,11 +370,21 @@ void PanelHost::KillElements(ElementHeader* root) {
   elements_.Kill(root);
 }
 
-void PanelHost::InstallMouse(gauge::MOUSERECT* rects, gauge::GaugeHeader* header) {
+// As the host does: the first rectangle takes the pixel size, every other box is scaled by the
+// header's scales, in place.
+void PanelHost::InstallMouse(gauge::MOUSERECT* rects, gauge::GaugeHeader* header,
+                             const PixelPoint* pixelSize) {
   HostedGauge* gauge = GaugeOf(header);
   if (gauge == nullptr) return Problem("mouse_list_install for a gauge the host does not hold");
   const std::string problem = MouseRectsProblem(rects);
   if (!problem.empty()) return Problem(problem);
+  if (pixelSize == nullptr) return Problem("mouse_list_install without a pixel size");
+  rects[0].box.width = pixelSize->x;
+  rects[0].box.height = pixelSize->y;
+  for (gauge::MOUSERECT* rect = rects + 1; rect->type != gauge::MouseRectType::kEndOfList; ++rect) {
+    rect->box = {Scaled(rect->box.x, header->scaleX), Scaled(rect->box.y, header->scaleY),
+                 Scaled(rect->box.width, header->scaleX), Scaled(rect->box.height, header->scaleY)};
+  }
   gauge->mouseRects = rects;
 }
 
@@ -306,6 +402,10 @@ void PanelHost::RegisterMouse(gauge::MOUSERECT* rects, gauge::GaugeHeader* heade
 
 void PanelHost::TriggerKeyEvent(std::uint32_t eventId, std::uint32_t value) {
   keyEvents_.Trigger(eventId, value);
+}
+
+void PanelHost::InitializeVar(gauge::MODULE_VAR& var) {
+  elements_.InitializeVar(var);
 }
 
 void PanelHost::LookUpVar(gauge::MODULE_VAR& var) {

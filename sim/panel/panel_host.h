@@ -5,7 +5,19 @@
 // records, draws their elements, dispatches mouse input over their rectangle lists and
 // records their key events. Modules read the panel variables of fsim's state store.
 //
+// It fills the host's fields of the modules' records as the simulator's host does: the gauge
+// header's scales (1.0), window, panel and place when it loads a gauge, the install handle at
+// element install; each variable's pointer and type; each element's parent; a string's text
+// buffer, allocated at install for its maximum length; a static image's loaded-image record.
+// Whenever control comes back from a module's code it checks that the fields of the header,
+// the import table and the element tree (its variables included) still hold what it wrote,
+// and refuses (unloads) a module that changed one, naming the field. A module's variables
+// outside its elements are not checked: the host cannot tell a static one from one on the
+// module's stack.
+//
 // Host choices the modules cannot see: a gauge's size is the pixel size of its root's image;
+// images are made once at install, black transparent only where the element's image flag
+// 0x1 is set then;
 // every element is drawn at its own position plus the gauge's place on the panel, after its
 // parent and in list order; the hidden flag and a "do not draw" failure keep the element
 // itself from being drawn, not its children; generate runs with phase 0; each update cycle
@@ -28,7 +40,9 @@
 #include "sim/model/state.h"
 #include "sim/panel/element_lists.h"
 #include "sim/panel/element_report.h"
+#include "sim/panel/host_fields.h"
 #include "sim/panel/module_contract.h"
+#include "sim/panel/module_precision.h"
 #include "sim/panel/mouse_dispatch.h"
 #include "sim/panel/panel_error.h"
 #include "sim/panel/panel_services.h"
@@ -46,7 +60,7 @@ struct PlacedModule {
   gauge::PixelPoint size;
 };
 
-class PanelHost final : private PanelServiceHandler {
+class PanelHost final : private PanelServiceHandler, private ModuleBoundary {
  public:
   inline static constexpr render::Pixel kPanelColour{58, 60, 62, 255};
 
@@ -108,11 +122,21 @@ class PanelHost final : private PanelServiceHandler {
     void* resourceModule = nullptr;
     gauge::PixelPoint place;
     std::vector<HostedGauge> gauges;
+    std::vector<HostField> hostFields;  // of the snapshot
+    std::vector<std::byte> snapshot;
+    bool hostFieldsStale = true;
+    std::string fault;  // the host field it changed, or ""
   };
 
   PlacedModule Attach(const std::string& name, std::unique_ptr<platform::LoadedModule> library,
                       const ModuleContract& contract, std::optional<gauge::PixelPoint> place);
   void Detach(HostedModule& module);
+  // Detaches every module that changed a host field and throws PanelError naming the first.
+  void RefuseFaultyModules();
+  void CollectHostFields(HostedModule& module);
+
+  void EnterModule() override;
+  void LeaveModule() override;
   HostedGauge* GaugeOf(const gauge::GaugeHeader* header);
   HostedModule* Find(std::string_view moduleName) const;
   gauge::PixelPoint SizeOf(const HostedGauge& gauge) const;
@@ -125,9 +149,11 @@ class PanelHost final : private PanelServiceHandler {
   void UpdateElements(gauge::ElementHeader* root) override;
   void LayOutElements(gauge::ElementHeader* root) override;
   void KillElements(gauge::ElementHeader* root) override;
-  void InstallMouse(gauge::MOUSERECT* rects, gauge::GaugeHeader* header) override;
+  void InstallMouse(gauge::MOUSERECT* rects, gauge::GaugeHeader* header,
+                    const gauge::PixelPoint* pixelSize) override;
   void RegisterMouse(gauge::MOUSERECT* rects, gauge::GaugeHeader* header, bool registered) override;
   void TriggerKeyEvent(std::uint32_t eventId, std::uint32_t value) override;
+  void InitializeVar(gauge::MODULE_VAR& var) override;
   void LookUpVar(gauge::MODULE_VAR& var) override;
   void Problem(std::string text) override;
 
@@ -141,6 +167,8 @@ class PanelHost final : private PanelServiceHandler {
   ElementLists elements_;
   std::vector<std::unique_ptr<HostedModule>> modules_;
   std::function<void()> cycleObserver_;
+  HostedModule* running_ = nullptr;  // whose code the host is calling
+  bool watching_ = true;
   ServiceBinding binding_;  // last: the services reach the host only while all of it exists
 };
 

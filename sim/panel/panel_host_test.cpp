@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <memory>
 
 #include "sim/panel/fake_gauge.h"
@@ -31,6 +33,18 @@ gauge::FLOAT64 MERROW_GAUGE_CALL ReturnFive(gauge::MODULE_VAR*) {
 gauge::FLOAT64 MERROW_GAUGE_CALL Doubled(gauge::MODULE_VAR* var) {
   return 2 * var->value.number;
 }
+gauge::FLOAT64 MERROW_GAUGE_CALL Halved(gauge::FLOAT64 value) {
+  return value / 2;
+}
+
+// The string element the text callbacks write through, and what they write.
+gauge::StringElement* writtenString = nullptr;
+const char* textToWrite = "88";
+
+gauge::FLOAT64 MERROW_GAUGE_CALL WriteText(gauge::FLOAT64 value) {
+  std::strcpy(writtenString->text, textToWrite);
+  return value;
+}
 
 std::vector<std::string> Filled(int width, int height, char c) {
   return std::vector<std::string>(static_cast<std::size_t>(height),
@@ -47,7 +61,7 @@ class PanelHostTest : public testing::Test {
     gauge.AddBitmap(4001, {"w", "r", "r", "r", "r"}, kColours);
     gauge.AddBitmap(4002, {"w"}, kColours);
     gauge.AddBitmap(4010, {"r"}, kColours);
-    gauge.AddBitmap(4011, {"w"}, kColours);
+    gauge.AddBitmap(4013, {"w"}, kColours);  // frame 1, three ids above frame 0
     std::vector<std::string> strip;
     for (int frame = 0; frame < 11; ++frame) {
       const char name = static_cast<char>('a' + frame);
@@ -67,7 +81,7 @@ class PanelHostTest : public testing::Test {
     needle.header.resourceId = 4001;
     needle.header.position = {10, 25};
     needle.sourceVar.id = kNeedleToken;
-    needle.pivot = {0, 4};
+    needle.header.ofs = {0, 4};
     needle.axisPoint = {0, 0};
 
     slider.header.kind = ElementKind::kSlider;
@@ -83,12 +97,11 @@ class PanelHostTest : public testing::Test {
     icon.header.position = {39, 0};
     icon.header.failures = electricalFailure;
     icon.sourceVar.id = kIconToken;
-    icon.imageCount = 2;
+    icon.iconCount = 2;
 
     moving.header.kind = ElementKind::kMovingImage;
     moving.header.resourceId = 4020;
-    moving.header.position = {30, 30};
-    moving.windowResourceId = 4023;
+    moving.header.position = {30, 30};  // its window is 4023
     moving.callbackX = ReturnOne;
     moving.callbackY = ReturnFive;
     moving.maxY = 10;
@@ -99,7 +112,9 @@ class PanelHostTest : public testing::Test {
     text.maxChars = 4;
     text.foregroundColour = 0x00FF00;
     text.textFlags = 0x25;
-    std::snprintf(text.text, sizeof text.text, "%s", "88");
+    text.callback = WriteText;
+    writtenString = &text;
+    textToWrite = "88";
 
     gauge.SetRoot(root.header);
   }
@@ -135,11 +150,22 @@ TEST_F(PanelHostTest, RunsTheRoutinesAsTheHostDoes) {
   EXPECT_EQ(placed.size.x, 40);
   EXPECT_EQ(placed.size.y, 40);
   EXPECT_EQ(gauge.imports.panels.services->lookup_var != nullptr, true);
-  // Install filled the run-time fields.
-  EXPECT_EQ(root.header.imageSize.x, 40);
-  EXPECT_NE(root.header.image, nullptr);
+  // Loading and install filled the host's fields.
+  EXPECT_EQ(gauge.header.scaleX, 1.0F);
+  EXPECT_EQ(gauge.header.scaleY, 1.0F);
+  EXPECT_NE(gauge.header.window, nullptr);
+  EXPECT_EQ(gauge.header.place.x, 0);
+  EXPECT_EQ(gauge.header.installHandle, gauge.resourceModule());
+  ASSERT_NE(root.image, nullptr);
+  EXPECT_EQ(root.image->size.x, 40);
+  EXPECT_EQ(root.image->size.y, 40);
+  EXPECT_EQ(root.header.parent, nullptr);
   EXPECT_EQ(needle.header.parent, &root.header);
-  EXPECT_EQ(moving.windowSize.y, 2);
+  EXPECT_NE(needle.sourceVar.hostPointer, nullptr);
+  EXPECT_EQ(needle.sourceVar.hostType, gauge::kVarTypeFloat64);
+  EXPECT_EQ(icon.sourceVar.hostType, gauge::kVarTypeFloat64);
+  EXPECT_EQ(moving.sourceVarX.hostPointer, nullptr) << "no token, no source";
+  EXPECT_NE(text.text, nullptr);
   gauge.routines.clear();
   host->Update(2);
   EXPECT_EQ(gauge.routines, (std::vector<std::string>{"update", "generate 0", "draw", "update",
@@ -161,58 +187,87 @@ TEST_F(PanelHostTest, KillsAndUnloadsWhenItGoes) {
   host.reset();
   EXPECT_EQ(gauge.routines, (std::vector<std::string>{"kill", "deinit"}));
   EXPECT_EQ(gauge.modules.loadedCount(), 0);
-  EXPECT_EQ(root.header.image, nullptr);
+  EXPECT_EQ(root.image, nullptr);
+  EXPECT_EQ(text.text, nullptr);
   EXPECT_EQ(gauge.imports.panels.services, nullptr);
 }
 
-TEST_F(PanelHostTest, DrawsStaticImagesWithBlackTransparent) {
-  Load();
-  const render::Canvas canvas = host->Render();
-  ASSERT_EQ(canvas.width(), 40);
-  EXPECT_EQ(canvas.At(0, 0), PanelHost::kPanelColour);
-  EXPECT_EQ(canvas.At(1, 1), kGrey);
+TEST_F(PanelHostTest, KeysBlackOnlyWhereTheTransparencyFlagIsSet) {
+  struct Case {
+    std::uint32_t flags;
+    Pixel corner;
+  };
+  for (const Case& c : {Case{0x4001, PanelHost::kPanelColour}, Case{0x4000, Pixel{0, 0, 0, 255}},
+                        Case{0x6, Pixel{0, 0, 0, 255}}}) {
+    SCOPED_TRACE(c.flags);
+    host.reset();
+    host.emplace(state, gauge.resources, *fonts, gauge.modules);
+    root.header.imageFlags = c.flags;
+    Load();
+    const render::Canvas canvas = host->Render();
+    ASSERT_EQ(canvas.width(), 40);
+    EXPECT_EQ(canvas.At(0, 0), c.corner);
+    EXPECT_EQ(canvas.At(1, 1), kGrey);
+  }
 }
 
 TEST_F(PanelHostTest, TurnsANeedleByItsValueAboutThePivot) {
   Load();
   host->variables().SetNumber(kNeedleToken, 90);
   host->Update(1);
-  EXPECT_EQ(needle.value, 90.0);
-  EXPECT_EQ(needle.angleDegrees, 90.0);
+  const auto shown = [this] { return host->Report("fake").elements.at(1); };
+  EXPECT_EQ(shown().values.at(0), 90.0);
+  EXPECT_EQ(shown().angleDegrees, 90.0);
+  EXPECT_EQ(needle.host.angleDegrees, 90.0);  // the host's own field
   const render::Canvas canvas = host->Render();
   EXPECT_EQ(canvas.At(10, 25), kRed);
   EXPECT_EQ(canvas.At(13, 25), kRed);
   EXPECT_EQ(canvas.At(14, 25), kWhite);  // the tip, pointing right
   EXPECT_EQ(canvas.At(10, 21), kGrey);
 
-  // Limits and the angle table.
-  needle.callback = Doubled;
-  needle.minValue = -100;
-  needle.maxValue = 100;
+  // Each callback slot in its own form, the table and the rate limit.
+  needle.varCallback = Doubled;
   host->Update(1);
-  EXPECT_EQ(needle.value, 100.0);
-  const gauge::NeedleAngleEntry table[] = {{0, 0}, {100, 50}};
-  needle.angleTable = table;
-  needle.angleTableCount = 2;
+  EXPECT_EQ(shown().values.at(0), 180.0);
+  needle.varCallback = nullptr;
+  needle.valueCallback = Halved;
+  host->Update(1);
+  EXPECT_EQ(shown().values.at(0), 45.0);
+  needle.valueCallback = nullptr;
+  gauge::NonlinearityEntry table[] = {{{0, 0}, 0, 0}, {{0, 0}, 100, 50}};
+  needle.table = table;
+  needle.tableCount = 2;
   host->variables().SetNumber(kNeedleToken, 25);
   host->Update(1);
-  EXPECT_EQ(needle.angleDegrees, 25.0);
-  needle.maxDegreesPerUpdate = 10;
+  EXPECT_EQ(shown().angleDegrees, 12.5);
+  needle.maxDegreesPerTick = 10;
   host->variables().SetNumber(kNeedleToken, 100);
   host->Update(1);
-  EXPECT_EQ(needle.angleDegrees, 35.0);
-  EXPECT_EQ(needle.previousAngleDegrees, 25.0);
+  EXPECT_EQ(shown().angleDegrees, 22.5);
+}
+
+TEST_F(PanelHostTest, RefusesANeedleWithBothCallbacks) {
+  needle.varCallback = Doubled;
+  needle.valueCallback = Halved;
+  try {
+    Load();
+    ADD_FAILURE() << "loaded";
+  } catch (const PanelError& error) {
+    EXPECT_NE(std::string(error.what()).find("sets both its variable and its value callback"),
+              std::string::npos)
+        << error.what();
+  }
 }
 
 TEST_F(PanelHostTest, MovesASliderByValueTimesScale) {
   Load();
   host->variables().SetNumber(kSliderToken, 500);
   host->Update(1);
-  EXPECT_EQ(slider.valueX, 500.0);
+  EXPECT_EQ(host->Report("fake").elements.at(2).values.at(0), 500.0);
   const render::Canvas canvas = host->Render();
   EXPECT_EQ(canvas.At(5, 34), kWhite);
-  EXPECT_EQ(slider.header.drawnPosition.x, 5);
-  EXPECT_EQ(slider.header.drawnPosition.y, 34);
+  EXPECT_EQ(slider.header.previousPosition.x, 5);
+  EXPECT_EQ(slider.header.previousPosition.y, 34);
 }
 
 TEST_F(PanelHostTest, ShowsTheIconImageOfItsValue) {
@@ -256,9 +311,8 @@ TEST_F(PanelHostTest, AHiddenOrFailedElementIsNotDrawnButItsFlagsStay) {
 TEST_F(PanelHostTest, ShowsAStripAtValue5ThroughItsWindow) {
   Load();
   host->Update(1);
-  EXPECT_EQ(moving.valueX, 1.0);
-  EXPECT_EQ(moving.valueY, 5.0);
-  EXPECT_EQ(moving.stripOffset.y, 10);
+  EXPECT_EQ(host->Report("fake").elements.at(4).values, (std::vector<double>{1.0, 5.0}));
+  EXPECT_EQ(moving.host.offsetY, 10.0);
   const render::Canvas canvas = host->Render();
   EXPECT_EQ(canvas.At(30, 30), stripColours.at('f'));
   EXPECT_EQ(canvas.At(30, 31), stripColours.at('f'));
@@ -267,6 +321,8 @@ TEST_F(PanelHostTest, ShowsAStripAtValue5ThroughItsWindow) {
 
 TEST_F(PanelHostTest, DrawsAStringInItsColourAndReportsIt) {
   Load();
+  EXPECT_EQ(host->Report("fake").elements.at(5).text, "") << "nothing written before update";
+  host->Update(1);
   const render::Canvas canvas = host->Render();
   int green = 0;
   for (int y = 0; y < 40; ++y) {
@@ -283,6 +339,88 @@ TEST_F(PanelHostTest, DrawsAStringInItsColourAndReportsIt) {
   EXPECT_EQ(report.colour, 0x00FF00u);
 }
 
+// A module that writes a field the host owns is refused there and then, the field named.
+TEST_F(PanelHostTest, RefusesAModuleThatWritesAFieldTheHostOwns) {
+  struct Fault {
+    const char* field;
+    std::function<void()> write;
+  };
+  const Fault faults[] = {
+      {"the gauge header's x scale", [this] { gauge.header.scaleX = 2.0F; }},
+      {"the gauge header's place",
+       [this] {
+         gauge.header.place = {1, 1};
+       }},
+      {"element 0 (static image, bitmap 4000)'s loaded image", [this] { root.image = nullptr; }},
+      {"element 1 (needle, bitmap 4001)'s parent", [this] { needle.header.parent = nullptr; }},
+      {"element 1 (needle, bitmap 4001)'s variable 0x6B's host type",
+       [this] { needle.sourceVar.hostType = 0; }},
+      {"element 1 (needle, bitmap 4001)'s run-time fields",
+       [this] { needle.host.angleDegrees = 7; }},
+      {"element 5 (string, bitmap -1)'s text buffer",
+       [this] {
+         static char ownBuffer[16];
+         text.text = ownBuffer;
+       }},
+      {"its ImportTable's panel link",
+       [this] {
+         static gauge::PanelServices copy = *gauge.imports.panels.services;
+         gauge.imports.panels.services = &copy;
+       }},
+  };
+  for (const Fault& fault : faults) {
+    SCOPED_TRACE(fault.field);
+    host.reset();
+    host.emplace(state, gauge.resources, *fonts, gauge.modules);
+    bool planted = false;
+    gauge.onUpdate = [&] {
+      if (planted) return;
+      planted = true;
+      fault.write();
+    };
+    Load();
+    try {
+      host->Update(3);
+      ADD_FAILURE() << "not refused";
+    } catch (const PanelError& error) {
+      EXPECT_EQ(std::string(error.what()), std::string("fake is refused: fake wrote ") +
+                                               fault.field + ", a field the host owns");
+    }
+    EXPECT_TRUE(host->Placed().empty());
+    EXPECT_EQ(gauge.modules.loadedCount(), 0);
+  }
+  // What the module may change stays its own: the image flags, a variable's value, colours.
+  host.reset();
+  host.emplace(state, gauge.resources, *fonts, gauge.modules);
+  gauge.onUpdate = [this] {
+    icon.header.imageFlags ^= gauge::kImageHidden;
+    icon.sourceVar.value.number = 1;
+    text.foregroundColour = 0xFF;
+  };
+  Load();
+  host->Update(3);
+  EXPECT_EQ(host->Placed().size(), 1u);
+}
+
+TEST_F(PanelHostTest, GivesAStringATextBufferOfItsLengthAndSeesAWritePastIt) {
+  Load();
+  textToWrite = "8888";
+  host->Update(1);
+  EXPECT_EQ(host->Report("fake").elements.at(5).text, "8888");
+  textToWrite = "8888888888";
+  EXPECT_THROW(
+      {
+        try {
+          host->Update(1);
+        } catch (const PanelError& error) {
+          EXPECT_STREQ(error.what(),
+                       "the string element's callback wrote past its text buffer of 5 bytes");
+          throw;
+        }
+      },
+      PanelError);
+}
+
 TEST_F(PanelHostTest, RefusesAModuleThatBreaksTheContract) {
   gauge.header.version = 0x261;
   EXPECT_THROW(Load(), PanelError);
@@ -297,17 +435,17 @@ TEST_F(PanelHostTest, RefusesAModuleThatBreaksTheContract) {
 }
 
 TEST_F(PanelHostTest, AMissingBitmapFailsTheLoadAndDetachesTheModule) {
-  icon.imageCount = 3;  // 4012 is not there
+  icon.iconCount = 3;  // frame 2, 4016, is not there
   try {
     Load();
     FAIL() << "attached";
   } catch (const PanelError& error) {
-    EXPECT_NE(std::string(error.what()).find("bitmap 4012"), std::string::npos) << error.what();
+    EXPECT_NE(std::string(error.what()).find("bitmap 4016"), std::string::npos) << error.what();
   }
   EXPECT_EQ(gauge.routines.back(), "deinit");
   EXPECT_TRUE(host->Report().empty());
   EXPECT_EQ(gauge.modules.loadedCount(), 0);
-  icon.imageCount = 2;
+  icon.iconCount = 2;
   gauge.routines.clear();
   Load();
   EXPECT_EQ(host->Report().size(), 1u);
@@ -392,6 +530,15 @@ class PanelHostMouseTest : public PanelHostTest {
   }
   gauge::MOUSERECT rects[5];
 };
+
+TEST_F(PanelHostMouseTest, InstallRewritesTheRectanglesAsTheHostDoes) {
+  Load();
+  // The outer rectangle takes the root's pixel size; the others are scaled by 1.
+  EXPECT_EQ(rects[0].box.width, 40);
+  EXPECT_EQ(rects[0].box.height, 40);
+  EXPECT_EQ(rects[2].box.x, 20);
+  EXPECT_EQ(rects[2].box.height, 15);
+}
 
 TEST_F(PanelHostMouseTest, AClickTriggersTheChildsKeyEventOrCallsItsFunction) {
   Load();

@@ -64,6 +64,7 @@ TEST_F(PanelLinkTest, AnUpdateWritesALevelThroughFsimsServerAndReadsTheFuelItMak
     link.LinkClose();
     gauge::MODULE_VAR fuel{};
     fuel.id = 0x130;
+    gauge.services().initialize_var(&fuel);  // a first lookup would only initialise it
     gauge.services().lookup_var(&fuel);
     leftFuel = fuel.value.number;
   };

@@ -3,6 +3,8 @@
 #include <exception>
 #include <stdexcept>
 
+#include "sim/panel/module_precision.h"
+
 namespace merrow::sim::panel {
 namespace {
 
@@ -10,11 +12,23 @@ using gauge::ElementHeader;
 
 PanelServiceHandler* bound = nullptr;
 
-constexpr std::uint32_t kVarInitialised = 0x1;
+// A service runs between the module's code that called it and the return to that code.
+class ServiceCall {
+ public:
+  ServiceCall() {
+    if (ModuleBoundary* boundary = CurrentModuleBoundary()) boundary->LeaveModule();
+  }
+  ~ServiceCall() {
+    if (ModuleBoundary* boundary = CurrentModuleBoundary()) boundary->EnterModule();
+  }
+  ServiceCall(const ServiceCall&) = delete;
+  ServiceCall& operator=(const ServiceCall&) = delete;
+};
 
 template <typename Work>
 void Guard(const char* service, Work work) {
   if (bound == nullptr) return;
+  const ServiceCall call;
   try {
     work(*bound);
   } catch (const std::exception& error) {
@@ -48,9 +62,10 @@ void MERROW_GAUGE_CALL Kill(ElementHeader* root) {
   Guard("element_list_kill", [root](PanelServiceHandler& host) { host.KillElements(root); });
 }
 void MERROW_GAUGE_CALL MouseInstall(gauge::MOUSERECT* rects, gauge::GaugeHeader* header,
-                                    gauge::PixelPoint*) {
-  Guard("mouse_list_install",
-        [rects, header](PanelServiceHandler& host) { host.InstallMouse(rects, header); });
+                                    gauge::PixelPoint* pixelSize) {
+  Guard("mouse_list_install", [rects, header, pixelSize](PanelServiceHandler& host) {
+    host.InstallMouse(rects, header, pixelSize);
+  });
 }
 void MERROW_GAUGE_CALL MouseRegister(gauge::MOUSERECT* rects, gauge::GaugeHeader* header) {
   Guard("mouse_list_register",
@@ -67,8 +82,7 @@ void MERROW_GAUGE_CALL TriggerKeyEvent(std::uint32_t eventId, std::uint32_t valu
 void MERROW_GAUGE_CALL InitializeVar(gauge::MODULE_VAR* var) {
   Guard("initialize_var", [var](PanelServiceHandler& host) {
     if (var == nullptr) return host.Problem("initialize_var on no variable");
-    host.LookUpVar(*var);
-    var->hostFlags |= kVarInitialised;
+    host.InitializeVar(*var);
   });
 }
 void MERROW_GAUGE_CALL LookupVar(gauge::MODULE_VAR* var) {

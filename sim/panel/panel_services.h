@@ -3,6 +3,8 @@
 // context of their own, so they work on the one handler bound to them: binding a second
 // while one is bound is a logic error, and without one every service does nothing. An
 // exception inside a service stays in fsim's own frames: the handler is told it as a problem.
+// Each service tells the module boundary (module_precision.h) that the module's code left
+// for the host on entry, and that it is entered again on return.
 
 #include <cstdint>
 #include <string>
@@ -21,10 +23,12 @@ class PanelServiceHandler {
   // element_list_generate and element_list_plot.
   virtual void LayOutElements(gauge::ElementHeader* root) = 0;
   virtual void KillElements(gauge::ElementHeader* root) = 0;
-  virtual void InstallMouse(gauge::MOUSERECT* rects, gauge::GaugeHeader* header) = 0;
+  virtual void InstallMouse(gauge::MOUSERECT* rects, gauge::GaugeHeader* header,
+                            const gauge::PixelPoint* pixelSize) = 0;
   virtual void RegisterMouse(gauge::MOUSERECT* rects, gauge::GaugeHeader* header,
                              bool registered) = 0;
   virtual void TriggerKeyEvent(std::uint32_t eventId, std::uint32_t value) = 0;
+  virtual void InitializeVar(gauge::MODULE_VAR& var) = 0;
   virtual void LookUpVar(gauge::MODULE_VAR& var) = 0;
   virtual void Problem(std::string text) = 0;
 

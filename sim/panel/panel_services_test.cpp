@@ -19,13 +19,14 @@ class RecordingHandler final : public PanelServiceHandler {
   void UpdateElements(gauge::ElementHeader*) override { throw 7; }
   void LayOutElements(gauge::ElementHeader*) override { calls.push_back("lay out"); }
   void KillElements(gauge::ElementHeader*) override {}
-  void InstallMouse(gauge::MOUSERECT*, gauge::GaugeHeader*) override {}
+  void InstallMouse(gauge::MOUSERECT*, gauge::GaugeHeader*, const gauge::PixelPoint*) override {}
   void RegisterMouse(gauge::MOUSERECT*, gauge::GaugeHeader*, bool registered) override {
     calls.push_back(registered ? "register" : "unregister");
   }
   void TriggerKeyEvent(std::uint32_t eventId, std::uint32_t value) override {
     calls.push_back("key " + std::to_string(eventId) + " " + std::to_string(value));
   }
+  void InitializeVar(gauge::MODULE_VAR& var) override { var.hostType = 0x21; }
   void LookUpVar(gauge::MODULE_VAR& var) override { var.value.number = 4; }
   void Problem(std::string text) override { calls.push_back("problem: " + text); }
 
@@ -53,16 +54,16 @@ TEST(PanelServicesTest, TheTableReachesTheBoundHandlerOnly) {
                                                      "unregister", "key 65820 5"}));
 }
 
-TEST(PanelServicesTest, VariablesAreLookedUpAndInitialisedOnesMarked) {
+TEST(PanelServicesTest, VariablesAreInitialisedAndLookedUpEachByItsService) {
   gauge::PanelServices& services = *ServiceBinding::Table();
   RecordingHandler handler;
   ServiceBinding binding(handler);
   gauge::MODULE_VAR var{0x6b};
+  services.initialize_var(&var);
+  EXPECT_EQ(var.hostType, 0x21u);
+  EXPECT_EQ(var.value.number, 0.0) << "initialize_var reads no value";
   services.lookup_var(&var);
   EXPECT_EQ(var.value.number, 4.0);
-  EXPECT_EQ(var.hostFlags, 0u);
-  services.initialize_var(&var);
-  EXPECT_EQ(var.hostFlags, 1u);
   services.lookup_var(nullptr);
   EXPECT_EQ(handler.calls, (std::vector<std::string>{"problem: lookup_var on no variable"}));
 }

@@ -18,32 +18,38 @@ ElementImages SliderKind::LoadImages(const gauge::ElementHeader& element, Elemen
   return LoadSingleImage(element, problemName(), host);
 }
 
-void SliderKind::Initialize(gauge::ElementHeader& element, ElementHost& host) const {
-  LookUpBothAxes(RecordOf<gauge::SliderElement>(element), host);
+void SliderKind::Install(gauge::ElementHeader& element, ElementState* state,
+                         ElementHost* host) const {
+  if (state != nullptr && host != nullptr) {
+    InitializeBothAxes(RecordOf<gauge::SliderElement>(element), *host);
+  }
 }
 
-void SliderKind::Update(gauge::ElementHeader& element, ElementHost& host) const {
-  UpdateBothAxes(RecordOf<gauge::SliderElement>(element), host);
+void SliderKind::Update(gauge::ElementHeader& element, ElementState& state,
+                        ElementHost& host) const {
+  UpdateBothAxes(RecordOf<gauge::SliderElement>(element), state, host);
 }
 
-ElementLayout SliderKind::LayOut(const gauge::ElementHeader& element, const ElementImages&) const {
+ElementLayout SliderKind::LayOut(const gauge::ElementHeader& element,
+                                 const ElementState& state) const {
   const auto& slider = RecordOf<gauge::SliderElement>(element);
-  return {render::SliderTopLeft(PointOf(element.position), slider.valueX, slider.scaleX,
-                                slider.valueY, slider.scaleY),
+  return {render::SliderTopLeft(PointOf(element.position), state.values[0], slider.scaleX,
+                                state.values[1], slider.scaleY),
           {}};
 }
 
-bool SliderKind::CanDraw(const gauge::ElementHeader&, const ElementImages& images) const {
-  return !images.images.empty();
+bool SliderKind::CanDraw(const gauge::ElementHeader&, const ElementState& state) const {
+  return !state.images.images.empty();
 }
 
-void SliderKind::Draw(const gauge::ElementHeader&, const ElementImages& images,
-                      const ElementLayout& layout, DrawTarget& target) const {
-  render::DrawImage(target.canvas, images.images[0], target.place + layout.topLeft);
+void SliderKind::Draw(const gauge::ElementHeader&, const ElementState& state,
+                      DrawTarget& target) const {
+  render::DrawImage(target.canvas, state.images.images[0], target.place + state.layout.topLeft);
 }
 
-void SliderKind::Describe(const gauge::ElementHeader& element, ElementReport& report) const {
-  DescribeBothAxes(RecordOf<gauge::SliderElement>(element), report);
+void SliderKind::Describe(const gauge::ElementHeader&, const ElementState& state,
+                          ElementReport& report) const {
+  DescribeBothAxes(state, report);
 }
 
 void SliderKind::WriteState(const ElementReport& report, JsonWriter& json) const {

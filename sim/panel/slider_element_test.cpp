@@ -30,25 +30,25 @@ TEST(SliderKindTest, MovesItsImageByValueTimesScaleOnEachAxis) {
   host.bitmaps[300] = render::MakeBitmap({"r"}, {{'r', kRed}});
   host.numbers[0x80] = 4;
 
-  kind.Update(slider.header, host);
-  EXPECT_EQ(slider.valueX, 4.0);
-  EXPECT_EQ(slider.valueY, -4.0);
+  ElementState state;
+  state.images = kind.LoadImages(slider.header, host);
+  kind.Install(slider.header, &state, &host);
+  kind.Update(slider.header, state, host);
+  EXPECT_EQ(state.values[0], 4.0);
+  EXPECT_EQ(state.values[1], -4.0);
   host.numbers[0x80] = 2;
-  kind.Update(slider.header, host);
-  EXPECT_EQ(slider.previousValueX, 4.0);
-  EXPECT_EQ(slider.previousValueY, -4.0);
+  kind.Update(slider.header, state, host);
 
-  const ElementImages images = kind.LoadImages(slider.header, host);
-  const ElementLayout layout = kind.LayOut(slider.header, images);
-  EXPECT_EQ(layout.topLeft, (render::Point{2, 5}));
+  state.layout = kind.LayOut(slider.header, state);
+  EXPECT_EQ(state.layout.topLeft, (render::Point{2, 5}));
   render::Canvas canvas(8, 8, kBlue);
   const auto fonts = render::MakeBuiltinTextRasterizer();
   DrawTarget target{canvas, *fonts, {3, 0}};
-  kind.Draw(slider.header, images, layout, target);
+  kind.Draw(slider.header, state, target);
   EXPECT_EQ(canvas.At(5, 5), kRed);
 
   ElementReport report;
-  kind.Describe(slider.header, report);
+  kind.Describe(slider.header, state, report);
   EXPECT_EQ(StateFields(kind, report), R"({"value": [2, -2]})");
 }
 

@@ -16,23 +16,31 @@ ElementImages StaticKind::LoadImages(const gauge::ElementHeader& element, Elemen
   return LoadSingleImage(element, problemName(), host);
 }
 
-void StaticKind::Initialize(gauge::ElementHeader&, ElementHost&) const {}
-void StaticKind::Update(gauge::ElementHeader&, ElementHost&) const {}
+void StaticKind::Install(gauge::ElementHeader& element, ElementState* state, ElementHost*) const {
+  auto& image = RecordOf<gauge::StaticElement>(element);
+  const bool any = state != nullptr && !state->images.images.empty();
+  if (any) {
+    state->loadedImage.size = {state->images.images[0].width(), state->images.images[0].height()};
+  }
+  image.image = any ? &state->loadedImage : nullptr;
+}
 
-ElementLayout StaticKind::LayOut(const gauge::ElementHeader& element, const ElementImages&) const {
+void StaticKind::Update(gauge::ElementHeader&, ElementState&, ElementHost&) const {}
+
+ElementLayout StaticKind::LayOut(const gauge::ElementHeader& element, const ElementState&) const {
   return {PointOf(element.position), {}};
 }
 
-bool StaticKind::CanDraw(const gauge::ElementHeader&, const ElementImages& images) const {
-  return !images.images.empty();
+bool StaticKind::CanDraw(const gauge::ElementHeader&, const ElementState& state) const {
+  return !state.images.images.empty();
 }
 
-void StaticKind::Draw(const gauge::ElementHeader&, const ElementImages& images,
-                      const ElementLayout& layout, DrawTarget& target) const {
-  render::DrawImage(target.canvas, images.images[0], target.place + layout.topLeft);
+void StaticKind::Draw(const gauge::ElementHeader&, const ElementState& state,
+                      DrawTarget& target) const {
+  render::DrawImage(target.canvas, state.images.images[0], target.place + state.layout.topLeft);
 }
 
-void StaticKind::Describe(const gauge::ElementHeader&, ElementReport&) const {}
+void StaticKind::Describe(const gauge::ElementHeader&, const ElementState&, ElementReport&) const {}
 void StaticKind::WriteState(const ElementReport&, JsonWriter&) const {}
 
 }  // namespace merrow::sim::panel

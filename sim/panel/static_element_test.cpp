@@ -21,22 +21,28 @@ TEST(StaticKindTest, DrawsItsImageAtItsPositionAndReportsNothingOfItsOwn) {
 
   face.header.resourceId = 400;
   host.bitmaps[400] = render::MakeBitmap({"r."}, {{'r', kRed}});
-  ElementImages images = kind.LoadImages(face.header, host);
-  ASSERT_TRUE(kind.CanDraw(face.header, images));
-  kind.BindImages(face.header, &images);
-  EXPECT_EQ(face.header.imageSize.x, 2);
-  EXPECT_EQ(kind.Extent(face.header).x, 2);
+  ElementState state;
+  state.images = kind.LoadImages(face.header, host);
+  ASSERT_TRUE(kind.CanDraw(face.header, state));
+  kind.Install(face.header, &state, &host);
+  ASSERT_EQ(face.image, &state.loadedImage);  // the host's record of the loaded image
+  EXPECT_EQ(face.image->size.x, 2);
+  EXPECT_EQ(face.image->size.y, 1);
+  EXPECT_EQ(kind.Extent(face.header, state).x, 2);
 
   render::Canvas canvas(4, 4, kBlue);
   const auto fonts = render::MakeBuiltinTextRasterizer();
   DrawTarget target{canvas, *fonts, {1, 0}};
-  kind.Draw(face.header, images, kind.LayOut(face.header, images), target);
+  state.layout = kind.LayOut(face.header, state);
+  kind.Draw(face.header, state, target);
   EXPECT_EQ(canvas.At(2, 1), kRed);
   EXPECT_EQ(canvas.At(3, 1), kBlue);
 
   ElementReport report;
-  kind.Describe(face.header, report);
+  kind.Describe(face.header, state, report);
   EXPECT_EQ(StateFields(kind, report), "{}");
+  kind.Install(face.header, nullptr, nullptr);
+  EXPECT_EQ(face.image, nullptr);
 }
 
 }  // namespace

@@ -12,15 +12,18 @@ class StringKind final : public ElementKindRules {
   std::string_view stateName() const override;
   std::string_view problemName() const override;
   ElementImages LoadImages(const gauge::ElementHeader& element, ElementHost& host) const override;
-  void Initialize(gauge::ElementHeader& element, ElementHost& host) const override;
-  void Update(gauge::ElementHeader& element, ElementHost& host) const override;
+  void Install(gauge::ElementHeader& element, ElementState* state,
+               ElementHost* host) const override;
+  void Update(gauge::ElementHeader& element, ElementState& state, ElementHost& host) const override;
   ElementLayout LayOut(const gauge::ElementHeader& element,
-                       const ElementImages& images) const override;
-  gauge::PixelPoint Extent(const gauge::ElementHeader& element) const override;
-  bool CanDraw(const gauge::ElementHeader& element, const ElementImages& images) const override;
-  void Draw(const gauge::ElementHeader& element, const ElementImages& images,
-            const ElementLayout& layout, DrawTarget& target) const override;
-  void Describe(const gauge::ElementHeader& element, ElementReport& report) const override;
+                       const ElementState& state) const override;
+  gauge::PixelPoint Extent(const gauge::ElementHeader& element,
+                           const ElementState& state) const override;
+  bool CanDraw(const gauge::ElementHeader& element, const ElementState& state) const override;
+  void Draw(const gauge::ElementHeader& element, const ElementState& state,
+            DrawTarget& target) const override;
+  void Describe(const gauge::ElementHeader& element, const ElementState& state,
+                ElementReport& report) const override;
   void WriteState(const ElementReport& report, JsonWriter& json) const override;
 };
 

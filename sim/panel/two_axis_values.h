@@ -6,23 +6,21 @@
 namespace merrow::sim::panel {
 
 template <typename TwoAxes>
-void LookUpBothAxes(TwoAxes& element, ElementHost& host) {
+void InitializeBothAxes(TwoAxes& element, ElementHost& host) {
+  host.Initialize(element.sourceVarX);
+  host.Initialize(element.sourceVarY);
+}
+
+template <typename TwoAxes>
+void UpdateBothAxes(TwoAxes& element, ElementState& state, ElementHost& host) {
   host.LookUp(element.sourceVarX);
   host.LookUp(element.sourceVarY);
+  state.values[0] = CallOr(element.callbackX, element.sourceVarX);
+  state.values[1] = CallOr(element.callbackY, element.sourceVarY);
 }
 
-template <typename TwoAxes>
-void UpdateBothAxes(TwoAxes& element, ElementHost& host) {
-  LookUpBothAxes(element, host);
-  element.previousValueX = element.valueX;
-  element.previousValueY = element.valueY;
-  element.valueX = CallOr(element.callbackX, element.sourceVarX);
-  element.valueY = CallOr(element.callbackY, element.sourceVarY);
-}
-
-template <typename TwoAxes>
-void DescribeBothAxes(const TwoAxes& element, ElementReport& report) {
-  report.values = {element.valueX, element.valueY};
+inline void DescribeBothAxes(const ElementState& state, ElementReport& report) {
+  report.values = {state.values[0], state.values[1]};
 }
 
 // "value": [x, y]

@@ -16,13 +16,15 @@ constexpr std::int64_t kLargestSide = 16384;
 }  // namespace
 
 PaletteBitmap::PaletteBitmap(int width, int height, std::array<Pixel, 256> palette,
-                             std::vector<std::uint8_t> indices)
+                             std::vector<std::uint8_t> indices, bool blackOpaque)
     : width_(width), height_(height), palette_(palette), indices_(std::move(indices)) {
   if (width < 0 || height < 0 ||
       indices_.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
     throw BitmapError("the pixel count does not match the bitmap's size");
   }
-  for (Pixel& entry : palette_) entry.a = (entry.r | entry.g | entry.b) == 0 ? 0 : 0xFF;
+  for (Pixel& entry : palette_) {
+    entry.a = blackOpaque || (entry.r | entry.g | entry.b) != 0 ? 0xFF : 0;
+  }
   colours_.reserve(indices_.size());
   for (const std::uint8_t index : indices_) colours_.push_back(palette_[index]);
   rowRunsAt_.reserve(static_cast<std::size_t>(height) + 1);
@@ -37,6 +39,10 @@ PaletteBitmap::PaletteBitmap(int width, int height, std::array<Pixel, 256> palet
     }
     rowRunsAt_.push_back(runs_.size());
   }
+}
+
+PaletteBitmap PaletteBitmap::WithOpaqueBlack() const {
+  return PaletteBitmap(width_, height_, palette_, indices_, true);
 }
 
 PaletteBitmap DecodeBitmap(std::span<const std::uint8_t> bytes) {

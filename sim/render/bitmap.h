@@ -1,7 +1,8 @@
 #pragma once
 // 8-bit palette bitmaps as the modules' resources carry them: a device-independent bitmap
 // (BITMAPINFOHEADER, palette, rows), with or without the 14-byte file header in front. A
-// palette entry of pure black marks a transparent pixel.
+// palette entry of pure black marks a transparent pixel, unless the bitmap is made with black
+// opaque (an element without the transparency flag).
 
 #include <array>
 #include <cstdint>
@@ -23,7 +24,10 @@ class PaletteBitmap {
   PaletteBitmap() = default;
   // Rows top first, one palette index per pixel.
   PaletteBitmap(int width, int height, std::array<Pixel, 256> palette,
-                std::vector<std::uint8_t> indices);
+                std::vector<std::uint8_t> indices, bool blackOpaque = false);
+
+  // The same bitmap with pure black drawn as black.
+  PaletteBitmap WithOpaqueBlack() const;
 
   int width() const { return width_; }
   int height() const { return height_; }

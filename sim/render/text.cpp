@@ -62,7 +62,7 @@ void DrawString(Canvas& canvas, TextRasterizer& fonts, Point topLeft, int boxWid
   if (look.maxChars > 0 && text.size() > static_cast<std::size_t>(look.maxChars)) {
     text = text.substr(0, static_cast<std::size_t>(look.maxChars));
   }
-  if (look.background != 0) {
+  if (look.background != 0 || look.opaqueBackground) {
     canvas.FillRect(topLeft.x, topLeft.y, boxWidth, boxHeight, FromColorRef(look.background));
   }
   const int pixelSize = look.pixelSize > 0

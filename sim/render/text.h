@@ -1,7 +1,8 @@
 #pragma once
 // String elements: a text in a box, laid out with the text drawing flags the elements carry
 // (the Windows DrawText values) and drawn in the foreground colour over the background colour.
-// A background of pure black is transparent, as in the bitmaps.
+// A background of pure black is transparent, as in the bitmaps, unless the look asks for an
+// opaque background.
 
 #include <cstdint>
 #include <string_view>
@@ -23,8 +24,9 @@ struct StringLook {
   std::uint32_t foreground = 0xFFFFFF;  // 0x00BBGGRR
   std::uint32_t background = 0;
   std::uint32_t drawFlags = 0;
-  int maxChars = 0;   // 0: no limit
-  int pixelSize = 0;  // the font's em size; 0: StringPixelSize of the box
+  int maxChars = 0;               // 0: no limit
+  int pixelSize = 0;              // the font's em size; 0: StringPixelSize of the box
+  bool opaqueBackground = false;  // a black background is drawn too
 };
 
 // The largest em size in pixels at which a line fits the box's height and, when maxChars is

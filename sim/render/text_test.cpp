@@ -72,7 +72,7 @@ TEST_P(TextTest, DrawsInTheForegroundColourInsideTheBoxOnly) {
   EXPECT_NEAR(e.top - 5, 44 - e.bottom, 12);
 }
 
-TEST_P(TextTest, FillsTheBoxWithTheBackgroundUnlessItIsBlack) {
+TEST_P(TextTest, FillsTheBoxWithTheBackgroundUnlessItIsBlackAndMayBeSeenThrough) {
   Canvas canvas(40, 20, kPanel);
   DrawString(canvas, *fonts, {0, 0}, 40, 20, "", {kCourier, 0xFFFFFF, 0x5C5C5C, 0x25, 9});
   EXPECT_EQ(canvas.At(0, 0), FromColorRef(0x5C5C5C));
@@ -80,6 +80,11 @@ TEST_P(TextTest, FillsTheBoxWithTheBackgroundUnlessItIsBlack) {
   Canvas clear(40, 20, kPanel);
   DrawString(clear, *fonts, {0, 0}, 40, 20, "1", {kCourier, 0xFFFFFF, 0x000000, 0x25, 9});
   EXPECT_EQ(clear.At(0, 0), kPanel);
+  Canvas opaque(40, 20, kPanel);
+  StringLook black{kCourier, 0xFFFFFF, 0x000000, 0x25, 9};
+  black.opaqueBackground = true;
+  DrawString(opaque, *fonts, {0, 0}, 40, 20, "1", black);
+  EXPECT_EQ(opaque.At(0, 0), (Pixel{0, 0, 0, 255}));
 }
 
 TEST_P(TextTest, LaysOutLeftRightAndOnSeveralLines) {

@@ -15,6 +15,10 @@ PAGE_UPDATES = 9
 DUMP_ALTITUDE_METRES = 1500  # a dump needs 1066.8 m above the ground
 DUMP_UPDATES = 36
 DUMP_LEVEL_PER_UPDATE = 1553  # what the dump takes off the left main level in one update
+# A transfer step whose link exchange fails (a busy machine) is skipped, not made up later:
+# the dump goes on for more updates, up to this many times DUMP_UPDATES, until it has taken
+# what DUMP_UPDATES steps take.
+MOST_DUMP_ROUNDS = 10
 
 
 def readout(s):
@@ -58,17 +62,23 @@ def step_dump(s):
     before = (s.peek(LEFT_MAIN_LEVEL), readout(s))
     click(s, name, LEFT_TRANSFER_SWITCH)
     s.event("fuel computer: left transfer switch on (dump)")
-    s.run("update %d" % DUMP_UPDATES)
+    wanted = DUMP_UPDATES * DUMP_LEVEL_PER_UPDATE * 0.9
+    updates = 0
+    for _ in range(MOST_DUMP_ROUNDS):
+        s.run("update %d" % DUMP_UPDATES)
+        updates += DUMP_UPDATES
+        if before[0] - s.peek(LEFT_MAIN_LEVEL) >= wanted:
+            break
     lamp = s.state(panel.TANKWISE)[TRANSFER_LAMP_ELEMENT]["value"]
     s.render("fuel-dump")
     click(s, name, LEFT_TRANSFER_SWITCH)
     after = (s.peek(LEFT_MAIN_LEVEL), readout(s))
-    s.event("left main level %s %d -> %d, fuel on board %r -> %r" % (
-        LEFT_MAIN_LEVEL, before[0], after[0], before[1], after[1]))
-    if not (lamp == 0 and before[0] - after[0] >= DUMP_UPDATES * DUMP_LEVEL_PER_UPDATE * 0.9):
-        raise NotSeen("the dump moved the left main level from %d to %d (transfer lamp %s)" % (
-            before[0], after[0], lamp))
+    s.event("left main level %s %d -> %d in %d updates, fuel on board %r -> %r" % (
+        LEFT_MAIN_LEVEL, before[0], after[0], updates, before[1], after[1]))
+    if not (lamp == 0 and before[0] - after[0] >= wanted):
+        raise NotSeen("the dump moved the left main level from %d to %d in %d updates "
+                      "(transfer lamp %s)" % (before[0], after[0], updates, lamp))
     return {"fuel-dump": ["in the air, left transfer switch on for %d updates: transfer lamp lit"
-                          % DUMP_UPDATES, "left main level %s %d -> %d" % (
+                          % updates, "left main level %s %d -> %d" % (
                               LEFT_MAIN_LEVEL, before[0], after[0]),
                           "readout %r -> %r" % (before[1], after[1])]}

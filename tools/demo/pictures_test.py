@@ -62,7 +62,7 @@ class ContactSheetTest(unittest.TestCase):
 
     def test_a_moment_the_font_cannot_write_is_refused(self):
         with self.assertRaises(ValueError):
-            list(label_font.ink_pixels(pictures.label_text(1, "fuel_dump")))
+            list(label_font.ink_pixels(pictures.label_text(1, "fuel\u2013dump")))  # an en dash
 
 
 if __name__ == "__main__":

@@ -11,8 +11,12 @@ floors and ceilings and states on the readout's exact thresholds. Each Windows r
 prefix of its own while it runs. The lines fsim refused are counted per module: a walk whose
 lines are mostly refused proves little.
 
-usage: gauge_walk.py [--seed N] [--steps N] [--configurations N] [--jobs N] [--module NAME]...
-                     [--keep FOLDER] NATIVE_BUILD WINDOWS_BUILD"""
+With --settings-per-configuration N each configuration walks N of the settings, the next
+configuration the next N, so that a short walk still meets every setting once its
+configurations are as many as the settings need.
+
+usage: gauge_walk.py [--seed N] [--steps N] [--configurations N] [--settings-per-configuration N]
+                     [--jobs N] [--module NAME]... [--keep FOLDER] NATIVE_BUILD WINDOWS_BUILD"""
 
 import argparse
 import concurrent.futures
@@ -166,7 +170,16 @@ class ModuleWalk:
         return text + (", %d other lines" % others if others else "")
 
 
-def walk_module(runner, module, seed, steps, configurations, settings, folder):
+def settings_of(settings, index, per_configuration):
+    """The settings the configuration of that index walks: all of them, or its share."""
+    if per_configuration <= 0 or per_configuration >= len(settings):
+        return list(settings)
+    return [settings[(index * per_configuration + k) % len(settings)]
+            for k in range(per_configuration)]
+
+
+def walk_module(runner, module, seed, steps, configurations, settings, per_configuration,
+                folder):
     size = module_size(runner, module, folder)
     native_path = gauge_file(runner.native, module)
     windows_path = runner.windows.seen_path(gauge_file(runner.windows, module))
@@ -182,7 +195,7 @@ def walk_module(runner, module, seed, steps, configurations, settings, folder):
         windows = [(setting, runner.submit(True, [setting] + windows_lines, folder,
                                            "%s-windows-%s" % (label, setting.split(" ", 1)[1]
                                                               .replace(" ", "-"))))
-                   for setting in settings]
+                   for setting in settings_of(settings, index, per_configuration)]
         runs.append((label, lines, config, native, windows))
     for label, lines, config, native, windows in runs:
         native_answers = native.result()
@@ -229,6 +242,8 @@ def main(argv):
     parser.add_argument("--steps", type=int, default=2000)
     parser.add_argument("--configurations", type=int, default=3,
                         help="fresh loads of each module per seed, the steps shared among them")
+    parser.add_argument("--settings-per-configuration", type=int, default=0,
+                        help="FPU settings each configuration walks (0: every one)")
     parser.add_argument("--jobs", type=int, default=2, help="fsim runs at a time")
     parser.add_argument("--module", action="append", default=[])
     parser.add_argument("--keep", help="keep the scripts and answers in this folder")
@@ -251,7 +266,7 @@ def main(argv):
                 folder = os.path.join(args.keep or scratch, module.name)
                 os.makedirs(folder, exist_ok=True)
                 walk = walk_module(runner, module, args.seed, args.steps, args.configurations,
-                                   settings, folder)
+                                   settings, args.settings_per_configuration, folder)
                 found = walk.problems or check_walk(module, walk)
                 problems += found
                 print("%-32s seed %d, %d configurations, %d steps, %d answers: %s; %s%s" % (

@@ -38,11 +38,24 @@ TEST(PixelFont, ShadowFallsDownRightAndNeverOverTheLetter) {
   EXPECT_FALSE(picture.Opaque(3, 8)) << "nothing left of the letter";
 }
 
-TEST(PixelFont, CharactersOutsideTheFontAreRefused) {
-  RgbPicture picture(20, 10);
-  EXPECT_THROW(PixelTextWidth("Qty"), std::invalid_argument);
-  EXPECT_THROW(DrawPixelText(picture, 10, 1, "A\xE4", kInk), std::invalid_argument);
-  EXPECT_NO_THROW(PixelTextWidth("DUMP/FUEL 0123456789 -."));
+TEST(PixelFont, DescendersHangBelowTheLine) {
+  RgbPicture picture(9, 12);
+  DrawPixelText(picture, 4, 1, "g", kInk);
+  // The g's tail takes the two rows under the seven on the baseline, rows 8 and 9 here: its
+  // sides, then its foot.
+  EXPECT_TRUE(picture.Opaque(2, 8));
+  EXPECT_TRUE(picture.Opaque(6, 8));
+  EXPECT_TRUE(picture.Opaque(4, 9));
+  EXPECT_FALSE(picture.Opaque(2, 9));
+  for (int x = 0; x < 9; ++x) EXPECT_FALSE(picture.Opaque(x, 10)) << x;
+}
+
+TEST(PixelFont, TextIsWindows1252AndCharactersOutsideTheFontAreRefused) {
+  RgbPicture picture(20, 12);
+  EXPECT_NO_THROW(PixelTextWidth("DUMP/FUEL 0123456789 -. Qty"));
+  EXPECT_NO_THROW(DrawPixelText(picture, 10, 1, "\x80\xE4", kInk)) << "the euro sign and a-umlaut";
+  EXPECT_THROW(PixelTextWidth("\xB1"), std::invalid_argument) << "plus-minus";
+  EXPECT_THROW(DrawPixelText(picture, 10, 1, "A\tB", kInk), std::invalid_argument);
 }
 
 }  // namespace

@@ -311,12 +311,31 @@ RgbPicture DrawTankwiseFace() {
   return face;
 }
 
+namespace {
+
+// The lamp over the face as it lies under the lamp's place: the lamps' elements draw black
+// opaque, so the bitmap carries the face around the ring itself.
+RgbPicture LampOnFace(const LampGlass& glass, PixelPoint place) {
+  const RgbPicture face = DrawTankwiseFace();
+  const RgbPicture lamp = DrawRingedLamp(kTankwiseLampSize, glass);
+  RgbPicture picture(kTankwiseLampSize, kTankwiseLampSize);
+  for (int y = 0; y < kTankwiseLampSize; ++y) {
+    for (int x = 0; x < kTankwiseLampSize; ++x) {
+      const Rgb rgb = lamp.Opaque(x, y) ? lamp.At(x, y) : face.At(place.x + x, place.y + y);
+      picture.Set(x, y, {rgb.r / 255.0, rgb.g / 255.0, rgb.b / 255.0});
+    }
+  }
+  return picture;
+}
+
+}  // namespace
+
 RgbPicture DrawTankwiseGreenLamp() {
-  return DrawRingedLamp(kTankwiseLampSize, BrightGreenGlass());
+  return LampOnFace(BrightGreenGlass(), kTankwisePageLamps[0]);
 }
 
 RgbPicture DrawTankwiseRedLamp() {
-  return DrawRingedLamp(kTankwiseLampSize, BrightRedGlass());
+  return LampOnFace(BrightRedGlass(), kTankwiseLowFuelLamp);
 }
 
 }  // namespace merrow::tools

@@ -2,8 +2,10 @@
 // The fuel computer's pictures: its square face (a framed panel with the readout window, two
 // lamp sockets above it, five page buttons with lamp sockets, and the two transfer switches
 // either side of the reset button) and its 16 x 16 lamps. The face is the gauge's root image,
-// so it is opaque everywhere; the lamps are transparent outside their ring. Positions are
-// pixels of the face, origin top left.
+// so it is opaque everywhere. The lamps are drawn without transparency (their elements lack
+// the transparency flag), so outside their ring they carry the face as it lies under them;
+// every lamp place of one colour has the same face around it. Positions are pixels of the
+// face, origin top left.
 
 #include <array>
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "sim/render/text_rasterizer.h"
 #include "tests/support/named_case.h"
@@ -88,21 +89,31 @@ INSTANTIATE_TEST_SUITE_P(Lamps, TankwiseLampPlace,
                                          LampPlaceCase{"PageLamp5", kTankwisePageLamps[4]}),
                          test_support::CaseName());
 
-TEST(TankwiseLamps, AreLitRoundGlassTransparentOutsideTheRing) {
-  const PaletteBitmap green = Quantize(DrawTankwiseGreenLamp());
-  const PaletteBitmap red = Quantize(DrawTankwiseRedLamp());
-  for (const PaletteBitmap* lamp : {&green, &red}) {
-    ASSERT_EQ(lamp->width, kTankwiseLampSize);
-    ASSERT_EQ(lamp->height, kTankwiseLampSize);
+// The lamps' elements draw black opaque: a lamp is opaque all over, lit glass inside its
+// ring and, outside it, the face as it lies under every place the lamp is drawn at.
+TEST(TankwiseLamps, AreLitRoundGlassOverTheFaceAroundThem) {
+  const RgbPicture face = DrawTankwiseFace();
+  const RgbPicture green = DrawTankwiseGreenLamp();
+  const RgbPicture red = DrawTankwiseRedLamp();
+  struct Placed {
+    const RgbPicture* lamp;
+    PixelPoint place;
+  };
+  std::vector<Placed> placed = {{&red, kTankwiseLowFuelLamp}, {&red, kTankwiseTransferLamp}};
+  for (const PixelPoint& place : kTankwisePageLamps) placed.push_back({&green, place});
+  for (const Placed& p : placed) {
+    ASSERT_EQ(p.lamp->Width(), kTankwiseLampSize);
+    ASSERT_EQ(p.lamp->Height(), kTankwiseLampSize);
     for (int y = 0; y < kTankwiseLampSize; ++y) {
       for (int x = 0; x < kTankwiseLampSize; ++x) {
-        const double r = std::hypot(x + 0.5 - 8.0, y + 0.5 - 8.0);
-        const bool opaque = lamp->indices[static_cast<std::size_t>(y * kTankwiseLampSize + x)] != 0;
-        if (r > 8.0) {
-          EXPECT_FALSE(opaque) << "outside the ring at " << x << "," << y;
-        } else if (r < 7.0) {
-          EXPECT_TRUE(opaque) << "inside the ring at " << x << "," << y;
-        }
+        ASSERT_TRUE(p.lamp->Opaque(x, y)) << x << "," << y;
+        if (std::hypot(x + 0.5 - 8.0, y + 0.5 - 8.0) <= 8.0) continue;
+        const Rgb shown = p.lamp->At(x, y);
+        const Rgb under = face.At(p.place.x + x, p.place.y + y);
+        EXPECT_LE(
+            std::abs(shown.r - under.r) + std::abs(shown.g - under.g) + std::abs(shown.b - under.b),
+            12)
+            << "lamp at " << p.place.x << "," << p.place.y << ", pixel " << x << "," << y;
       }
     }
   }

@@ -27,8 +27,9 @@ render::Point At(const PixelPoint& point) {
 
 render::Canvas ComposeTankwise(const TankwiseShowing& showing, render::TextRasterizer& fonts) {
   const render::PaletteBitmap face = AsHostBitmap(DrawTankwiseFace());
-  const render::PaletteBitmap green = AsHostBitmap(DrawTankwiseGreenLamp());
-  const render::PaletteBitmap red = AsHostBitmap(DrawTankwiseRedLamp());
+  // The lamps' elements have no transparency flag: black is drawn.
+  const render::PaletteBitmap green = AsHostBitmap(DrawTankwiseGreenLamp()).WithOpaqueBlack();
+  const render::PaletteBitmap red = AsHostBitmap(DrawTankwiseRedLamp()).WithOpaqueBlack();
 
   render::Canvas canvas(face.width(), face.height());
   render::DrawImage(canvas, face, {0, 0});
@@ -38,6 +39,7 @@ render::Canvas ComposeTankwise(const TankwiseShowing& showing, render::TextRaste
   look.background = 0;
   look.drawFlags = render::kTextCenter | render::kTextVerticalCenter | render::kTextSingleLine;
   look.maxChars = 9;
+  look.opaqueBackground = true;  // the readout element has no transparency flag
   render::DrawString(canvas, fonts, {kTankwiseReadoutBox.x, kTankwiseReadoutBox.y},
                      kTankwiseReadoutBox.width, kTankwiseReadoutBox.height, showing.readout, look);
   if (showing.lowFuelLit) render::DrawImage(canvas, red, At(kTankwiseLowFuelLamp));

@@ -18,7 +18,7 @@ namespace {
 constexpr std::uint32_t kHelpId = 0xa424;
 constexpr std::uint32_t kClickRepeated = gauge::kMouseLeftClick | gauge::kMouseRepeat;
 
-const FailureRecord kThousandsFailures[] = {
+FailureRecord thousandsFailures[] = {
     {FailureKey::kElectrical, FailureAction::kDoNotDraw, 0},
     {FailureKey::kAdf, FailureAction::kNone, 0},
     {},
@@ -34,9 +34,9 @@ ElementHeader* const kDrumList[] = {
     &drumElements[3].header, &drumElements[4].header, nullptr,
 };
 
-ElementHeader* elementList[] = {&face.header};
+ElementHeader* elementList[] = {&face.header, nullptr};
 
-gauge::StandardGauge standardGauge{&face.header, keyAreas, &adfHeader};
+gauge::StandardGauge standardGauge{&face, keyAreas, &adfHeader};
 
 struct RadioHooks {
   static void AfterInstall() {
@@ -55,14 +55,15 @@ struct RadioHooks {
 
 AdfDrums adfDrums{};
 
-gauge::StaticElement face = drums::Face(kFaceBitmap, kDrumList);
+gauge::StaticElement face = drums::Face(kFaceBitmap, kDrumList, &adfHeader);
 
 gauge::MovingImageElement drumElements[kDrumCount] = {
-    drums::Drum(kDigitStripBitmap, {1, 5}, gauge::Guarded<&DrumStanding<0>>, kThousandsFailures),
-    drums::Drum(kDigitStripBitmap, {31, 5}, gauge::Guarded<&DrumStanding<1>>),
-    drums::Drum(kDigitStripBitmap, {61, 5}, gauge::Guarded<&DrumStanding<2>>),
-    drums::Drum(kDigitStripBitmap, {91, 5}, gauge::Guarded<&DrumStanding<3>>),
-    drums::Drum(kDigitStripBitmap, {131, 5}, gauge::Guarded<&DrumStanding<4>>),
+    drums::Drum(kDigitStripBitmap, {1, 5}, gauge::Guarded<&DrumStanding<0>>, &adfHeader,
+                thousandsFailures),
+    drums::Drum(kDigitStripBitmap, {31, 5}, gauge::Guarded<&DrumStanding<1>>, &adfHeader),
+    drums::Drum(kDigitStripBitmap, {61, 5}, gauge::Guarded<&DrumStanding<2>>, &adfHeader),
+    drums::Drum(kDigitStripBitmap, {91, 5}, gauge::Guarded<&DrumStanding<3>>, &adfHeader),
+    drums::Drum(kDigitStripBitmap, {131, 5}, gauge::Guarded<&DrumStanding<4>>, &adfHeader),
 };
 
 MODULE_VAR hundredsToUnitsVar{.id = kHundredsToUnitsToken};

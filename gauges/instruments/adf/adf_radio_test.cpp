@@ -21,8 +21,8 @@ TEST(AdfRadio, ExportsOneGaugeWithAFaceAndFiveDrums) {
   EXPECT_STREQ(adfHeader.name, "Zedra_adf");
   EXPECT_EQ(adfHeader.sizeXmm, 83u);
   EXPECT_EQ(adfHeader.version, 0x262u);
-  EXPECT_EQ(adfHeader.gaugeCallback, nullptr);
   ASSERT_EQ(adfHeader.elementList[0], &face.header);
+  EXPECT_EQ(adfHeader.elementList[1], nullptr) << "{root, NULL}";
 
   EXPECT_EQ(face.header.kind, gauge::ElementKind::kStatic);
   EXPECT_EQ(face.header.resourceId, 1000);
@@ -33,7 +33,7 @@ TEST(AdfRadio, ExportsOneGaugeWithAFaceAndFiveDrums) {
     ASSERT_EQ(face.header.nextElements[i], &drum.header) << i;
     EXPECT_EQ(drum.header.kind, gauge::ElementKind::kMovingImage) << i;
     EXPECT_EQ(drum.header.resourceId, 2010) << i;
-    EXPECT_EQ(drum.windowResourceId, 2013) << i;
+    EXPECT_EQ(drum.header.gaugeHeader, &adfHeader) << i;
     EXPECT_EQ(drum.header.imageFlags, 0x4003u) << i;
     EXPECT_EQ(drum.header.position.x, xs[i]) << i;
     EXPECT_EQ(drum.header.position.y, 5) << i;
@@ -98,9 +98,7 @@ TEST(AdfRadio, RoutinesFollowTheHostContractAndRollTheDrums) {
   services.onLookupVar = [&](gauge::MODULE_VAR* var) {
     var->value.raw = var->id == 0x10 ? hundredsToUnits : thousandsAndTenths;
   };
-  services.onElementListInstall = [](gauge::ElementHeader* installed) {
-    installed->imageSize = {162, 47};
-  };
+  services.rootImageSize = {162, 47};
   const std::uintptr_t root = Arg(&face.header);
   const auto resources = reinterpret_cast<gauge::ResourceModule>(0x4000);
 

@@ -18,7 +18,7 @@ namespace {
 constexpr std::uint32_t kHelpId = 0xa421;
 constexpr std::uint32_t kClickOnce = gauge::kMouseLeftClick;
 
-const FailureRecord kLeadingOneFailures[] = {
+FailureRecord leadingOneFailures[] = {
     {FailureKey::kElectrical, FailureAction::kDoNotDraw, 0},
     {FailureKey::kCommunicationsRadio, FailureAction::kNone, 0},
     {},
@@ -34,9 +34,9 @@ ElementHeader* const kDrumList[] = {
     &drumElements[3].header, &drumElements[4].header, nullptr,
 };
 
-ElementHeader* elementList[] = {&face.header};
+ElementHeader* elementList[] = {&face.header, nullptr};
 
-gauge::StandardGauge standardGauge{&face.header, keyAreas, &comRadioHeader};
+gauge::StandardGauge standardGauge{&face, keyAreas, &comRadioHeader};
 
 struct RadioHooks {
   static void AfterInstall() { gauge::initialize_var(&frequencyVar); }
@@ -50,14 +50,16 @@ struct RadioHooks {
 
 ComDrums comDrums{};
 
-gauge::StaticElement face = drums::Face(kFaceBitmap, kDrumList);
+gauge::StaticElement face = drums::Face(kFaceBitmap, kDrumList, &comRadioHeader);
 
 gauge::MovingImageElement drumElements[kDrumCount] = {
-    drums::Drum(kDigitStripBitmap, {1, 5}, gauge::Guarded<&DrumStanding<0>>, kLeadingOneFailures),
-    drums::Drum(kDigitStripBitmap, {31, 5}, gauge::Guarded<&DrumStanding<1>>),
-    drums::Drum(kDigitStripBitmap, {61, 5}, gauge::Guarded<&DrumStanding<2>>),
-    drums::Drum(kDigitStripBitmap, {101, 5}, gauge::Guarded<&DrumStanding<3>>),
-    drums::Drum(kHundredthsStripBitmap, {131, 5}, gauge::Guarded<&DrumStanding<4>>),
+    drums::Drum(kDigitStripBitmap, {1, 5}, gauge::Guarded<&DrumStanding<0>>, &comRadioHeader,
+                leadingOneFailures),
+    drums::Drum(kDigitStripBitmap, {31, 5}, gauge::Guarded<&DrumStanding<1>>, &comRadioHeader),
+    drums::Drum(kDigitStripBitmap, {61, 5}, gauge::Guarded<&DrumStanding<2>>, &comRadioHeader),
+    drums::Drum(kDigitStripBitmap, {101, 5}, gauge::Guarded<&DrumStanding<3>>, &comRadioHeader),
+    drums::Drum(kHundredthsStripBitmap, {131, 5}, gauge::Guarded<&DrumStanding<4>>,
+                &comRadioHeader),
 };
 
 MODULE_VAR frequencyVar{.id = kFrequencyToken};

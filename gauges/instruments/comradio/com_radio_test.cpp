@@ -21,6 +21,7 @@ TEST(ComRadio, ExportsOneGaugeWithAFaceAndFiveDrums) {
   EXPECT_EQ(comRadioHeader.sizeXmm, 83u);
   EXPECT_EQ(comRadioHeader.version, 0x262u);
   ASSERT_EQ(comRadioHeader.elementList[0], &face.header);
+  EXPECT_EQ(comRadioHeader.elementList[1], nullptr) << "{root, NULL}";
 
   EXPECT_EQ(face.header.kind, gauge::ElementKind::kStatic);
   EXPECT_EQ(face.header.resourceId, 1000);
@@ -34,7 +35,7 @@ TEST(ComRadio, ExportsOneGaugeWithAFaceAndFiveDrums) {
     ASSERT_EQ(face.header.nextElements[i], &drum.header) << i;
     EXPECT_EQ(drum.header.kind, gauge::ElementKind::kMovingImage) << i;
     EXPECT_EQ(drum.header.resourceId, drums[i].strip) << i;
-    EXPECT_EQ(drum.windowResourceId, drums[i].strip + 3) << i;
+    EXPECT_EQ(drum.header.gaugeHeader, &comRadioHeader) << i;
     EXPECT_EQ(drum.header.imageFlags, 0x4003u) << i;
     EXPECT_EQ(drum.header.position.x, drums[i].x) << i;
     EXPECT_EQ(drum.header.position.y, 5) << i;
@@ -87,9 +88,7 @@ TEST(ComRadio, RoutinesFollowTheHostContractAndRollTheDrums) {
   gauge::RecordingServices services;
   std::uint64_t frequency = 0x1900;
   services.onLookupVar = [&](gauge::MODULE_VAR* var) { var->value.raw = frequency; };
-  services.onElementListInstall = [](gauge::ElementHeader* installed) {
-    installed->imageSize = {157, 47};
-  };
+  services.rootImageSize = {157, 47};
   const std::uintptr_t root = Arg(&face.header);
   const auto resources = reinterpret_cast<gauge::ResourceModule>(0x4000);
 

@@ -24,15 +24,17 @@ constexpr std::uint32_t kNeedleFlags = 0x4001;
 constexpr gauge::PixelPoint kPivotOnFace{131, 136};
 constexpr std::uint32_t kSpecialInstrumentation = 2;
 
-const FailureRecord kNoFailures[] = {{}};
+// Each needle has its own empty list: the host may write into a list.
+FailureRecord cardFailures[1] = {};
+FailureRecord knobFailures[1] = {};
 
 ElementHeader* const kFaceChildren[] = {&card.header, nullptr};
 ElementHeader* const kCardChildren[] = {&faceOverCard.header, nullptr};
 ElementHeader* const kFaceOverCardChildren[] = {&indexMark.header, &knob.header, nullptr};
 
-ElementHeader* elementList[] = {&face.header};
+ElementHeader* elementList[] = {&face.header, nullptr};
 
-StandardGauge standardGauge{&face.header, mouseRects, &courseTransmitterHeader};
+StandardGauge standardGauge{&face, mouseRects, &courseTransmitterHeader};
 
 gauge::FLOAT64 CardCallback(MODULE_VAR* var) {
   return CardAngle(var->value.number);
@@ -47,29 +49,32 @@ constexpr StaticElement Face(ElementHeader* const* children) {
       .header = {.kind = ElementKind::kStatic,
                  .resourceId = kFaceBitmap,
                  .position = {0, 0},
-                 .imageFlags = kStaticFlags,
-                 .nextElements = children},
+                 .gaugeHeader = &courseTransmitterHeader,
+                 .nextElements = children,
+                 .imageFlags = kStaticFlags},
   };
 }
 
+// The callback is the variable form, in the slot that takes the needle's module variable.
 constexpr NeedleElement Needle(std::int32_t bitmap, gauge::PixelPoint pivot,
                                gauge::PixelPoint axisPoint, gauge::ElementCallback callback,
-                               ElementHeader* const* children) {
+                               ElementHeader* const* children, FailureRecord* failures) {
   return NeedleElement{
       .header = {.kind = ElementKind::kNeedle,
                  .resourceId = bitmap,
                  .position = kPivotOnFace,
+                 .ofs = pivot,
+                 .gaugeHeader = &courseTransmitterHeader,
+                 .nextElements = children,
+                 .failures = failures,
                  .imageFlags = kNeedleFlags,
-                 .failures = kNoFailures,
-                 .nextElements = children},
+                 .specialFlags = kSpecialInstrumentation},
       .sourceVar = {.id = kCourseToken},
-      .callback = callback,
-      .pivot = pivot,
+      .varCallback = callback,
       .axisPoint = axisPoint,
-      .angleTable = nullptr,
-      .angleTableCount = 0,
-      .specialFlags = kSpecialInstrumentation,
-      .maxDegreesPerUpdate = 0.0,
+      .table = nullptr,
+      .tableCount = 0,
+      .maxDegreesPerTick = 0,
   };
 }
 
@@ -87,8 +92,8 @@ constexpr MOUSERECT Button(const CourseButton& button) {
 
 StaticElement face = Face(kFaceChildren);
 
-NeedleElement card =
-    Needle(kCardBitmap, {110, 110}, {110, 1}, gauge::Guarded<&CardCallback>, kCardChildren);
+NeedleElement card = Needle(kCardBitmap, {110, 110}, {110, 1}, gauge::Guarded<&CardCallback>,
+                            kCardChildren, cardFailures);
 
 StaticElement faceOverCard = Face(kFaceOverCardChildren);
 
@@ -96,11 +101,12 @@ StaticElement indexMark{
     .header = {.kind = ElementKind::kStatic,
                .resourceId = kIndexBitmap,
                .position = {123, 5},
+               .gaugeHeader = &courseTransmitterHeader,
                .imageFlags = kStaticFlags},
 };
 
 NeedleElement knob =
-    Needle(kKnobBitmap, {21, 23}, {124, 79}, gauge::Guarded<&KnobCallback>, nullptr);
+    Needle(kKnobBitmap, {21, 23}, {124, 79}, gauge::Guarded<&KnobCallback>, nullptr, knobFailures);
 
 MOUSERECT mouseRects[kMouseRectCount] = {
     {.type = MouseRectType::kParent,

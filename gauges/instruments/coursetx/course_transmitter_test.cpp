@@ -32,8 +32,8 @@ TEST(CourseTransmitter, ExportsOneGaugeNamedInWindows1252) {
   ASSERT_EQ(std::strlen(header.name), 28u);
   EXPECT_EQ(std::memcmp(header.name, name, sizeof name), 0);
   EXPECT_EQ(header.sizeXmm, 59u);
-  EXPECT_EQ(header.gaugeCallback, nullptr);
   ASSERT_EQ(header.elementList[0], &face.header);
+  EXPECT_EQ(header.elementList[1], nullptr) << "{root, NULL}";
 }
 
 std::vector<const ElementHeader*> Children(const ElementHeader& element) {
@@ -87,21 +87,22 @@ TEST(CourseTransmitter, BothNeedlesFollowTheCourseTokenThroughTheirCallbacks) {
   for (const auto& n : needles) {
     SCOPED_TRACE(n.needle->header.resourceId);
     EXPECT_EQ(n.needle->sourceVar.id, 0x6bu);
-    EXPECT_EQ(n.needle->pivot.x, n.pivot.x);
-    EXPECT_EQ(n.needle->pivot.y, n.pivot.y);
+    EXPECT_EQ(n.needle->header.ofs.x, n.pivot.x);
+    EXPECT_EQ(n.needle->header.ofs.y, n.pivot.y);
     EXPECT_EQ(n.needle->axisPoint.x, n.axisPoint.x);
     EXPECT_EQ(n.needle->axisPoint.y, n.axisPoint.y);
-    EXPECT_EQ(n.needle->angleTable, nullptr);
-    EXPECT_EQ(n.needle->angleTableCount, 0);
-    EXPECT_EQ(n.needle->maxDegreesPerUpdate, 0.0);
-    EXPECT_EQ(n.needle->specialFlags, 2u);
+    EXPECT_EQ(n.needle->table, nullptr);
+    EXPECT_EQ(n.needle->tableCount, 0u);
+    EXPECT_EQ(n.needle->maxDegreesPerTick, 0);
+    EXPECT_EQ(n.needle->header.specialFlags, 2u);
+    EXPECT_EQ(n.needle->valueCallback, nullptr) << "the variable form only";
     ASSERT_NE(n.needle->header.failures, nullptr) << "an empty list, not none";
     EXPECT_EQ(n.needle->header.failures[0].key, gauge::FailureKey::kEnd);
-    ASSERT_NE(n.needle->callback, nullptr);
+    ASSERT_NE(n.needle->varCallback, nullptr);
     for (const double course : {0.0, 1.0, 90.0, 271.5}) {
       gauge::MODULE_VAR var{.id = 0x6b};
       var.value.number = course;
-      EXPECT_DOUBLE_EQ(n.needle->callback(&var), n.factor * course) << course;
+      EXPECT_DOUBLE_EQ(n.needle->varCallback(&var), n.factor * course) << course;
     }
   }
 }
@@ -152,7 +153,7 @@ TEST(CourseTransmitter, MouseRectanglesNestTheButtonsThatRepeatWhileHeld) {
 
 TEST(CourseTransmitter, RoutinesFollowTheHostContract) {
   gauge::RecordingServices services;
-  services.onElementListInstall = [](ElementHeader* root) { root->imageSize = {269, 269}; };
+  services.rootImageSize = {269, 269};
   const std::uintptr_t root = Arg(&face.header);
   const std::uintptr_t rects = Arg(&mouseRects[0]);
   const std::uintptr_t header = Arg(&courseTransmitterHeader);

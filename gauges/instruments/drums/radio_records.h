@@ -11,37 +11,40 @@ namespace merrow::drums {
 
 inline constexpr std::uint32_t kFaceImageFlags = 0x4001;
 inline constexpr std::uint32_t kDrumImageFlags = 0x4003;
-inline constexpr std::int32_t kWindowIdAboveStrip = 3;
 inline constexpr double kDrumTravel = 10.0;  // the vertical range 0 to 10 covers the strip
 
 // The horizontal callback of every drum: the strip does not move sideways.
 gauge::FLOAT64 DrumAcross(gauge::MODULE_VAR* ignored);
 
-constexpr gauge::StaticElement Face(std::int32_t bitmap, gauge::ElementHeader* const* children) {
+constexpr gauge::StaticElement Face(std::int32_t bitmap, gauge::ElementHeader* const* children,
+                                    gauge::GaugeHeader* header) {
   return gauge::StaticElement{
       .header = {.kind = gauge::ElementKind::kStatic,
                  .resourceId = bitmap,
                  .position = {0, 0},
-                 .imageFlags = kFaceImageFlags,
-                 .nextElements = children},
+                 .gaugeHeader = header,
+                 .nextElements = children,
+                 .imageFlags = kFaceImageFlags},
   };
 }
 
-// A drum of the strip at the position whose vertical callback returns where it stands.
+// A drum of the strip at the position whose vertical callback returns where it stands; its
+// window is the bitmap gauge::kWindowIdAboveStrip above the strip.
 constexpr gauge::MovingImageElement Drum(std::int32_t strip, gauge::PixelPoint position,
                                          gauge::ElementCallback standing,
-                                         const gauge::FailureRecord* failures = nullptr) {
+                                         gauge::GaugeHeader* header,
+                                         gauge::FailureRecord* failures = nullptr) {
   return gauge::MovingImageElement{
       .header = {.kind = gauge::ElementKind::kMovingImage,
                  .resourceId = strip,
                  .position = position,
-                 .imageFlags = kDrumImageFlags,
-                 .failures = failures},
-      .windowResourceId = strip + kWindowIdAboveStrip,
+                 .gaugeHeader = header,
+                 .failures = failures,
+                 .imageFlags = kDrumImageFlags},
       .callbackX = gauge::Guarded<&DrumAcross>,
-      .callbackY = standing,
       .minX = 0.0,
       .maxX = 0.0,
+      .callbackY = standing,
       .minY = 0.0,
       .maxY = kDrumTravel,
   };

@@ -18,16 +18,16 @@ using gauge::StaticElement;
 
 namespace {
 
-const FailureRecord kLitLampFailures[] = {
+FailureRecord litLampFailures[] = {
     {FailureKey::kElectrical, FailureAction::kDoNotDraw, 0},
     {},
 };
 
 ElementHeader* const kDarkLampChildren[] = {&litLamp.header, nullptr};
 
-ElementHeader* elementList[] = {&darkLamp.header};
+ElementHeader* elementList[] = {&darkLamp.header, nullptr};
 
-StandardGauge standardGauge{&darkLamp.header, nullptr, &smokeLampHeader};
+StandardGauge standardGauge{&darkLamp, nullptr, &smokeLampHeader};
 
 struct LampHooks {
   static void BeforeUpdate() {
@@ -42,17 +42,19 @@ IconElement litLamp{
     .header = {.kind = ElementKind::kIcon,
                .resourceId = kLitLampBitmap,
                .position = {0, 0},
-               .imageFlags = 0x4003,
-               .failures = kLitLampFailures},
-    .imageCount = 1,
+               .gaugeHeader = &smokeLampHeader,
+               .failures = litLampFailures,
+               .imageFlags = 0x4003},
+    .iconCount = 1,
 };
 
 StaticElement darkLamp{
     .header = {.kind = ElementKind::kStatic,
                .resourceId = kDarkLampBitmap,
                .position = {0, 0},
-               .imageFlags = 0x4001,
-               .nextElements = kDarkLampChildren},
+               .gaugeHeader = &smokeLampHeader,
+               .nextElements = kDarkLampChildren,
+               .imageFlags = 0x4001},
 };
 
 MODULE_VAR smokeVar{.id = kSmokeToken};

@@ -33,8 +33,8 @@ TEST(SmokeLamp, ExportsOneGaugeWithTheLampTree) {
   EXPECT_EQ(header.version, 0x262u);
   EXPECT_STREQ(header.name, "KWO Aerobatics smoke indicator");
   EXPECT_EQ(header.sizeXmm, 30u);
-  EXPECT_EQ(header.gaugeCallback, nullptr);
   ASSERT_EQ(header.elementList[0], &darkLamp.header);
+  EXPECT_EQ(header.elementList[1], nullptr) << "{root, NULL}";
 
   const gauge::ElementHeader& root = darkLamp.header;
   EXPECT_EQ(root.kind, gauge::ElementKind::kStatic);
@@ -49,10 +49,10 @@ TEST(SmokeLamp, ExportsOneGaugeWithTheLampTree) {
   EXPECT_EQ(litLamp.header.position.x, 0);
   EXPECT_EQ(litLamp.header.position.y, 0);
   EXPECT_EQ(litLamp.header.nextElements, nullptr);
-  EXPECT_EQ(litLamp.imageCount, 1);
+  EXPECT_EQ(litLamp.iconCount, 1);
   EXPECT_EQ(litLamp.sourceVar.id, gauge::kNoVariable);
   EXPECT_EQ(litLamp.callback, nullptr);
-  EXPECT_EQ(litLamp.value, 0.0) << "image 0 shows unless hidden";
+  EXPECT_EQ(litLamp.sourceVar.value.number, 0.0) << "frame 0 shows unless hidden";
   ASSERT_NE(litLamp.header.failures, nullptr);
   EXPECT_EQ(litLamp.header.failures[0].key, gauge::FailureKey::kElectrical);
   EXPECT_EQ(litLamp.header.failures[0].action, gauge::FailureAction::kDoNotDraw);

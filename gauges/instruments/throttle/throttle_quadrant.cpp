@@ -24,7 +24,7 @@ namespace {
 constexpr std::uint32_t kLeverImageFlags = 0x3;
 constexpr std::uint32_t kLeverMouseFlags = gauge::kMouseLeftClick | gauge::kMouseLeftDrag;
 
-const FailureRecord kNoFailures[] = {{}};
+FailureRecord noFailures[kLeverCount][1] = {};
 
 ElementHeader* const kBackgroundChildren[] = {&levers[0].header, nullptr};
 ElementHeader* const kLeverChildren[kLeverCount - 1][2] = {
@@ -32,9 +32,9 @@ ElementHeader* const kLeverChildren[kLeverCount - 1][2] = {
     {&levers[4].header, nullptr}, {&levers[5].header, nullptr},
 };
 
-ElementHeader* elementList[] = {&background.header};
+ElementHeader* elementList[] = {&background.header, nullptr};
 
-StandardGauge standardGauge{&background.header, leverAreas, &throttleHeader};
+StandardGauge standardGauge{&background, leverAreas, &throttleHeader};
 
 // Both axes of every lever.
 FLOAT64 LeverValue(MODULE_VAR* var) {
@@ -56,14 +56,15 @@ constexpr SliderElement LeverSlider(std::size_t index, ElementHeader* const* chi
       .header = {.kind = ElementKind::kSlider,
                  .resourceId = lever.bitmap,
                  .position = lever.position,
-                 .imageFlags = kLeverImageFlags,
-                 .failures = kNoFailures,
-                 .nextElements = children},
+                 .gaugeHeader = &throttleHeader,
+                 .nextElements = children,
+                 .failures = noFailures[index],
+                 .imageFlags = kLeverImageFlags},
       .sourceVarX = {.id = lever.token},
-      .sourceVarY = {.id = lever.token},
       .callbackX = gauge::Guarded<&LeverValue>,
-      .callbackY = gauge::Guarded<&LeverValue>,
       .scaleX = lever.travelRightPixels / 16383.0,
+      .sourceVarY = {.id = lever.token},
+      .callbackY = gauge::Guarded<&LeverValue>,
       .scaleY = -lever.travelUpPixels / 16383.0,
   };
 }
@@ -84,8 +85,9 @@ StaticElement background{
     .header = {.kind = ElementKind::kStatic,
                .resourceId = kBackgroundBitmap,
                .position = {0, 0},
-               .imageFlags = 0x1,
-               .nextElements = kBackgroundChildren},
+               .gaugeHeader = &throttleHeader,
+               .nextElements = kBackgroundChildren,
+               .imageFlags = 0x1},
 };
 
 SliderElement levers[kLeverCount] = {

@@ -23,8 +23,8 @@ TEST(ThrottleQuadrant, ExportsOneGaugeWithTheBackgroundAndTheLeverChain) {
   EXPECT_EQ(throttleHeader.version, 0x262u);
   EXPECT_STREQ(throttleHeader.name, "PMV_Vorn.tq");
   EXPECT_EQ(throttleHeader.sizeXmm, 219u);
-  EXPECT_EQ(throttleHeader.gaugeCallback, nullptr);
   ASSERT_EQ(throttleHeader.elementList[0], &background.header);
+  EXPECT_EQ(throttleHeader.elementList[1], nullptr) << "{root, NULL}";
 
   const gauge::ElementHeader& root = background.header;
   EXPECT_EQ(root.kind, gauge::ElementKind::kStatic);
@@ -126,7 +126,7 @@ TEST(ThrottleQuadrant, MouseAreasAreSixHandRectanglesUnderOneParent) {
 
 TEST(ThrottleQuadrant, RoutinesFollowTheHostContractAndTheLeversSendTheirEvents) {
   gauge::RecordingServices services;
-  services.onElementListInstall = [](gauge::ElementHeader* root) { root->imageSize = {219, 178}; };
+  services.rootImageSize = {219, 178};
   const std::uintptr_t root = Arg(&background.header);
   const std::uintptr_t rects = Arg(leverAreas);
   const auto resources = reinterpret_cast<gauge::ResourceModule>(0x4000);
@@ -146,7 +146,7 @@ TEST(ThrottleQuadrant, RoutinesFollowTheHostContractAndTheLeversSendTheirEvents)
 
   // The top row of every rectangle, clicked, then dragged to its bottom row; the height is
   // the one install passed on, whatever the root's image says later.
-  background.header.imageSize = {219, 1000};
+  background.image->size = {219, 1000};
   services.Clear();
   for (std::size_t i = 0; i < kLeverCount; ++i) {
     const gauge::MOUSERECT& area = leverAreas[i + 1];

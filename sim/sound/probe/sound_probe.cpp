@@ -23,8 +23,8 @@ constexpr std::int32_t kProbeBitmap = 1;
 extern StaticElement image;
 extern GaugeHeader probeHeader;
 
-ElementHeader* elementList[] = {&image.header};
-StandardGauge standardGauge{&image.header, nullptr, &probeHeader};
+ElementHeader* elementList[] = {&image.header, nullptr};
+StandardGauge standardGauge{&image, nullptr, &probeHeader};
 
 bool played = false;
 std::int16_t tone[kProbeToneFrames];
@@ -72,7 +72,9 @@ struct ProbeHooks {
 };
 
 StaticElement image{
-    .header = {.kind = gauge::ElementKind::kStatic, .resourceId = kProbeBitmap},
+    .header = {.kind = gauge::ElementKind::kStatic,
+               .resourceId = kProbeBitmap,
+               .gaugeHeader = &probeHeader},
 };
 
 GaugeHeader probeHeader =
