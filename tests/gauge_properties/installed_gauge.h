@@ -39,7 +39,7 @@ class InstalledGauge {
   // In drawing order: each element before its children.
   const std::vector<std::unique_ptr<TreeElement>>& tree() const { return tree_; }
   const TreeElement& root() const { return *tree_.front(); }
-  // The rectangles from the first to the end of the list.
+  // The rectangles the gauge installed, from the first up to the record that ends the list.
   const std::vector<gauge::MOUSERECT*>& mouseRects() const { return mouseRects_; }
 
   // Calls the child rectangle's mouse function with its box's centre and the first of the
