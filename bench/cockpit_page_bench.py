@@ -16,11 +16,10 @@ import sys
 import threading
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
-from pylib.browser import open_chromium, page_ready  # noqa: E402
-from pylib.build_target import Target  # noqa: E402
-from pylib import cockpit  # noqa: E402
-from pylib.polling import poll  # noqa: E402
+from tools.pylib.browser import open_chromium, page_ready
+from tools.pylib.build_target import Target
+from tools.pylib import cockpit
+from tools.pylib.polling import poll
 
 CYCLE_SECONDS = 1 / 18
 TICKS_PER_SECOND = os.sysconf("SC_CLK_TCK")

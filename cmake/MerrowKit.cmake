@@ -72,7 +72,7 @@ function(_merrow_kit)
           DESTINATION MerrowZevFT COMPONENT kit EXCLUDE_FROM_ALL)
   install(FILES ${gaugeFiles} DESTINATION Gauges COMPONENT kit EXCLUDE_FROM_ALL)
 
-  find_program(MERROW_PYTHON NAMES python3 REQUIRED)
+  merrow_python(kitZip packaging.kit_zip)
   set(zip ${kitDir}/MerrowZevFT-${PROJECT_VERSION}-win32.zip)
   set(stage ${kitDir}/stage)
   add_custom_command(OUTPUT ${zip}
@@ -81,7 +81,7 @@ function(_merrow_kit)
             > ${kitDir}/stage.log
     COMMAND ${CMAKE_COMMAND} -DSTAGE=${stage} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
             -P ${packagingDir}/normalize_kit.cmake
-    COMMAND ${MERROW_PYTHON} ${packagingDir}/kit_zip.py ${stage} ${zip}
+    COMMAND ${kitZip} ${stage} ${zip}
     DEPENDS MerrowZevFT $<TARGET_FILE:MerrowZevFT> ${gaugeTargets} ${gaugeBuilt} ${textFiles}
             ${PROJECT_SOURCE_DIR}/companion/MerrowZevFT.ini ${morseSounds}
             ${packagingDir}/normalize_kit.cmake ${packagingDir}/kit_zip.py
@@ -91,16 +91,19 @@ function(_merrow_kit)
   add_custom_target(kit ALL DEPENDS ${zip})
   merrow_setup_exe(setup DEPENDS ${zip})
 
+  merrow_python(checkKit tests.checks.check_kit)
+  merrow_python(checkKitTest tests.checks.check_kit_test)
+  merrow_python(unpackTest tests.checks.check_kit_unpack_test)
   add_test(NAME kit_zip_check
-    COMMAND ${MERROW_PYTHON} ${PROJECT_SOURCE_DIR}/tests/checks/check_kit.py ${zip}
+    COMMAND ${checkKit} ${zip}
             ${kitDir}/kit_gauges.txt ${PROJECT_SOURCE_DIR}/resources/morse)
   # The check itself, on copies of the ZIP with one planted fault each.
   add_test(NAME kit_zip_check_finds_faults
-    COMMAND ${MERROW_PYTHON} ${PROJECT_SOURCE_DIR}/tests/checks/check_kit_test.py ${zip}
+    COMMAND ${checkKitTest} ${zip}
             ${kitDir}/kit_gauges.txt ${PROJECT_SOURCE_DIR}/resources/morse)
   # Unpacked as Windows XP's extractor reads the names and as Info-ZIP's unzip does.
   add_test(NAME kit_zip_unpacks_alike
-    COMMAND ${MERROW_PYTHON} ${PROJECT_SOURCE_DIR}/tests/checks/check_kit_unpack_test.py ${zip}
+    COMMAND ${unpackTest} ${zip}
             ${kitDir}/kit_gauges.txt ${PROJECT_SOURCE_DIR}/resources/morse)
   set(MERROW_KIT_ZIP ${zip} PARENT_SCOPE)
 endfunction()

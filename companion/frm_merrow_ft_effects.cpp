@@ -10,7 +10,7 @@
 #include "companion/engine_lights.h"
 #include "companion/frm_merrow_ft.h"
 #include "companion/water_glue.h"
-#include "platform/little_endian.h"
+#include "formats/little_endian.h"
 
 namespace merrow::companion {
 namespace {
@@ -49,11 +49,11 @@ constexpr std::uint32_t kFlapsControlOffset = 0x0BDC;
 constexpr std::uint32_t kFlapsControlBytes = 4;
 
 double FuelFlowIn(const std::array<std::uint8_t, kFuelFlowBytes>& bytes) {
-  return std::bit_cast<double>(platform::LoadLittleEndian(bytes.data(), bytes.size()));
+  return std::bit_cast<double>(formats::LoadLittleEndian(bytes.data(), bytes.size()));
 }
 
 std::int32_t Int32In(const std::array<std::uint8_t, 4>& bytes) {
-  return static_cast<std::int32_t>(platform::LoadU32(bytes.data()));
+  return static_cast<std::int32_t>(formats::LoadU32(bytes.data()));
 }
 
 }  // namespace
@@ -85,8 +85,8 @@ void frmMerrowFT::EngineEffect() {
   loggedLink_.Read(kEngine2FuelFlowOffset, kFuelFlowBytes, flow2.data());
   std::array<std::uint8_t, kLightSwitchesBytes> lights{};
   loggedLink_.Read(kLightSwitchesOffset, kLightSwitchesBytes, lights.data());
-  platform::StoreU16(
-      EngineLights({FuelFlowIn(flow1), FuelFlowIn(flow2), platform::LoadU16(lights.data())}),
+  formats::StoreU16(
+      EngineLights({FuelFlowIn(flow1), FuelFlowIn(flow2), formats::LoadU16(lights.data())}),
       lights.data());
   loggedLink_.Write(kLightSwitchesOffset, kLightSwitchesBytes, lights.data());
 }
@@ -97,7 +97,7 @@ void frmMerrowFT::EngineBurnout() {
                                        std::pair{kEngine2ThrottleOffset, &levers.engine2}}) {
     std::array<std::uint8_t, kThrottleBytes> lever{};
     if (loggedLink_.Read(offset, kThrottleBytes, lever.data())) {
-      *sample = static_cast<std::int16_t>(platform::LoadU16(lever.data()));
+      *sample = static_cast<std::int16_t>(formats::LoadU16(lever.data()));
     }
   }
   const bool smokeOn = burnout_.TakeSamples(levers);
@@ -126,7 +126,7 @@ void frmMerrowFT::GlueEffect() {
   if (WaterGlue::SpeedInBand(reading.groundSpeed)) {
     std::array<std::uint8_t, kSurfaceWindBytes> wind{};
     loggedLink_.Read(kSurfaceWindOffset, kSurfaceWindBytes, wind.data());
-    reading.windKnots = platform::LoadU16(wind.data());
+    reading.windKnots = formats::LoadU16(wind.data());
     if (WaterGlue::Calm(*reading.windKnots)) {
       std::array<std::uint8_t, kHeadingBytes> heading{};
       loggedLink_.Read(kHeadingOffset, kHeadingBytes, heading.data());
@@ -134,7 +134,7 @@ void frmMerrowFT::GlueEffect() {
     }
   }
   std::array<std::uint8_t, kFlapsControlBytes> flaps{};
-  platform::StoreU32(static_cast<std::uint32_t>(waterGlue_.Flaps(reading)), flaps.data());
+  formats::StoreU32(static_cast<std::uint32_t>(waterGlue_.Flaps(reading)), flaps.data());
   loggedLink_.Write(kFlapsControlOffset, kFlapsControlBytes, flaps.data());
 }
 

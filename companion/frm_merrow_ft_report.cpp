@@ -10,7 +10,7 @@
 #include "companion/frm_merrow_ft.h"
 #include "companion/report_scheduler.h"
 #include "companion/report_texts.h"
-#include "platform/little_endian.h"
+#include "formats/little_endian.h"
 
 namespace merrow::companion {
 namespace {
@@ -53,7 +53,7 @@ void frmMerrowFT::CheckReportTime() {
 std::string frmMerrowFT::PositionText() {
   std::array<std::uint8_t, kPositionReadBytes> buffer{};
   loggedLink_.Read(kPositionOffset, kPositionReadBytes, buffer.data());
-  return ComposePositionText({platform::LoadU32(&buffer[4]), platform::LoadU32(&buffer[12])});
+  return ComposePositionText({formats::LoadU32(&buffer[4]), formats::LoadU32(&buffer[12])});
 }
 
 std::string frmMerrowFT::WeatherText() {
@@ -61,7 +61,7 @@ std::string frmMerrowFT::WeatherText() {
   auto read16 = [this](std::uint32_t offset, std::uint16_t& value) {
     std::array<std::uint8_t, 2> bytes{};
     loggedLink_.Read(offset, 2, bytes.data());
-    value = platform::LoadU16(bytes.data());
+    value = formats::LoadU16(bytes.data());
   };
   read16(kVisibilityOffset, weather.visibilityHundredthsMile);
   read16(kWindSpeedOffset, weather.windSpeedKnots);

@@ -2,13 +2,10 @@
 
 #include <stdexcept>
 
-#include "platform/little_endian.h"
+#include "formats/little_endian.h"
 
 namespace merrow::formats {
 namespace {
-
-using platform::AppendU16;
-using platform::AppendU32;
 
 constexpr std::uint16_t kPlanes = 1;
 constexpr std::uint16_t kBitsPerPixel = 8;

@@ -5,14 +5,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/little_endian.h"
+#include "formats/little_endian.h"
 
 namespace merrow::formats {
 namespace {
-
-using platform::LoadS32;
-using platform::LoadU16;
-using platform::LoadU32;
 
 const BmpColour kPalette[] = {{0, 0, 0}, {255, 0, 0}, {0, 0, 255}};
 // Top row: red, black, blue; bottom row: blue, blue, red.

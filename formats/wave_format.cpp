@@ -1,12 +1,9 @@
 #include "formats/wave_format.h"
 
-#include "platform/little_endian.h"
+#include "formats/little_endian.h"
 
 namespace merrow::formats {
 namespace {
-
-using platform::AppendU16;
-using platform::AppendU32;
 
 constexpr std::uint32_t kFormatChunkBytes = 16;
 

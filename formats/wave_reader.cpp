@@ -1,29 +1,23 @@
 #include "formats/wave_reader.h"
 
-#include <cstring>
 #include <string>
 
-#include "platform/little_endian.h"
+#include "formats/little_endian.h"
+#include "formats/riff_chunks.h"
 
 namespace merrow::formats {
 namespace {
 
-constexpr std::uint64_t kRiffHeaderBytes = 12;
-constexpr std::uint64_t kChunkHeaderBytes = 8;
 constexpr std::uint32_t kFormatChunkBytes = 16;
-
-bool HasId(std::span<const std::uint8_t> bytes, std::uint64_t at, const char (&id)[5]) {
-  return std::memcmp(bytes.data() + at, id, 4) == 0;
-}
 
 // The first 16 bytes of a "fmt " chunk: format tag, channels, rate, byte rate, block
 // alignment, bits per sample.
 void ReadFormatChunk(const std::uint8_t* body, WaveFileHeader& header) {
-  header.formatTag = platform::LoadU16(body);
-  header.format = {.channels = platform::LoadU16(body + 2),
-                   .sampleRateHz = platform::LoadU32(body + 4),
-                   .bitsPerSample = platform::LoadU16(body + 14)};
-  header.blockAlignBytes = platform::LoadU16(body + 12);
+  header.formatTag = LoadU16(body);
+  header.format = {.channels = LoadU16(body + 2),
+                   .sampleRateHz = LoadU32(body + 4),
+                   .bitsPerSample = LoadU16(body + 14)};
+  header.blockAlignBytes = LoadU16(body + 12);
 }
 
 }  // namespace
@@ -38,40 +32,42 @@ bool WaveFileHeader::DataFits(std::uint64_t fileBytes) const {
 }
 
 WaveFileHeader ReadWaveHeader(std::span<const std::uint8_t> head) {
-  if (head.size() < kRiffHeaderBytes) {
-    throw WaveFormatError("the file ends within its RIFF header");
+  switch (CheckRiffWaveHeader(head)) {
+    case RiffWaveHeader::kTooShort:
+      throw WaveFormatError("the file ends within its RIFF header");
+    case RiffWaveHeader::kNotRiff:
+      throw WaveFormatError("not a RIFF file");
+    case RiffWaveHeader::kNotWave:
+      throw WaveFormatError("a RIFF file, but not of WAVE");
+    case RiffWaveHeader::kWave:
+      break;
   }
-  if (!HasId(head, 0, "RIFF")) throw WaveFormatError("not a RIFF file");
-  if (!HasId(head, 8, "WAVE")) throw WaveFormatError("a RIFF file, but not of WAVE");
 
   WaveFileHeader header;
   bool formatFound = false;
-  // 64-bit positions: a chunk's 32-bit size cannot wrap them around.
-  std::uint64_t at = kRiffHeaderBytes;
-  while (head.size() - at >= kChunkHeaderBytes) {
-    const std::uint64_t bodyAt = at + kChunkHeaderBytes;
-    const std::uint32_t bodyBytes = platform::LoadU32(head.data() + at + 4);
-    if (HasId(head, at, "data")) {
+  RiffChunkWalk walk(head);
+  RiffChunk chunk;
+  for (RiffStep step = walk.Next(chunk); step != RiffStep::kEnd; step = walk.Next(chunk)) {
+    // The samples are the caller's: head may end anywhere within them.
+    if (chunk.Is("data")) {
       if (!formatFound) throw WaveFormatError("the data chunk comes before the fmt chunk");
-      header.dataOffsetBytes = static_cast<std::size_t>(bodyAt);
-      header.dataBytes = bodyBytes;
+      header.dataOffsetBytes = chunk.bodyAt;
+      header.dataBytes = chunk.bodyBytes;
       return header;
     }
-    if (bodyBytes > head.size() - bodyAt) {
-      throw WaveFormatError("a chunk of " + std::to_string(bodyBytes) + " bytes runs past the end");
+    if (step == RiffStep::kChunkPastEnd) {
+      throw WaveFormatError("a chunk of " + std::to_string(chunk.bodyBytes) +
+                            " bytes runs past the end");
     }
-    if (HasId(head, at, "fmt ")) {
+    if (chunk.Is("fmt ")) {
       if (formatFound) throw WaveFormatError("a second fmt chunk");
-      if (bodyBytes < kFormatChunkBytes) {
-        throw WaveFormatError("the fmt chunk holds " + std::to_string(bodyBytes) +
+      if (chunk.bodyBytes < kFormatChunkBytes) {
+        throw WaveFormatError("the fmt chunk holds " + std::to_string(chunk.bodyBytes) +
                               " bytes, fewer than 16");
       }
-      ReadFormatChunk(head.data() + bodyAt, header);
+      ReadFormatChunk(chunk.body.data(), header);
       formatFound = true;
     }
-    // A chunk of odd size is followed by a pad byte.
-    at = bodyAt + bodyBytes + (bodyBytes & 1u);
-    if (at > head.size()) break;
   }
   throw WaveFormatError(formatFound ? "the file ends before its data chunk"
                                     : "the file ends before its fmt chunk");

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/little_endian.h"
+#include "formats/little_endian.h"
 #include "tests/support/wave_chunks.h"
 
 namespace merrow::formats {
@@ -17,7 +17,7 @@ using test_support::LittleEndianBytes;
 using test_support::RiffWave;
 
 WaveFileHeader Read(const std::string& bytes) {
-  return ReadWaveHeader(platform::BytesOf(bytes));
+  return ReadWaveHeader(formats::BytesOf(bytes));
 }
 
 TEST(WaveReader, FindsTheFormatAndTheSamplesBetweenOtherChunks) {

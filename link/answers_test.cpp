@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/little_endian.h"
+#include "formats/little_endian.h"
 
 namespace merrow::link {
 namespace {
@@ -34,11 +34,11 @@ TEST(CopyAnswersTest, OnlyTheLow16BitsOfTheKindCount) {
   DestinationTable destinations;
   std::uint8_t byte = 0;
   std::uint8_t* at = PutReadHeader(view.data(), 0, 1, *destinations.Add(&byte, 1));
-  platform::StoreU32(0x00070001, view.data());
+  formats::StoreU32(0x00070001, view.data());
   at[0] = 0x42;
   EXPECT_EQ(CopyAnswers(view.data(), view.size(), destinations), AnswerEnd::kComplete);
   EXPECT_EQ(byte, 0x42);
-  platform::StoreU32(3, view.data());
+  formats::StoreU32(3, view.data());
   EXPECT_EQ(CopyAnswers(view.data(), view.size(), destinations), AnswerEnd::kUnknownKind);
 }
 

@@ -6,8 +6,8 @@
 #include <span>
 #include <vector>
 
+#include "formats/little_endian.h"
 #include "link/fake/fake_link_server.h"
-#include "platform/little_endian.h"
 
 namespace merrow::link {
 namespace {
@@ -158,9 +158,9 @@ TEST_F(BatchedLinkTest, AnAnswerLargerThanARecordAskedForFailsTheBatchAndCopiesN
   server.PokeValue<std::uint32_t>(0x0B94, 4343);
   // The second read's size grows into the room behind it, which the server fills.
   server.afterServe = [](std::span<std::uint8_t> mapping) {
-    platform::StoreU32(4 + 20, mapping.data() + 20 + 8);
+    formats::StoreU32(4 + 20, mapping.data() + 20 + 8);
     std::memset(mapping.data() + 20 + 16, 0x77, 24);
-    platform::StoreU32(0, mapping.data() + 20 + 16 + 24);
+    formats::StoreU32(0, mapping.data() + 20 + 16 + 24);
   };
   std::uint32_t left = 1;
   struct {

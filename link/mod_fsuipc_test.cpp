@@ -6,8 +6,8 @@
 #include <span>
 #include <vector>
 
+#include "formats/little_endian.h"
 #include "link/fake/fake_link_server.h"
-#include "platform/little_endian.h"
 #include "tests/support/named_case.h"
 
 namespace merrow::link {
@@ -321,7 +321,7 @@ struct GuardedValue {
 };
 
 void SetFirstRecordSize(std::span<std::uint8_t> mapping, std::uint32_t sizeBytes) {
-  platform::StoreU32(sizeBytes, mapping.data() + 8);
+  formats::StoreU32(sizeBytes, mapping.data() + 8);
 }
 
 TEST_F(ModFsuipcTest, AnAnswerLargerThanTheReadIsABadExchangeAndCopiesNothing) {
@@ -332,7 +332,7 @@ TEST_F(ModFsuipcTest, AnAnswerLargerThanTheReadIsABadExchangeAndCopiesNothing) {
     server.afterServe = [answered](std::span<std::uint8_t> mapping) {
       std::memset(mapping.data() + 16, 0x77, 0x7100);
       SetFirstRecordSize(mapping, answered);
-      platform::StoreU32(0, mapping.data() + 16 + answered);
+      formats::StoreU32(0, mapping.data() + 16 + answered);
     };
     GuardedValue read;
     EXPECT_FALSE(link.LinkRead(0x0BDC, 4, &read.value, code)) << answered;
@@ -343,7 +343,7 @@ TEST_F(ModFsuipcTest, AnAnswerLargerThanTheReadIsABadExchangeAndCopiesNothing) {
   // A smaller answer copies what it holds, and the link goes on.
   server.afterServe = [](std::span<std::uint8_t> mapping) {
     SetFirstRecordSize(mapping, 2);
-    platform::StoreU32(0, mapping.data() + 18);
+    formats::StoreU32(0, mapping.data() + 18);
   };
   GuardedValue read;
   EXPECT_TRUE(link.LinkRead(0x0BDC, 4, &read.value, code));

@@ -6,7 +6,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "platform/little_endian.h"
+#include "formats/little_endian.h"
 
 namespace merrow::link {
 namespace {
@@ -35,7 +35,7 @@ void ExpectSize(const OffsetValueType& type, std::span<const std::uint8_t> bytes
 
 std::vector<std::uint8_t> LittleEndianBytes(std::uint64_t value, std::uint32_t sizeBytes) {
   std::vector<std::uint8_t> bytes(sizeBytes);
-  platform::StoreLittleEndian(value, bytes.data(), bytes.size());
+  formats::StoreLittleEndian(value, bytes.data(), bytes.size());
   return bytes;
 }
 
@@ -179,7 +179,7 @@ std::vector<std::uint8_t> EncodeNumber(const OffsetValueType& type, double value
 std::int64_t DecodeInteger(const OffsetValueType& type, std::span<const std::uint8_t> bytes) {
   if (!IsInteger(type)) throw OffsetValueError(fmt::format("{} is not an integer type", type.name));
   ExpectSize(type, bytes);
-  const std::uint64_t raw = platform::LoadLittleEndian(bytes.data(), bytes.size());
+  const std::uint64_t raw = formats::LoadLittleEndian(bytes.data(), bytes.size());
   if (type.kind == OffsetValueKind::kUnsigned) return static_cast<std::int64_t>(raw);
   const std::uint32_t unusedBits = 64 - 8 * type.sizeBytes;
   return static_cast<std::int64_t>(raw << unusedBits) >> unusedBits;
@@ -189,7 +189,7 @@ double DecodeNumber(const OffsetValueType& type, std::span<const std::uint8_t> b
   ExpectNumberType(type);
   if (type.kind != OffsetValueKind::kFloat) return static_cast<double>(DecodeInteger(type, bytes));
   ExpectSize(type, bytes);
-  return std::bit_cast<double>(platform::LoadLittleEndian(bytes.data(), bytes.size()));
+  return std::bit_cast<double>(formats::LoadLittleEndian(bytes.data(), bytes.size()));
 }
 
 std::string DecodeText(std::span<const std::uint8_t> bytes) {

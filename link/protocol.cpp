@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "platform/little_endian.h"
+#include "formats/little_endian.h"
 
 namespace merrow::link {
 namespace {
@@ -23,22 +23,22 @@ MappingNameText MappingName(const char* messageName, std::uint32_t processId,
 
 std::uint8_t* PutReadHeader(std::uint8_t* at, std::uint32_t offset, std::uint32_t sizeBytes,
                             std::uint32_t destination) {
-  platform::StoreU32(kReadKind, at);
-  platform::StoreU32(offset, at + kOffsetField);
-  platform::StoreU32(sizeBytes, at + kSizeField);
-  platform::StoreU32(destination, at + kDestinationField);
+  formats::StoreU32(kReadKind, at);
+  formats::StoreU32(offset, at + kOffsetField);
+  formats::StoreU32(sizeBytes, at + kSizeField);
+  formats::StoreU32(destination, at + kDestinationField);
   return at + kReadHeaderBytes;
 }
 
 std::uint8_t* PutWriteHeader(std::uint8_t* at, std::uint32_t offset, std::uint32_t sizeBytes) {
-  platform::StoreU32(kWriteKind, at);
-  platform::StoreU32(offset, at + kOffsetField);
-  platform::StoreU32(sizeBytes, at + kSizeField);
+  formats::StoreU32(kWriteKind, at);
+  formats::StoreU32(offset, at + kOffsetField);
+  formats::StoreU32(sizeBytes, at + kSizeField);
   return at + kWriteHeaderBytes;
 }
 
 void PutTerminator(std::uint8_t* at) {
-  platform::StoreU32(kTerminatorKind, at);
+  formats::StoreU32(kTerminatorKind, at);
 }
 
 std::optional<Record> RecordWalker::Next() {
@@ -51,7 +51,7 @@ std::optional<Record> RecordWalker::Next() {
   const std::size_t left = bytes_.size() - position_;
   if (left < kTerminatorBytes) return endWith(WalkEnd::kOverrun);
   const std::uint8_t* at = bytes_.data() + position_;
-  std::uint32_t kind = platform::LoadU32(at);
+  std::uint32_t kind = formats::LoadU32(at);
   if (kindField_ == KindField::kLow16Bits) kind &= 0xFFFF;
   if (kind == kTerminatorKind) return endWith(WalkEnd::kTerminator);
   if (kind != kReadKind && kind != kWriteKind) return endWith(WalkEnd::kUnknownKind);
@@ -59,9 +59,9 @@ std::optional<Record> RecordWalker::Next() {
   if (left < headerBytes) return endWith(WalkEnd::kOverrun);
   Record record;
   record.kind = kind;
-  record.offset = platform::LoadU32(at + kOffsetField);
-  record.sizeBytes = platform::LoadU32(at + kSizeField);
-  if (kind == kReadKind) record.destination = platform::LoadU32(at + kDestinationField);
+  record.offset = formats::LoadU32(at + kOffsetField);
+  record.sizeBytes = formats::LoadU32(at + kSizeField);
+  if (kind == kReadKind) record.destination = formats::LoadU32(at + kDestinationField);
   if (left - headerBytes < record.sizeBytes) return endWith(WalkEnd::kOverrun);
   record.dataPosition = position_ + headerBytes;
   position_ = record.dataPosition + record.sizeBytes;

@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "formats/little_endian.h"
 #include "link/request_check.h"
-#include "platform/little_endian.h"
 #include "tests/support/named_case.h"
 
 namespace merrow::link {
@@ -56,7 +56,7 @@ struct WalkCase {
 
 Bytes U32s(std::initializer_list<std::uint32_t> values) {
   Bytes bytes;
-  for (const std::uint32_t value : values) platform::AppendU32(bytes, value);
+  for (const std::uint32_t value : values) formats::AppendU32(bytes, value);
   return bytes;
 }
 

@@ -1,4 +1,3 @@
-#!/usr/bin/env python3
 """kit_zip.py STAGE ZIP: writes the kit's ZIP from its staged folder in one pass.
 
 STAGE is the kit as its install component lays it out, its times and permissions already

@@ -1,4 +1,3 @@
-#!/usr/bin/env python3
 """ctest_results.py REPORT LOG: the counts of a ctest run from its JUnit report
 (ctest --output-junit REPORT). Prints "PASSED FAILED SKIPPED" on stdout and, on stderr, one
 FAILED line naming LOG for each failed test and one SKIPPED line with its reason for each test

@@ -1,4 +1,3 @@
-#!/usr/bin/env python3
 """ctest_results_test.py: ctest_results.py against the report of a real ctest run over a small
 project with a test of every outcome, whose counts must be those of ctest's own summary, and
 against reports it must refuse."""
@@ -10,11 +9,10 @@ import sys
 import tempfile
 import unittest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-import ctest_results  # noqa: E402
+from scripts import ctest_results
 
-SCRIPT = os.path.join(HERE, "ctest_results.py")
+# The program as scripts/test starts it, the source root on its path as it is on this test's.
+SCRIPT = [sys.executable, "-m", "scripts.ctest_results"]
 
 PROJECT = """cmake_minimum_required(VERSION 3.25)
 project(outcomes NONE)
@@ -74,7 +72,7 @@ class RealRun(unittest.TestCase):
                                          "skips_by_its_output": "needs root"})
 
     def test_prints_the_counts_and_each_failure_with_the_log(self):
-        run = subprocess.run([sys.executable, SCRIPT, self.report, "the.log"],
+        run = subprocess.run(SCRIPT + [self.report, "the.log"],
                              capture_output=True, text=True)
         self.assertEqual(run.returncode, 0, run.stderr)
         self.assertEqual(run.stdout, "1 5 2\n")
@@ -97,7 +95,7 @@ class RefusedReports(unittest.TestCase):
                     if content is not None:
                         with open(path, "w") as report:
                             report.write(content)
-                    run = subprocess.run([sys.executable, SCRIPT, path, "the.log"],
+                    run = subprocess.run(SCRIPT + [path, "the.log"],
                                          capture_output=True, text=True)
                     self.assertEqual(run.returncode, 2)
                     self.assertEqual(run.stdout, "")

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/little_endian.h"
+#include "formats/little_endian.h"
 #include "tests/harness/e2e.h"
 #include "tests/harness/wine_sound_capture.h"
 
@@ -64,12 +64,12 @@ std::vector<std::int16_t> ResourceSamples(std::uint32_t id) {
   EXPECT_EQ(image.substr(8, 4), "WAVE") << file;
   for (std::size_t at = 12; at + 8 <= image.size();) {
     const std::string id4 = image.substr(at, 4);
-    const std::uint32_t size = platform::LoadU32(bytes + at + 4);
+    const std::uint32_t size = formats::LoadU32(bytes + at + 4);
     if (size > image.size() - at - 8) break;
     if (id4 == "fmt ") {
-      channels = platform::LoadU16(bytes + at + 10);
-      rateHz = platform::LoadU32(bytes + at + 12);
-      bits = platform::LoadU16(bytes + at + 22);
+      channels = formats::LoadU16(bytes + at + 10);
+      rateHz = formats::LoadU32(bytes + at + 12);
+      bits = formats::LoadU16(bytes + at + 22);
     } else if (id4 == "data") {
       data = bytes + at + 8;
       dataBytes = size;
@@ -87,7 +87,7 @@ std::vector<std::int16_t> ResourceSamples(std::uint32_t id) {
   for (std::size_t at = 0; at + frameBytes <= dataBytes; at += frameBytes) {
     int sum = 0;
     for (std::size_t c = 0; c < channels; ++c) {
-      sum += bits == 8 ? (data[at + c] - 128) * 256 : platform::LoadS16(data + at + 2 * c);
+      sum += bits == 8 ? (data[at + c] - 128) * 256 : formats::LoadS16(data + at + 2 * c);
     }
     samples.push_back(static_cast<std::int16_t>(sum / channels));
   }

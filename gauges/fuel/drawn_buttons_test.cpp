@@ -12,9 +12,9 @@
 #include <tuple>
 #include <vector>
 
+#include "formats/little_endian.h"
 #include "gauges/fuel/tankwise.h"
 #include "platform/embedded_resources.h"
-#include "platform/little_endian.h"
 
 extern "C" const merrow::platform::EmbeddedResourceTable merrow_embedded_resources;
 
@@ -41,10 +41,10 @@ class Bitmap {
         merrow_embedded_resources, kBitmapResourceType, nullptr, static_cast<std::uint16_t>(id));
     if (resource == nullptr) return;
     bytes_ = std::span(resource->bytes, resource->sizeBytes);
-    const std::uint32_t headerBytes = platform::LoadU32(&bytes_[0]);
-    width_ = platform::LoadS32(&bytes_[4]);
-    height_ = platform::LoadS32(&bytes_[8]);
-    const std::uint32_t colours = platform::LoadU32(&bytes_[32]);
+    const std::uint32_t headerBytes = formats::LoadU32(&bytes_[0]);
+    width_ = formats::LoadS32(&bytes_[4]);
+    height_ = formats::LoadS32(&bytes_[8]);
+    const std::uint32_t colours = formats::LoadU32(&bytes_[32]);
     palette_ = headerBytes;
     rows_ = headerBytes + 4 * (colours == 0 ? 256 : colours);
     stride_ = (width_ + 3) / 4 * 4;

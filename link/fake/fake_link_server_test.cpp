@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "formats/little_endian.h"
 #include "link/protocol.h"
-#include "platform/little_endian.h"
 
 namespace merrow::link {
 namespace {

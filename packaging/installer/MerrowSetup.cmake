@@ -8,7 +8,6 @@ function(merrow_setup_exe outputVariable)
   set(here ${PROJECT_SOURCE_DIR}/packaging/installer)
   set(workDir ${CMAKE_BINARY_DIR}/kit/setup)
   set(setup ${CMAKE_BINARY_DIR}/kit/MerrowZevFT-${PROJECT_VERSION}-setup.exe)
-  set(checks ${PROJECT_SOURCE_DIR}/tests/checks)
   add_custom_command(OUTPUT ${setup}
     COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
             -DWORK_DIR=${workDir} -DOUTPUT=${setup} -DVERSION=${PROJECT_VERSION}
@@ -16,6 +15,7 @@ function(merrow_setup_exe outputVariable)
     DEPENDS ${ARG_DEPENDS} ${here}/build_setup.cmake ${here}/kit_setup_files.py
             ${here}/MerrowZevFT.nsi ${here}/texts-en.nsh ${here}/texts-de.nsh
             ${here}/stub_header.py ${here}/install_record.nsh ${here}/find_simulator.nsh
+            ${PROJECT_SOURCE_DIR}/cmake/MerrowPython.cmake
             ${PROJECT_SOURCE_DIR}/tools/pylib/pe_file.py
             ${PROJECT_SOURCE_DIR}/tools/pylib/gauge_names.py
             ${PROJECT_SOURCE_DIR}/tools/pylib/panel_lines.py
@@ -24,8 +24,9 @@ function(merrow_setup_exe outputVariable)
     VERBATIM)
   add_custom_target(kit_setup ALL DEPENDS ${setup})
 
-  add_test(NAME kit_setup_check COMMAND ${MERROW_PYTHON} ${checks}/check_kit.py --setup ${setup})
-  add_test(NAME kit_setup_check_finds_faults
-    COMMAND ${MERROW_PYTHON} ${checks}/check_kit_test.py --setup ${setup})
+  merrow_python(checkKit tests.checks.check_kit)
+  merrow_python(checkKitTest tests.checks.check_kit_test)
+  add_test(NAME kit_setup_check COMMAND ${checkKit} --setup ${setup})
+  add_test(NAME kit_setup_check_finds_faults COMMAND ${checkKitTest} --setup ${setup})
   set(${outputVariable} ${setup} PARENT_SCOPE)
 endfunction()

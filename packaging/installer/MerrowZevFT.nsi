@@ -1,12 +1,13 @@
 ; The kit's setup program. The build defines MERROW_VERSION, MERROW_OUTFILE, MERROW_KIT (the
-; generated include that lists the kit's files, from the same staging as the ZIP), MERROW_PYTHON
-; and MERROW_WORK (a folder for the header that stub_header.py marks).
+; generated include that lists the kit's files, from the same staging as the ZIP),
+; MERROW_STUB_HEADER (the command of stub_header.py, which marks the header given after it) and
+; MERROW_WORK (a folder for that header).
 Unicode true
 ManifestDPIAware true
 RequestExecutionLevel admin
 SetCompressor /SOLID lzma
 XPStyle on
-!packhdr "${MERROW_WORK}/stub-header.dat" '"${MERROW_PYTHON}" "${__FILEDIR__}/stub_header.py" "${MERROW_WORK}/stub-header.dat"'
+!packhdr "${MERROW_WORK}/stub-header.dat" '${MERROW_STUB_HEADER} "${MERROW_WORK}/stub-header.dat"'
 
 !include MUI2.nsh
 !include LogicLib.nsh

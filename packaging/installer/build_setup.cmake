@@ -9,6 +9,13 @@ foreach(variable BUILD_DIR SOURCE_DIR WORK_DIR OUTPUT VERSION PYTHON MAKENSIS)
 endforeach()
 set(stage "${WORK_DIR}/stage")
 set(here "${SOURCE_DIR}/packaging/installer")
+set(MERROW_PYTHON "${PYTHON}")
+include("${SOURCE_DIR}/cmake/MerrowPython.cmake")
+merrow_python(kitSetupFiles packaging.installer.kit_setup_files)
+# makensis runs the header's marking through the shell: the command with each word quoted.
+merrow_python(stubHeader packaging.installer.stub_header)
+list(TRANSFORM stubHeader REPLACE "^(.+)$" "\"\\1\"")
+list(JOIN stubHeader " " stubHeader)
 
 file(REMOVE_RECURSE "${stage}")
 file(REMOVE "${OUTPUT}")
@@ -20,14 +27,14 @@ execute_process(
           -P "${SOURCE_DIR}/packaging/normalize_kit.cmake"
   COMMAND_ERROR_IS_FATAL ANY)
 execute_process(
-  COMMAND "${PYTHON}" "${here}/kit_setup_files.py" "${stage}" "${WORK_DIR}/setup_files.nsh"
+  COMMAND ${kitSetupFiles} "${stage}" "${WORK_DIR}/setup_files.nsh"
   COMMAND_ERROR_IS_FATAL ANY)
 # makensis names the staged files through the locale: UTF-8, as CMake wrote them.
 execute_process(
   COMMAND "${CMAKE_COMMAND}" -E env LC_ALL=C.UTF-8 TZ=UTC
           "${MAKENSIS}" -NOCD -V2 -INPUTCHARSET UTF8 "-DMERROW_VERSION=${VERSION}"
           "-DMERROW_OUTFILE=${OUTPUT}" "-DMERROW_KIT=${WORK_DIR}/setup_files.nsh"
-          "-DMERROW_PYTHON=${PYTHON}" "-DMERROW_WORK=${WORK_DIR}"
+          "-DMERROW_STUB_HEADER=${stubHeader}" "-DMERROW_WORK=${WORK_DIR}"
           "${here}/MerrowZevFT.nsi"
   OUTPUT_FILE "${WORK_DIR}/makensis.log"
   ERROR_FILE "${WORK_DIR}/makensis.log"

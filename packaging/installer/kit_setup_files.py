@@ -1,4 +1,3 @@
-#!/usr/bin/env python3
 """kit_setup_files.py STAGE OUTPUT: writes the setup program's list of the kit's files.
 
 STAGE is the kit as its install component lays it out (the same files as the ZIP). OUTPUT is an
@@ -19,9 +18,8 @@ import re
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
-from pylib import gauge_names as gauge_name_reader  # noqa: E402
-from pylib import panel_lines, pe_file  # noqa: E402
+from tools.pylib import gauge_names as gauge_name_reader
+from tools.pylib import panel_lines, pe_file
 
 PROGRAM_FOLDER = "MerrowZevFT"
 GAUGES_FOLDER = "Gauges"

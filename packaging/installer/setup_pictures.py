@@ -19,9 +19,9 @@ import sys
 import tempfile
 import time
 
+from tools.pylib.png_image import Picture, write_png
+
 TOP = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-sys.path.insert(0, os.path.join(TOP, "tools"))
-from pylib.png_image import Picture, write_png  # noqa: E402
 
 # Each row's language and the locale Wine runs in for it (scripts/setup makes de_DE.UTF-8).
 LANGUAGES = (("en", "C.UTF-8"), ("de", "de_DE.UTF-8"))

@@ -1,4 +1,3 @@
-#!/usr/bin/env python3
 """stub_header.py EXE: marks the setup program's header, in place, as every PE file of the kit
 is marked: no time stamp, and Windows XP (5.01) as the operating system and subsystem version
 it asks for. makensis runs it on the header before it computes the installer's checksum."""

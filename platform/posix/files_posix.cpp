@@ -9,9 +9,9 @@
 #include <span>
 #include <string>
 
+#include "formats/little_endian.h"
 #include "platform/cp1252_utf8.h"
 #include "platform/files.h"
-#include "platform/little_endian.h"
 #include "platform/posix/ansi_path.h"
 
 namespace merrow::platform {
@@ -125,7 +125,7 @@ class PosixFiles final : public Files {
     if (descriptor < 0) return false;
     std::string line(text);
     line += "\r\n";
-    const bool written = WriteAll(descriptor, BytesOf(line));
+    const bool written = WriteAll(descriptor, formats::BytesOf(line));
     const bool closed = close(descriptor) == 0;
     return written && closed;
   }

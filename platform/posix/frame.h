@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/little_endian.h"
+#include "formats/little_endian.h"
 
 namespace merrow::platform::posix {
 
@@ -32,11 +32,11 @@ struct MessageFrame {
 inline std::vector<std::uint8_t> EncodeFrame(const MessageFrame& frame) {
   std::vector<std::uint8_t> out;
   out.reserve(kFrameFixedBytes + frame.atomName.size());
-  AppendU32(out, frame.message);
-  AppendLittleEndian(out, frame.wParam, 8);
-  AppendLittleEndian(out, static_cast<std::uint64_t>(frame.lParam), 8);
-  AppendU16(out, static_cast<std::uint16_t>(frame.atomName.size()));
-  AppendBytes(out, BytesOf(frame.atomName));
+  formats::AppendU32(out, frame.message);
+  formats::AppendLittleEndian(out, frame.wParam, 8);
+  formats::AppendLittleEndian(out, static_cast<std::uint64_t>(frame.lParam), 8);
+  formats::AppendU16(out, static_cast<std::uint16_t>(frame.atomName.size()));
+  formats::AppendBytes(out, formats::BytesOf(frame.atomName));
   return out;
 }
 
@@ -46,12 +46,12 @@ enum class FrameStatus { kIncomplete, kComplete, kMalformed };
 inline FrameStatus DecodeFrame(const std::uint8_t* bytes, std::size_t size, MessageFrame& frame,
                                std::size_t& frameBytes) {
   if (size < kFrameFixedBytes) return FrameStatus::kIncomplete;
-  const auto nameBytes = std::size_t{LoadU16(bytes + 20)};
+  const auto nameBytes = std::size_t{formats::LoadU16(bytes + 20)};
   if (nameBytes > kMaxAtomNameBytes) return FrameStatus::kMalformed;
   if (size < kFrameFixedBytes + nameBytes) return FrameStatus::kIncomplete;
-  frame.message = LoadU32(bytes);
-  frame.wParam = LoadLittleEndian(bytes + 4, 8);
-  frame.lParam = static_cast<std::int64_t>(LoadLittleEndian(bytes + 12, 8));
+  frame.message = formats::LoadU32(bytes);
+  frame.wParam = formats::LoadLittleEndian(bytes + 4, 8);
+  frame.lParam = static_cast<std::int64_t>(formats::LoadLittleEndian(bytes + 12, 8));
   frame.atomName.assign(reinterpret_cast<const char*>(bytes + kFrameFixedBytes), nameBytes);
   frameBytes = kFrameFixedBytes + nameBytes;
   return FrameStatus::kComplete;
@@ -60,23 +60,23 @@ inline FrameStatus DecodeFrame(const std::uint8_t* bytes, std::size_t size, Mess
 inline std::vector<std::uint8_t> EncodeReply(std::uint64_t reply) {
   std::vector<std::uint8_t> out;
   out.reserve(kReplyBytes);
-  AppendLittleEndian(out, reply, kReplyBytes);
+  formats::AppendLittleEndian(out, reply, kReplyBytes);
   return out;
 }
 
 inline std::uint64_t DecodeReply(const std::uint8_t* bytes) {
-  return LoadLittleEndian(bytes, kReplyBytes);
+  return formats::LoadLittleEndian(bytes, kReplyBytes);
 }
 
 inline std::vector<std::uint8_t> EncodeGreeting(std::uint64_t instanceId) {
   std::vector<std::uint8_t> out;
   out.reserve(kGreetingBytes);
-  AppendLittleEndian(out, instanceId, kGreetingBytes);
+  formats::AppendLittleEndian(out, instanceId, kGreetingBytes);
   return out;
 }
 
 inline std::uint64_t DecodeGreeting(const std::uint8_t* bytes) {
-  return LoadLittleEndian(bytes, kGreetingBytes);
+  return formats::LoadLittleEndian(bytes, kGreetingBytes);
 }
 
 }  // namespace merrow::platform::posix

@@ -2,8 +2,8 @@
 
 #include <fstream>
 
+#include "formats/little_endian.h"
 #include "formats/wave_reader.h"
-#include "platform/little_endian.h"
 
 namespace merrow::platform::posix {
 namespace {
@@ -29,7 +29,7 @@ std::optional<std::string> ReadPcmWaveSamples(const std::string& path) {
   if (!file) return std::nullopt;
   formats::WaveFileHeader header;
   try {
-    header = formats::ReadWaveHeader(BytesOf(*file));
+    header = formats::ReadWaveHeader(formats::BytesOf(*file));
   } catch (const formats::WaveFormatError&) {
     return std::nullopt;
   }

@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "formats/little_endian.h"
 #include "platform/fake/fake_event_loop.h"
-#include "platform/little_endian.h"
 #include "platform/posix/pcm_wave_file.h"
 #include "platform/sound_player.h"
 #include "tests/support/file_bytes.h"
@@ -29,7 +29,7 @@ constexpr std::uint32_t kRateHz = 22050;
 std::string SignSamples(std::size_t sampleCount, std::uint16_t firstValue) {
   std::string bytes;
   for (std::size_t i = 0; i < sampleCount; ++i) {
-    AppendU16(bytes, static_cast<std::uint16_t>(firstValue + i));
+    formats::AppendU16(bytes, static_cast<std::uint16_t>(firstValue + i));
   }
   return bytes;
 }

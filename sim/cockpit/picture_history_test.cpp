@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/little_endian.h"
+#include "formats/little_endian.h"
 #include "sim/cockpit/region_frame.h"
 
 namespace merrow::sim::cockpit {
@@ -104,13 +104,13 @@ TEST(RegionFrameTest, CarriesThePictureThePanelSizeAndEachRegionsPixels) {
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
   const std::uint32_t header[] = {7, 4, 3, 0, 1, 2, 1, 2, 2};
   for (std::size_t i = 0; i < std::size(header); ++i) {
-    EXPECT_EQ(platform::LoadU32(data + 4 * i), header[i]) << "word " << i;
+    EXPECT_EQ(formats::LoadU32(data + 4 * i), header[i]) << "word " << i;
   }
   const std::uint8_t pixels[] = {1, 2, 3, 255, 58, 60, 62, 255, 58, 60, 62, 255, 4, 5, 6, 255};
   EXPECT_EQ(std::string(bytes, kRegionFrameHeaderBytes + kRegionHeaderBytes),
             std::string(reinterpret_cast<const char*>(pixels), sizeof pixels));
   const std::string whole = RegionFrameBytes({8, true, {{0, 0, 4, 3}}}, canvas);
-  EXPECT_EQ(platform::LoadU32(reinterpret_cast<const std::uint8_t*>(whole.data()) + 12),
+  EXPECT_EQ(formats::LoadU32(reinterpret_cast<const std::uint8_t*>(whole.data()) + 12),
             kRegionFrameWhole);
   EXPECT_THROW(RegionFrameBytes({9, false, {{3, 0, 2, 1}}}, canvas), std::invalid_argument);
 }

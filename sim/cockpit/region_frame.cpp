@@ -2,14 +2,14 @@
 
 #include <stdexcept>
 
-#include "platform/little_endian.h"
+#include "formats/little_endian.h"
 
 namespace merrow::sim::cockpit {
 namespace {
 
 void AppendU32(std::string& bytes, std::uint32_t value) {
   std::uint8_t word[4];
-  platform::StoreLittleEndian(value, word, sizeof word);
+  formats::StoreLittleEndian(value, word, sizeof word);
   bytes.append(reinterpret_cast<const char*>(word), sizeof word);
 }
 

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <stdexcept>
 
-#include "platform/little_endian.h"
+#include "formats/little_endian.h"
 
 namespace merrow::sim::cockpit {
 
@@ -15,13 +15,13 @@ std::string EncodeSoundChunk(const SoundChunk& chunk) {
   }
   std::string bytes;
   bytes.reserve(kSoundChunkHeaderBytes + 2 * chunk.samples.size());
-  platform::AppendU32(bytes, chunk.number);
-  platform::AppendU32(bytes, chunk.sampleRateHz);
-  platform::AppendU16(bytes, static_cast<std::uint16_t>(chunk.samples.size()));
+  formats::AppendU32(bytes, chunk.number);
+  formats::AppendU32(bytes, chunk.sampleRateHz);
+  formats::AppendU16(bytes, static_cast<std::uint16_t>(chunk.samples.size()));
   bytes.push_back(static_cast<char>(chunk.source));
   bytes.push_back('\0');
   for (const std::int16_t sample : chunk.samples) {
-    platform::AppendU16(bytes, static_cast<std::uint16_t>(sample));
+    formats::AppendU16(bytes, static_cast<std::uint16_t>(sample));
   }
   return bytes;
 }

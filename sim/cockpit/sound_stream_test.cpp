@@ -4,7 +4,7 @@
 
 #include <numeric>
 
-#include "platform/little_endian.h"
+#include "formats/little_endian.h"
 
 namespace merrow::sim::cockpit {
 namespace {
@@ -18,19 +18,19 @@ struct WireChunk {
 
 // Reads the wire as the page does: header, then as many samples as it announces.
 std::vector<WireChunk> ParseWire(const std::string& wire) {
-  const auto bytes = platform::BytesOf(wire);
+  const auto bytes = formats::BytesOf(wire);
   std::vector<WireChunk> chunks;
   std::size_t at = 0;
   while (at < bytes.size()) {
     EXPECT_GE(bytes.size() - at, kSoundChunkHeaderBytes);
     WireChunk chunk{
-        platform::LoadU32(&bytes[at]), platform::LoadU32(&bytes[at + 4]), bytes[at + 10], {}};
-    const std::uint16_t frames = platform::LoadU16(&bytes[at + 8]);
+        formats::LoadU32(&bytes[at]), formats::LoadU32(&bytes[at + 4]), bytes[at + 10], {}};
+    const std::uint16_t frames = formats::LoadU16(&bytes[at + 8]);
     EXPECT_EQ(bytes[at + 11], 0);
     at += kSoundChunkHeaderBytes;
     EXPECT_GE(bytes.size() - at, 2u * frames);
     for (std::uint16_t i = 0; i < frames; ++i)
-      chunk.samples.push_back(platform::LoadS16(&bytes[at + 2 * i]));
+      chunk.samples.push_back(formats::LoadS16(&bytes[at + 2 * i]));
     at += 2u * frames;
     chunks.push_back(std::move(chunk));
   }

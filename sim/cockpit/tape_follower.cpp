@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "formats/little_endian.h"
 #include "formats/wave_reader.h"
 #include "platform/files.h"
-#include "platform/little_endian.h"
 #include "platform/posix/regular_file.h"
 
 namespace merrow::sim::cockpit {
@@ -70,7 +70,7 @@ std::vector<std::int16_t> TapeFollower::Read() {
   if (file->ReadAt(header.dataOffsetBytes + readBytes_, bytes) != newBytes) return samples;
   readBytes_ += newBytes;
   samples.resize(newBytes / 2);
-  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = platform::LoadS16(&bytes[2 * i]);
+  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = formats::LoadS16(&bytes[2 * i]);
   return samples;
 }
 

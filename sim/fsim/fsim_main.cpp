@@ -36,14 +36,12 @@
 #include "sim/fsim/update_cycles.h"
 #include "sim/ipc/ipc_service.h"
 #include "sim/ipc/serve_command.h"
-#include "sim/model/course_keys.h"
 #include "sim/model/flight_model.h"
+#include "sim/model/instrument_keys.h"
 #include "sim/model/model_command.h"
-#include "sim/model/radio_keys.h"
 #include "sim/model/state.h"
 #include "sim/model/state_commands.h"
 #include "sim/model/tanks_command.h"
-#include "sim/model/throttle_keys.h"
 #include "sim/panel/panel_commands.h"
 #include "sim/panel/panel_config_command.h"
 #include "sim/panel/panel_host.h"
@@ -103,9 +101,7 @@ int RunFsim(const FsimOptions& options) {
   FuelSystem& fuel = variables.fuel();
   FlightModel model(state, variables);
   // The instruments' key events change the state as the simulator's controls would.
-  AddThrottleKeyEffects(panel.keyEvents(), variables);
-  AddRadioKeys(panel.keyEvents(), variables);
-  AddCourseKeys(panel.keyEvents(), variables);
+  AddInstrumentKeyEffects(panel.keyEvents(), variables);
   service.SetServedObserver([&fuel](const std::string& className) { fuel.ClassServed(className); });
 
   Script script;

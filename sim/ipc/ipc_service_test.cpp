@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/little_endian.h"
 #include "platform/fake/fake_ipc.h"
-#include "platform/little_endian.h"
 #include "sim/ipc/serve_command.h"
 
 namespace merrow::sim {
@@ -63,9 +63,9 @@ class FakeServer : public platform::IpcServer {
 
 Bytes ReadRequest(std::uint32_t offset, std::uint32_t sizeBytes) {
   Bytes request(16 + sizeBytes + 4, 0);
-  platform::StoreLittleEndian(1, request.data(), 4);
-  platform::StoreLittleEndian(offset, request.data() + 4, 4);
-  platform::StoreLittleEndian(sizeBytes, request.data() + 8, 4);
+  formats::StoreLittleEndian(1, request.data(), 4);
+  formats::StoreLittleEndian(offset, request.data() + 4, 4);
+  formats::StoreLittleEndian(sizeBytes, request.data() + 8, 4);
   return request;
 }
 
@@ -115,12 +115,12 @@ TEST_F(IpcServiceTest, OpensTheClientsMappingForEachRequestOnly) {
   request.atomName = name;
 
   EXPECT_EQ(service.Answer(request), 1u);
-  EXPECT_EQ(platform::LoadU32(server.mappings[name].data() + 16), 0x19980005u);
+  EXPECT_EQ(formats::LoadU32(server.mappings[name].data() + 16), 0x19980005u);
   EXPECT_EQ(server.liveRegions, 0);
 
   server.mappings[name] = ReadRequest(0x3308, 4);  // the client re-created its mapping
   EXPECT_EQ(service.Answer(request), 1u);
-  EXPECT_EQ(platform::LoadU32(server.mappings[name].data() + 16), 0xFADE0001u);
+  EXPECT_EQ(formats::LoadU32(server.mappings[name].data() + 16), 0xFADE0001u);
   EXPECT_EQ(server.opened, 2);
   EXPECT_EQ(server.liveRegions, 0);
 }

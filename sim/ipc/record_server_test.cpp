@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/little_endian.h"
 #include "platform/ipc_server.h"
-#include "platform/little_endian.h"
 
 namespace merrow::sim {
 namespace {
@@ -116,8 +116,8 @@ TEST(RecordServer, ServesAMixedBatchInOrder) {
   ASSERT_EQ(ServeRequest(mapping, state), 1u);
 
   EXPECT_EQ(Bytes(room + 14 + 16, room + 14 + 16 + 2), (Bytes{0x12, 0x00}));
-  EXPECT_EQ(platform::LoadU32(room + 14 + 18 + 16), 0x19980005u);
-  EXPECT_EQ(platform::LoadU32(room + 14 + 18 + 12), 0xDEADBEEFu)
+  EXPECT_EQ(formats::LoadU32(room + 14 + 18 + 16), 0x19980005u);
+  EXPECT_EQ(formats::LoadU32(room + 14 + 18 + 12), 0xDEADBEEFu)
       << "the destination is left as it was";
   EXPECT_EQ(Bytes(room + 14 + 18 + 20 + 16 + 16, room + 14 + 18 + 20 + 16 + 20),
             (Bytes{1, 2, 3, 4}));
@@ -138,7 +138,7 @@ TEST(RecordServer, AnEmptyReadTakesOnlyItsHeader) {
 
   ASSERT_EQ(ServeRequest(mapping, state), 1u);
 
-  EXPECT_EQ(platform::LoadU32(mapping.data() + 16 + 16), 0xFADE0001u);
+  EXPECT_EQ(formats::LoadU32(mapping.data() + 16 + 16), 0xFADE0001u);
 }
 
 TEST(RecordServer, CapsTheMappingAndTheRecordsOfOneRequest) {
@@ -196,7 +196,7 @@ TEST(RecordServer, ServesAMappedRequestWhereverItsRecordsEnd) {
 
     const std::size_t room = 12 + c.filler + 16;
     if (c.wellFormed) {
-      EXPECT_EQ(platform::LoadU32(mapping.data() + room), 0x19980005u);
+      EXPECT_EQ(formats::LoadU32(mapping.data() + room), 0x19980005u);
       EXPECT_EQ(state.TakeWrites().size(), 1u);
       EXPECT_EQ(Bytes(mapping.begin() + requestEnd, mapping.end()),
                 Bytes(before.begin() + requestEnd, before.end()))

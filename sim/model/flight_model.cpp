@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "platform/little_endian.h"
+#include "formats/little_endian.h"
 
 namespace merrow::sim {
 namespace {
@@ -84,7 +84,7 @@ void FlightModel::Burn(double seconds) {
 }
 
 void FlightModel::SetTargetSpeed(double metresPerSecond, double accelerationMps2) {
-  speed_ = platform::LoadS32(state_.Read(kGroundSpeedOffset, 4).data()) / kGroundSpeedUnitsPerMps;
+  speed_ = formats::LoadS32(state_.Read(kGroundSpeedOffset, 4).data()) / kGroundSpeedUnitsPerMps;
   targetSpeed_ = metresPerSecond;
   accelerationMps2_ = accelerationMps2;
 }
@@ -102,7 +102,7 @@ void FlightModel::RunSpeed(double seconds) {
 void FlightModel::WriteSpeed() {
   const auto units = static_cast<std::int32_t>(std::lround(speed_ * kGroundSpeedUnitsPerMps));
   std::uint8_t bytes[4];
-  platform::StoreU32(static_cast<std::uint32_t>(units), bytes);
+  formats::StoreU32(static_cast<std::uint32_t>(units), bytes);
   state_.Poke(kGroundSpeedOffset, bytes);
   // The speed over the water is also the airspeed the panel's Mach number shows, at sea level.
   variables_.SetNumber(kMachToken, speed_ / kSpeedOfSoundMps * kMachOne);

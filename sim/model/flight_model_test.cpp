@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/little_endian.h"
+#include "formats/little_endian.h"
 #include "sim/model/model_command.h"
 #include "sim/model/state_commands.h"
 #include "tests/support/named_case.h"
@@ -26,7 +26,7 @@ class FlightModelTest : public ::testing::Test {
   int Byte(std::uint32_t offset) { return state.Read(offset, 1)[0]; }
   std::int32_t GroundSpeedUnits() {
     const std::vector<std::uint8_t> bytes = state.Read(kGroundSpeedOffset, 4);
-    return platform::LoadS32(bytes.data());
+    return formats::LoadS32(bytes.data());
   }
 
   double MachNumber() { return variables.Get(kMachToken).number; }

@@ -8,8 +8,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "formats/little_endian.h"
 #include "platform/cp1252.h"
-#include "platform/little_endian.h"
 #include "sim/model/tokens.h"
 
 namespace merrow::sim {
@@ -36,22 +36,22 @@ std::size_t IndexOf(const std::array<std::uint32_t, N>& tokens, std::uint32_t to
 }
 
 std::uint32_t ReadU32(const SimState& state, std::uint32_t offset) {
-  return platform::LoadU32(state.Read(offset, 4).data());
+  return formats::LoadU32(state.Read(offset, 4).data());
 }
 
 void PokeU32(SimState& state, std::uint32_t offset, std::uint32_t value) {
   std::uint8_t bytes[4];
-  platform::StoreU32(value, bytes);
+  formats::StoreU32(value, bytes);
   state.Poke(offset, bytes);
 }
 
 double ReadF64(const SimState& state, std::uint32_t offset) {
-  return std::bit_cast<double>(platform::LoadLittleEndian(state.Read(offset, 8).data(), 8));
+  return std::bit_cast<double>(formats::LoadLittleEndian(state.Read(offset, 8).data(), 8));
 }
 
 void PokeF64(SimState& state, std::uint32_t offset, double value) {
   std::uint8_t bytes[8];
-  platform::StoreLittleEndian(std::bit_cast<std::uint64_t>(value), bytes, sizeof bytes);
+  formats::StoreLittleEndian(std::bit_cast<std::uint64_t>(value), bytes, sizeof bytes);
   state.Poke(offset, bytes);
 }
 

@@ -27,6 +27,8 @@ class KeyEvents {
 
   void AddEffect(std::uint32_t eventId, Effect effect);
   void Trigger(std::uint32_t eventId, std::uint32_t value);
+  // Whether an effect is registered for the event: one without is recorded and does nothing.
+  bool HasEffect(std::uint32_t eventId) const { return effects_.contains(eventId); }
   // Every event since the last take, in order; with a bound kept, the latest ones.
   std::vector<KeyEvent> Take();
   // How many events the bound dropped since the last take.

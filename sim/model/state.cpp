@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/little_endian.h"
+#include "formats/little_endian.h"
 #include "sim/script/json.h"
 
 namespace merrow::sim {
@@ -61,8 +61,8 @@ void SimState::Access::ClientWrite(StagedWrite&& write) {
 }
 
 SimState::SimState() {
-  platform::StoreU32(0x19980005, bytes_.data() + kVersionWordsOffset);
-  platform::StoreU32(0xFADE0001, bytes_.data() + kVersionWordsOffset + 4);
+  formats::StoreU32(0x19980005, bytes_.data() + kVersionWordsOffset);
+  formats::StoreU32(0xFADE0001, bytes_.data() + kVersionWordsOffset + 4);
 }
 
 std::vector<std::uint8_t> SimState::Read(std::uint32_t offset, std::uint32_t sizeBytes) const {

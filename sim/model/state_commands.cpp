@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "formats/little_endian.h"
 #include "link/offset_value.h"
-#include "platform/little_endian.h"
 #include "sim/script/wait.h"
 
 namespace merrow::sim {
@@ -71,8 +71,8 @@ void Version(SimState& state, const Command& command, JsonWriter& json) {
   const std::uint32_t server = link::ParseNumber(command.args[0]);
   const std::uint32_t simulator = link::ParseNumber(command.args[1]);
   std::vector<std::uint8_t> bytes(8);
-  platform::StoreLittleEndian(server, bytes.data(), 4);
-  platform::StoreLittleEndian(simulator, bytes.data() + 4, 4);
+  formats::StoreLittleEndian(server, bytes.data(), 4);
+  formats::StoreLittleEndian(simulator, bytes.data() + 4, 4);
   state.Poke(0x3304, bytes);
   json.String(fmt::format("0x{:08X}", server))
       .Key("sim")

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "formats/little_endian.h"
 #include "formats/palette_bmp.h"
-#include "platform/little_endian.h"
 
 namespace merrow::sim::render {
 namespace {
@@ -50,16 +50,16 @@ PaletteBitmap DecodeBitmap(std::span<const std::uint8_t> bytes) {
   if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') start = kFileHeaderBytes;
   if (bytes.size() < start + kInfoHeaderBytes) throw BitmapError("the bitmap is truncated");
   const auto info = bytes.subspan(start);
-  const std::uint32_t headerBytes = platform::LoadU32(info.data());
+  const std::uint32_t headerBytes = formats::LoadU32(info.data());
   if (headerBytes < kInfoHeaderBytes || headerBytes > info.size()) {
     throw BitmapError("the bitmap's header size " + std::to_string(headerBytes) +
                       " is not a bitmap info header");
   }
-  const std::int64_t width = platform::LoadS32(info.data() + 4);
-  const std::int64_t signedHeight = platform::LoadS32(info.data() + 8);
-  const std::uint32_t bitsPerPixel = platform::LoadU16(info.data() + 14);
-  const std::uint32_t compression = platform::LoadU32(info.data() + 16);
-  std::uint32_t colours = platform::LoadU32(info.data() + 32);
+  const std::int64_t width = formats::LoadS32(info.data() + 4);
+  const std::int64_t signedHeight = formats::LoadS32(info.data() + 8);
+  const std::uint32_t bitsPerPixel = formats::LoadU16(info.data() + 14);
+  const std::uint32_t compression = formats::LoadU32(info.data() + 16);
+  std::uint32_t colours = formats::LoadU32(info.data() + 32);
   if (bitsPerPixel != 8) {
     throw BitmapError("the bitmap has " + std::to_string(bitsPerPixel) + " bits per pixel, not 8");
   }
@@ -86,7 +86,7 @@ PaletteBitmap DecodeBitmap(std::span<const std::uint8_t> bytes) {
   const auto rowBytes = static_cast<std::size_t>((width + 3) / 4 * 4);
   std::size_t pixelsAt = paletteAt + 4 * std::size_t{colours};
   if (start == kFileHeaderBytes) {
-    const std::size_t offBits = platform::LoadU32(bytes.data() + 10);
+    const std::size_t offBits = formats::LoadU32(bytes.data() + 10);
     if (offBits < kFileHeaderBytes) throw BitmapError("the bitmap's pixel offset is wrong");
     pixelsAt = offBits - kFileHeaderBytes;
   }

@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/little_endian.h"
+#include "formats/little_endian.h"
 
 namespace merrow::sim::sound {
 
@@ -29,15 +29,15 @@ std::optional<formats::PcmFormat> PcmFormatOf(const void* record) {
   const auto* bytes = static_cast<const std::uint8_t*>(record);
   std::uint8_t copy[kFormatRecordBytes];
   std::memcpy(copy, bytes, sizeof copy);
-  const formats::PcmFormat format{.channels = platform::LoadU16(copy + 2),
-                                  .sampleRateHz = platform::LoadU32(copy + 4),
-                                  .bitsPerSample = platform::LoadU16(copy + 14)};
-  const bool pcm = platform::LoadU16(copy) == formats::kWavePcmFormatTag;
+  const formats::PcmFormat format{.channels = formats::LoadU16(copy + 2),
+                                  .sampleRateHz = formats::LoadU32(copy + 4),
+                                  .bitsPerSample = formats::LoadU16(copy + 14)};
+  const bool pcm = formats::LoadU16(copy) == formats::kWavePcmFormatTag;
   const bool channels = format.channels == 1 || format.channels == 2;
   const bool bits = format.bitsPerSample == 8 || format.bitsPerSample == 16;
   const bool rate = format.sampleRateHz >= kLowestRateHz && format.sampleRateHz <= kHighestRateHz;
   if (!pcm || !channels || !bits || !rate) return std::nullopt;
-  if (platform::LoadU16(copy + 12) != format.BlockAlignBytes()) return std::nullopt;
+  if (formats::LoadU16(copy + 12) != format.BlockAlignBytes()) return std::nullopt;
   return format;
 }
 

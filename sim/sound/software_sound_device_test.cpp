@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/little_endian.h"
+#include "formats/little_endian.h"
 #include "sim/sound/sound_mixer.h"
 #include "tests/support/named_case.h"
 
@@ -26,12 +26,12 @@ std::vector<std::uint8_t> FormatRecord(std::uint16_t channels, std::uint32_t rat
                                        std::uint16_t bits, std::uint16_t tag = 1) {
   std::vector<std::uint8_t> record(16);
   const auto blockAlign = static_cast<std::uint16_t>(channels * bits / 8);
-  platform::StoreU16(tag, record.data());
-  platform::StoreU16(channels, record.data() + 2);
-  platform::StoreU32(rateHz, record.data() + 4);
-  platform::StoreU32(rateHz * blockAlign, record.data() + 8);
-  platform::StoreU16(blockAlign, record.data() + 12);
-  platform::StoreU16(bits, record.data() + 14);
+  formats::StoreU16(tag, record.data());
+  formats::StoreU16(channels, record.data() + 2);
+  formats::StoreU32(rateHz, record.data() + 4);
+  formats::StoreU32(rateHz * blockAlign, record.data() + 8);
+  formats::StoreU16(blockAlign, record.data() + 12);
+  formats::StoreU16(bits, record.data() + 14);
   return record;
 }
 
@@ -208,7 +208,7 @@ TEST_P(BadDescriptionTest, MakesNoBuffer) {
 // The 14-byte record without its bits per sample, followed by what came next in its chunk.
 std::vector<std::uint8_t> ShortRecordThen(std::uint16_t next) {
   std::vector<std::uint8_t> record = FormatRecord(1, 22050, 16);
-  platform::StoreU16(next, record.data() + 14);
+  formats::StoreU16(next, record.data() + 14);
   return record;
 }
 
@@ -234,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadDescriptionCase{"a block align that does not fit",
                            [] {
                              std::vector<std::uint8_t> record = FormatRecord(2, 22050, 16);
-                             platform::StoreU16(2, record.data() + 12);
+                             formats::StoreU16(2, record.data() + 12);
                              return record;
                            }(),
                            {.bufferBytes = 8},

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/little_endian.h"
+#include "formats/little_endian.h"
 
 namespace merrow::sim::sound {
 namespace {
 
 std::int32_t ChannelSample(const std::uint8_t* at, std::uint16_t bitsPerSample) {
   if (bitsPerSample == 8) return (static_cast<std::int32_t>(*at) - 128) * 256;
-  return platform::LoadS16(at);
+  return formats::LoadS16(at);
 }
 
 // Adds the voice's next frames to the sums and moves it on.

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/little_endian.h"
+#include "formats/little_endian.h"
 #include "platform/sound_device.h"
 #include "sim/sound/system_sound_fixture.h"
 
@@ -26,12 +26,12 @@ constexpr std::uint32_t kFuelGaugeBufferFlags =
 std::vector<std::uint8_t> FormatRecord(std::uint16_t channels, std::uint16_t bits) {
   std::vector<std::uint8_t> record(16);
   const auto blockAlign = static_cast<std::uint16_t>(channels * bits / 8);
-  platform::StoreU16(1, record.data());
-  platform::StoreU16(channels, record.data() + 2);
-  platform::StoreU32(22050, record.data() + 4);
-  platform::StoreU32(22050u * blockAlign, record.data() + 8);
-  platform::StoreU16(blockAlign, record.data() + 12);
-  platform::StoreU16(bits, record.data() + 14);
+  formats::StoreU16(1, record.data());
+  formats::StoreU16(channels, record.data() + 2);
+  formats::StoreU32(22050, record.data() + 4);
+  formats::StoreU32(22050u * blockAlign, record.data() + 8);
+  formats::StoreU16(blockAlign, record.data() + 12);
+  formats::StoreU16(bits, record.data() + 14);
   return record;
 }
 
@@ -119,7 +119,7 @@ TEST_F(SystemSoundDeviceTest, EightBitStereoAndSixteenBitMonoBuffersPlayTogether
 
 TEST_F(SystemSoundDeviceTest, AFormatThatIsNotPcmMakesNoBuffer) {
   std::vector<std::uint8_t> notPcm = FormatRecord(1, 16);
-  platform::StoreU16(0x55, notPcm.data());  // a compressed format
+  formats::StoreU16(0x55, notPcm.data());  // a compressed format
   SoundBuffer* buffer = nullptr;
   EXPECT_LT(
       device->CreateSoundBuffer(

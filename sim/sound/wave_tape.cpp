@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "platform/little_endian.h"
+#include "formats/little_endian.h"
 #include "platform/posix/ansi_path.h"
 
 namespace merrow::sim::sound {
@@ -45,7 +45,7 @@ void WaveTape::Append(std::span<const std::int16_t> samples) {
   if (std::uint64_t{dataBytes_} + bytes > largest) Fail("it is full");
   std::vector<std::uint8_t> encoded(bytes);
   for (std::size_t i = 0; i < samples.size(); ++i) {
-    platform::StoreU16(static_cast<std::uint16_t>(samples[i]), encoded.data() + 2 * i);
+    formats::StoreU16(static_cast<std::uint16_t>(samples[i]), encoded.data() + 2 * i);
   }
   file_.seekp(static_cast<std::streamoff>(formats::kWaveHeaderBytes + dataBytes_));
   file_.write(reinterpret_cast<const char*>(encoded.data()),

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/little_endian.h"
+#include "formats/little_endian.h"
 #include "sim/sound/sound_mixer.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"
@@ -17,7 +17,7 @@ namespace merrow::sim::sound {
 namespace {
 
 std::uint32_t U32At(const std::string& bytes, std::size_t at) {
-  return platform::LoadU32(reinterpret_cast<const std::uint8_t*>(bytes.data()) + at);
+  return formats::LoadU32(reinterpret_cast<const std::uint8_t*>(bytes.data()) + at);
 }
 
 class WaveTapeTest : public testing::Test {

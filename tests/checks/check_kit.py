@@ -1,4 +1,3 @@
-#!/usr/bin/env python3
 """check_kit.py ZIP GAUGES_LIST MORSE_FOLDER
    check_kit.py --setup SETUP_EXE
 
@@ -29,8 +28,7 @@ import sys
 import zipfile
 import zlib
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from pylib import gauge_names, panel_lines, pe_file  # noqa: E402
+from tools.pylib import gauge_names, panel_lines, pe_file
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 RESOURCE_TYPES = {"BITMAP": 2}

@@ -1,4 +1,3 @@
-#!/usr/bin/env python3
 """check_kit_test.py ZIP GAUGES_LIST MORSE_FOLDER
    check_kit_test.py --setup SETUP_EXE
 
@@ -14,10 +13,9 @@ import tempfile
 import zipfile
 import zlib
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-CHECK = os.path.join(HERE, "check_kit.py")
-sys.path.insert(0, os.path.join(HERE, "..", "..", "packaging"))
-import kit_zip  # noqa: E402
+from packaging import kit_zip
+
+CHECK = [sys.executable, "-m", "tests.checks.check_kit"]
 
 
 def replace_once(data, old, new):
@@ -114,7 +112,7 @@ SETUP_CASES = [
 
 
 def run_check(*arguments):
-    done = subprocess.run([sys.executable, CHECK] + list(arguments), capture_output=True,
+    done = subprocess.run(CHECK + list(arguments), capture_output=True,
                           text=True)
     return done.returncode, done.stdout + done.stderr
 

@@ -1,4 +1,3 @@
-#!/usr/bin/env python3
 """check_kit_unpack_test.py ZIP GAUGES_LIST MORSE_FOLDER: unpacks the kit's ZIP as Windows XP's
 extractor does (the stored names in the OEM code page, the flag and extra fields ignored) and
 with Info-ZIP's unzip (which reads the Unicode path field), and fails unless both give every
@@ -10,8 +9,7 @@ import sys
 import tempfile
 import zipfile
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import check_kit  # noqa: E402
+from tests.checks import check_kit
 
 
 def unpacked_as_xp(zip_path):

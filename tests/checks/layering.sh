@@ -4,12 +4,11 @@
 # Includes are written from the source root ("platform/files.h"); the first folder of a path
 # is its layer, and every layer may include maths, the bottom one:
 #   maths      maths
-#   formats    formats, platform/little_endian.h (headers only, so that the platform's POSIX
-#              sound player can read and write WAVE files through formats)
+#   formats    formats (the byte layouts and the byte-order helpers)
 #   platform   formats, platform
-#   link       platform, link
-#   companion  platform, link, companion
-#   gauges     platform, link, gauges
+#   link       formats/little_endian.h, platform, link
+#   companion  formats/little_endian.h, platform, link, companion
+#   gauges     formats, platform, link, gauges
 #   sim        formats, platform, link, gauges/framework (the panel contract it hosts), and of sim the
 #              rooms at or below its own (the second folder of its path):
 #                script   script
@@ -61,11 +60,11 @@ BEGIN {
   split("maths formats platform link companion gauges sim tools tests bench resources", all, " ")
   for (i in all) known[all[i]] = 1
   allowed["maths"] = "maths"
-  allowed["formats"] = "maths formats platform/little_endian.h"
+  allowed["formats"] = "maths formats"
   allowed["platform"] = "maths formats platform"
-  allowed["link"] = "maths platform link"
-  allowed["companion"] = "maths platform link companion"
-  allowed["gauges"] = "maths platform link gauges"
+  allowed["link"] = "maths formats/little_endian.h platform link"
+  allowed["companion"] = "maths formats/little_endian.h platform link companion"
+  allowed["gauges"] = "maths formats platform link gauges"
   allowed["sim"] = "maths formats platform link gauges/framework"
   rooms["script"] = "script"
   rooms["model"] = "script model"

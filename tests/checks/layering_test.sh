@@ -22,18 +22,19 @@ clean_tree() {
   local dir=$1
   plant "$dir" maths/cosine.cpp '#include "maths/cosine.h"' '#include <cstdint>'
   plant "$dir" formats/wave_format.cpp '#include "formats/wave_format.h"' \
-    '#include "platform/little_endian.h"'
+    '#include "formats/little_endian.h"'
   plant "$dir" platform/files.h '#pragma once' '#include <cstdint>' '#include "platform/cp1252.h"'
   plant "$dir" platform/posix/sound_player.cpp '#include "formats/wave_reader.h"'
   plant "$dir" platform/files_test.cpp '#include "platform/files.h"' \
     '#include "tests/support/named_case.h"' '#include <gtest/gtest.h>'
-  plant "$dir" link/mod_fsuipc.h '#include "platform/files.h"' '#include "link/records.h"'
+  plant "$dir" link/mod_fsuipc.h '#include "platform/files.h"' '#include "link/records.h"' \
+    '#include "formats/little_endian.h"'
   plant "$dir" companion/form.cpp '#include "link/mod_fsuipc.h"' '#include "companion/form.h"' \
-    '#include "form_local.h"'
+    '#include "form_local.h"' '#include "formats/little_endian.h"'
   plant "$dir" gauges/framework/panel_contract.h '#include <cstddef>'
   plant "$dir" gauges/fuel/fuel.cpp '#include "link/batched_link.h"' \
     '#include "gauges/framework/gauge_module.h"' '  #  include "platform/sound_device.h"' \
-    '#include "maths/cosine.h"' 'double s = std::sqrt(std::floor(x)) + std::fmod(y, 2.0);' \
+    '#include "maths/cosine.h"' '#include "formats/riff_chunks.h"' 'double s = std::sqrt(std::floor(x)) + std::fmod(y, 2.0);' \
     'double c = maths::Cosine(x) + maths::cos(x) + table.log(2) + sound->exp(1);' \
     'const char* text = "cos(x)";  // not std::cos(x)'
   plant "$dir" gauges/fuel/readout_test.cpp '#include "gauges/fuel/fuel.h"' 'double e = std::cos(x);'
@@ -87,9 +88,10 @@ while IFS='|' read -r name file included message; do
 done <<'CASES'
 maths reaching the platform|maths/cosine.cpp|platform/fpu_precision.h|maths may not include platform
 formats reaching the platform's seams|formats/wave_reader.cpp|platform/files.h|formats may not include platform
+formats reaching the platform's headers only|formats/wave_format.cpp|platform/fnv1a.h|formats may not include platform
 formats reaching fsim|formats/palette_bmp.h|sim/render/bitmap.h|formats may not include sim
 link reaching the formats|link/protocol.cpp|formats/wave_format.h|link may not include formats
-gauges reaching the formats|gauges/fuel/sound/wave_image.cpp|formats/wave_reader.h|gauges may not include formats
+companion reaching the formats' readers|companion/form.cpp|formats/wave_reader.h|companion may not include formats
 platform reaching link|platform/x.h|link/y.h|platform may not include link
 platform reaching the companion|platform/posix/files.cpp|companion/form.h|platform may not include companion
 link reaching the companion|link/records.cpp|companion/form.h|link may not include companion

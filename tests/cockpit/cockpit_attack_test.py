@@ -16,14 +16,12 @@ import threading
 import time
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from pylib.browser import open_chromium  # noqa: E402
-from pylib.build_target import Target  # noqa: E402
-from pylib import cockpit  # noqa: E402
-from pylib import polling  # noqa: E402
+from tools.pylib.browser import open_chromium
+from tools.pylib.build_target import Target
+from tools.pylib import cockpit
+from tools.pylib.polling import POLL_SECONDS, poll
 
 TARGET = None
-POLL_SECONDS = cockpit.POLL_SECONDS
 # The bounds fsim holds whatever is sent: resident memory during an attack and after it.
 DURING_KIB = 100 * 1024
 AFTER_KIB = 20 * 1024
@@ -31,33 +29,24 @@ AFTER_SECONDS = 10
 SANITIZED = bool(os.environ.get("MERROW_SANITIZED"))
 
 
-def poll(what, condition, seconds=POLL_SECONDS):
-    return polling.poll(what, condition, seconds)
-
-
-def rss_kib(pid):
-    with open("/proc/%d/status" % pid) as status:
-        return int(re.search(r"VmRSS:\s+(\d+)", status.read()).group(1))
-
-
 class Memory:
     """fsim's resident size against its idle one (unchecked under a sanitizer, which keeps freed
     memory aside)."""
 
-    def __init__(self, test, pid):
+    def __init__(self, test, fsim):
         self.test = test
-        self.pid = pid
-        self.idle = rss_kib(pid)
+        self.fsim = fsim
+        self.idle = fsim.resident_kib()
 
     def check_during(self, what):
-        grown = rss_kib(self.pid) - self.idle
+        grown = self.fsim.resident_kib() - self.idle
         if not SANITIZED:
             self.test.assertLess(grown, DURING_KIB, "%s: %d KiB over idle" % (what, grown))
 
     def check_after(self, what):
         if not SANITIZED:
             poll("%s: back near idle memory" % what,
-                 lambda: rss_kib(self.pid) - self.idle < AFTER_KIB, AFTER_SECONDS)
+                 lambda: self.fsim.resident_kib() - self.idle < AFTER_KIB, AFTER_SECONDS)
 
 
 def connect(port, host="127.0.0.1"):
@@ -114,7 +103,7 @@ class ServerTest(unittest.TestCase):
         self.addCleanup(self.fsim.stop)
         self.fsim.wait_address()
         self.assertEqual(self.fsim.request("GET", "/api/panel")[0], 200)
-        self.memory = Memory(self, self.fsim.process.pid)
+        self.memory = Memory(self, self.fsim)
 
     def head(self, request_line, *headers, key=True):
         lines = [request_line, "Host: 127.0.0.1:%d" % self.fsim.port]
@@ -252,7 +241,7 @@ class ConnectionTest(ServerTest):
             client.sendall(b"GET /cockpit.js HTTP/1.1\r\nHost: 127.0.0.1:%d\r\n\r\n" % self.fsim.port)
             keyless.append(client)
         # Those beyond their quota closed to make room, well before the idle connections' time.
-        polling.poll("the key-less connections beyond their quota closed",
+        poll("the key-less connections beyond their quota closed",
                      lambda: sum(1 for client in keyless if closed(client)) > 50, 3)
         # The page's connection, idle while the others came, still answers.
         page.sendall(self.head("GET /api/panel HTTP/1.1"))
@@ -295,14 +284,14 @@ class CrossSiteTest(unittest.TestCase):
         fsim = cockpit.CockpitFsim(TARGET, "--http", "127.0.0.1:0")
         self.addCleanup(fsim.stop)
         address = fsim.wait_address()
-        fsim.run("load " + os.path.join(TARGET.gauge_dir, "kwo_smokelamp.gau"))
+        fsim.run("load " + TARGET.gauge("kwo_smokelamp"))
         page = open_chromium(900, 700)
         self.addCleanup(page.quit)
         page.get(address)
         shown = lambda: int(page.execute_script(
             "return document.getElementById('panel').dataset.frame || -1"))
         poll("the page's first picture", lambda: shown() >= 0)
-        memory = Memory(self, fsim.process.pid)
+        memory = Memory(self, fsim)
 
         class Quiet(http.server.SimpleHTTPRequestHandler):
             def log_message(self, *_):

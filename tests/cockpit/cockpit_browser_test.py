@@ -6,7 +6,6 @@ Run with Debian's /usr/bin/python3 (it sees python3-selenium): cockpit_browser_t
 import http.client
 import json
 import os
-import re
 import shutil
 import signal
 import socket
@@ -17,19 +16,13 @@ import tempfile
 import time
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from pylib.browser import open_chromium  # noqa: E402
-from pylib.build_target import Target  # noqa: E402
-from pylib import cockpit  # noqa: E402
-from pylib.png_image import decode_png, read_png  # noqa: E402
-from pylib import polling  # noqa: E402
+from tools.pylib.browser import open_chromium
+from tools.pylib.build_target import Target
+from tools.pylib import cockpit
+from tools.pylib.png_image import decode_png, read_png
+from tools.pylib.polling import POLL_SECONDS, poll
 
 TARGET = None
-POLL_SECONDS = cockpit.POLL_SECONDS
-
-
-def poll(what, condition, seconds=POLL_SECONDS):
-    return polling.poll(what, condition, seconds)
 
 
 def CockpitFsim(*options):
@@ -85,15 +78,6 @@ def open_stream(fsim, path):
     return response.status, connection
 
 
-def rss_kib(process):
-    with open("/proc/%d/status" % process.pid) as status:
-        return int(re.search(r"VmRSS:\s+(\d+)", status.read()).group(1))
-
-
-def gauge(name):
-    return os.path.join(TARGET.gauge_dir, name + ".gau")
-
-
 class RefusalTest(unittest.TestCase):
     def test_non_loopback_addresses_are_refused(self):
         for address in ("0.0.0.0:0", "192.168.1.1:0", "localhost:0"):
@@ -106,7 +90,7 @@ class RefusalTest(unittest.TestCase):
         fsim = CockpitFsim("--http", "127.0.0.1:0")
         try:
             fsim.wait_address()
-            fsim.run("load " + gauge("kwo_smokelamp"))
+            fsim.run("load " + TARGET.gauge("kwo_smokelamp"))
             # The state compared below is the one after an update cycle, whichever runs first.
             fsim.run("update")
             for path in ("/../../etc/passwd", "/%2e%2e/%2e%2e/etc/passwd", "/page/../CMakeLists.txt",
@@ -139,8 +123,8 @@ class RefusalTest(unittest.TestCase):
         fsim = CockpitFsim("--http", "127.0.0.1:0", "--http-readonly", "--http-tape", tape)
         try:
             fsim.wait_address()
-            fsim.run("load " + gauge("kwo_smokelamp"))
-            fsim.run("load " + gauge("Tankwise") + " 0 0")
+            fsim.run("load " + TARGET.gauge("kwo_smokelamp"))
+            fsim.run("load " + TARGET.gauge("Tankwise") + " 0 0")
             status, _ = fsim.request("POST", "/api/var", "token=0x0f&value=1")
             self.assertEqual(status, 403)
             self.assertEqual(fsim.run("var 0x0f")["value"], 0)
@@ -148,11 +132,8 @@ class RefusalTest(unittest.TestCase):
             try:
                 # The fuel computer's click, and a sign the companion puts on its tape.
                 fsim.run("click Tankwise 65 192")
-                samples = struct.pack("<4h", 0, 12000, -12000, 0) * 100
                 with open(tape + ".new", "wb") as wave:
-                    wave.write(b"RIFF" + struct.pack("<I", 36 + len(samples)) + b"WAVEfmt " +
-                               struct.pack("<IHHIIHH", 16, 1, 1, 22050, 44100, 2, 16) + b"data" +
-                               struct.pack("<I", len(samples)) + samples)
+                    wave.write(cockpit.tape_bytes([0, 12000, -12000, 0] * 100))
                 os.replace(tape + ".new", tape)
                 peaks = sound_peaks(response, (0, 1))
                 self.assertEqual(peaks[1], 12000)
@@ -302,15 +283,15 @@ class GuardTest(unittest.TestCase):
 
     def test_key_events_stay_bounded_under_a_flood_of_holds(self):
         fsim = self.fsim
-        fsim.run("load " + gauge("Zedra_adf") + " 0 0")
-        before = rss_kib(fsim.process)
+        fsim.run("load " + TARGET.gauge("Zedra_adf") + " 0 0")
+        before = fsim.resident_kib()
         # The frequency's up area: an event for the press and each repeat.
         hold = "action=hold&module=Zedra_adf&x=30&y=20&repeats=100000"
         for _ in range(200):
             self.assertEqual(fsim.request("POST", "/api/mouse", hold)[0], 200)
         # 20 million events kept would take well over 100 MB.
         if not os.environ.get("MERROW_SANITIZED"):
-            self.assertLess(rss_kib(fsim.process) - before, 40 * 1024)
+            self.assertLess(fsim.resident_kib() - before, 40 * 1024)
         answer = fsim.run("keys")
         self.assertEqual(len(answer["keys"]), 10000)
         self.assertGreater(answer["dropped"], 0)
@@ -372,8 +353,8 @@ class BrowserTest(unittest.TestCase):
                                                 "--host-resolver-rules=MAP evil.example 127.0.0.1"))
         cls.fsim = CockpitFsim("--http", "127.0.0.1:0")
         address = cls.fsim.wait_address()
-        cls.fsim.run("load " + gauge("Tankwise") + " 0 0")
-        cls.fsim.run("load " + gauge("kwo_smokelamp"))
+        cls.fsim.run("load " + TARGET.gauge("Tankwise") + " 0 0")
+        cls.fsim.run("load " + TARGET.gauge("kwo_smokelamp"))
         cls.browser.get(address)
         poll("the page's first frame", lambda: cls.browser.execute_script(
             "return document.getElementById('panel').dataset.frame !== undefined"))
@@ -473,7 +454,7 @@ class BrowserTest(unittest.TestCase):
         # The same presses by the script alone, in an fsim without the page.
         reference = CockpitFsim()
         try:
-            reference.run("load " + gauge("Tankwise") + " 0 0")
+            reference.run("load " + TARGET.gauge("Tankwise") + " 0 0")
             reference.run("click Tankwise 65 192")
             reference.run("update 9")
             flow = reference.state("Tankwise")[1]["text"]

@@ -13,15 +13,13 @@ import sys
 import threading
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from pylib.browser import open_chromium  # noqa: E402
-from pylib.build_target import Target  # noqa: E402
-from pylib import cockpit  # noqa: E402
-from pylib.png_image import decode_png, read_png  # noqa: E402
-from pylib import polling  # noqa: E402
+from tools.pylib.browser import open_chromium
+from tools.pylib.build_target import Target
+from tools.pylib import cockpit
+from tools.pylib.png_image import decode_png, read_png
+from tools.pylib.polling import POLL_SECONDS, poll
 
 TARGET = None
-POLL_SECONDS = cockpit.POLL_SECONDS
 COURSE = "BELDRA.Fernkompa\u00df2.Kursgeber"
 MODULES = (COURSE, "PMV_Vorn.tq", "Tankwise", "ZedraQen_COM_RADIO", "Zedra_adf", "kwo_smokelamp")
 TICK_TOKEN = "0x01"
@@ -36,14 +34,6 @@ crypto.subtle.digest("SHA-256", data).then((digest) => done({
   width: canvas.width, height: canvas.height,
   sha256: Array.from(new Uint8Array(digest), (b) => b.toString(16).padStart(2, "0")).join("")}));
 """
-
-
-def poll(what, condition, seconds=POLL_SECONDS):
-    return polling.poll(what, condition, seconds)
-
-
-def gauge(name):
-    return os.path.join(TARGET.gauge_dir, name + ".gau")
 
 
 def inside(region, box):
@@ -95,7 +85,7 @@ class FramesTest(unittest.TestCase):
         cls.fsim = cockpit.CockpitFsim(TARGET, "--http", "127.0.0.1:0")
         address = cls.fsim.wait_address()
         for module in MODULES:
-            cls.fsim.run("load " + gauge(module))
+            cls.fsim.run("load " + TARGET.gauge(module))
         _, answer = cls.fsim.request("GET", "/api/panel")
         cls.boxes = {module["name"]: module for module in json.loads(answer)["modules"]}
         cls.browser.get(address)
@@ -242,7 +232,7 @@ class UnfollowedPanelTest(unittest.TestCase):
         fsim = cockpit.CockpitFsim(TARGET, "--http", "127.0.0.1:0")
         self.addCleanup(fsim.stop)
         fsim.wait_address()
-        fsim.run("load " + gauge("kwo_smokelamp"))
+        fsim.run("load " + TARGET.gauge("kwo_smokelamp"))
         for smoke in (0, 1, 0):
             with self.subTest(smoke=smoke):
                 fsim.run("var 0x0f %d" % smoke)

@@ -16,14 +16,12 @@ import sys
 import tempfile
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from pylib.browser import open_chromium, page_ready  # noqa: E402
-from pylib.build_target import Target  # noqa: E402
-from pylib import cockpit  # noqa: E402
-from pylib import polling  # noqa: E402
+from tools.pylib.browser import open_chromium, page_ready
+from tools.pylib.build_target import Target
+from tools.pylib import cockpit
+from tools.pylib.polling import poll
 
 TARGET = None
-POLL_SECONDS = cockpit.POLL_SECONDS
 SIZES = ((1600, 1000), (1280, 720))
 SMALL = (1000, 700)
 # The demo's panel: every module where the install guide's panel lines put it.
@@ -40,17 +38,9 @@ QUANTITY_BUTTON = (105, 192)
 READOUTS = {FLOW_BUTTON: r" *\d+ [GP]PH", QUANTITY_BUTTON: r" *\d+ Gal"}
 
 
-def poll(what, condition, seconds=POLL_SECONDS):
-    return polling.poll(what, condition, seconds)
-
-
-def gauge(name):
-    return os.path.join(TARGET.gauge_dir, name + ".gau")
-
-
 def load_panel(fsim):
     for name, x, y in PANEL:
-        answer = fsim.run("load %s %d %d" % (gauge(name), x, y))
+        answer = fsim.run("load %s %d %d" % (TARGET.gauge(name), x, y))
         assert "error" not in answer, answer
     for line in SETUP:
         assert "error" not in fsim.run(line), line

@@ -8,27 +8,18 @@ Run: cockpit_paths_test.py BUILD_DIR
 import os
 import shutil
 import signal
-import struct
 import subprocess
 import sys
 import tempfile
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from pylib.build_target import Target  # noqa: E402
-from pylib import cockpit  # noqa: E402
-from pylib.polling import poll  # noqa: E402
+from tools.pylib.build_target import Target
+from tools.pylib import cockpit
+from tools.pylib.polling import poll
 
 TARGET = None
 END_SECONDS = 20
 NOT_REGULAR = "It is not a regular file."
-
-
-def tape_bytes(samples):
-    data = struct.pack("<%dh" % len(samples), *samples)
-    return (b"RIFF" + struct.pack("<I", 36 + len(data)) + b"WAVEfmt " +
-            struct.pack("<IHHIIHH", 16, 1, 1, 22050, 44100, 2, 16) + b"data" +
-            struct.pack("<I", len(data)) + data)
 
 
 class PathsTest(unittest.TestCase):
@@ -43,10 +34,6 @@ class PathsTest(unittest.TestCase):
         self.addCleanup(fsim.stop)
         fsim.wait_address()
         return fsim
-
-    def errors_of(self, fsim):
-        with open(fsim.fsim.error_path, encoding="cp1252") as text:
-            return text.read()
 
     def assert_serving_then_ended_by_sigterm(self, fsim):
         self.assertEqual(fsim.run("var 0x0f")["value"], 0)
@@ -71,13 +58,13 @@ class PathsTest(unittest.TestCase):
     def test_the_tape_replaced_by_a_pipe_while_it_is_followed(self):
         tape = os.path.join(self.folder, "tape.wav")
         with open(tape, "wb") as wave:
-            wave.write(tape_bytes([0, 100, -100]))
+            wave.write(cockpit.tape_bytes([0, 100, -100]))
         fsim = self.start("--http-tape", tape)
         os.replace(self.pipe, tape)
         told = "fsim: --http-tape: Cannot open \"%s\": %s" % (tape, NOT_REGULAR)
-        poll("the tape's fault on the log", lambda: told in self.errors_of(fsim), END_SECONDS)
+        poll("the tape's fault on the log", lambda: told in fsim.errors(), END_SECONDS)
         self.assert_serving_then_ended_by_sigterm(fsim)
-        self.assertEqual(self.errors_of(fsim).count(told), 1)
+        self.assertEqual(fsim.errors().count(told), 1)
 
 
 if __name__ == "__main__":

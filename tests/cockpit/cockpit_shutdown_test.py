@@ -6,16 +6,14 @@ Run: cockpit_shutdown_test.py BUILD_DIR
 """
 
 import http.client
-import os
 import signal
 import sys
 import threading
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from pylib.build_target import Target  # noqa: E402
-from pylib import cockpit  # noqa: E402
-from pylib.polling import poll  # noqa: E402
+from tools.pylib.build_target import Target
+from tools.pylib import cockpit
+from tools.pylib.polling import POLL_SECONDS, poll
 
 TARGET = None
 RUNS = 5
@@ -34,7 +32,7 @@ class Clicker(threading.Thread):
         self.answered = 0
 
     def run(self):
-        connection = http.client.HTTPConnection("127.0.0.1", self.fsim.port, timeout=cockpit.POLL_SECONDS)
+        connection = http.client.HTTPConnection("127.0.0.1", self.fsim.port, timeout=POLL_SECONDS)
         headers = {"X-Cockpit-Key": self.fsim.key, "Content-Type": "application/x-www-form-urlencoded"}
         try:
             while True:
@@ -58,7 +56,7 @@ class ShutdownTest(unittest.TestCase):
             fsim = cockpit.CockpitFsim(TARGET, "--http", "127.0.0.1:0")
             self.addCleanup(fsim.stop)
             fsim.wait_address()
-            fsim.run("load " + os.path.join(TARGET.gauge_dir, "Zedra_adf.gau") + " 0 0")
+            fsim.run("load " + TARGET.gauge("Zedra_adf") + " 0 0")
             clickers = [Clicker(fsim) for _ in range(CLICKERS)]
             for clicker in clickers:
                 clicker.start()
@@ -67,8 +65,7 @@ class ShutdownTest(unittest.TestCase):
             poll("fsim ended by SIGTERM", lambda: fsim.process.poll() is not None, END_SECONDS)
             for clicker in clickers:
                 clicker.join(END_SECONDS)
-            with open(fsim.fsim.error_path, encoding="cp1252", errors="replace") as text:
-                errors = text.read()
+            errors = fsim.errors()
             self.assertEqual(fsim.process.returncode, 0, "run %d: %s" % (run, errors[-4000:]))
             self.assertNotIn("Sanitizer", errors, "run %d" % run)
 

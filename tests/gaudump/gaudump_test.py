@@ -1,4 +1,3 @@
-#!/usr/bin/env python3
 """gaudump_test.py GAUGES_FOLDER
 
 Dumps each of the six built gauge modules in GAUGES_FOLDER and compares the dump with the
@@ -12,9 +11,8 @@ import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
-from gaudump.image import DumpError, load_pe  # noqa: E402
-from gaudump.walk import dump  # noqa: E402
+from tools.gaudump.image import DumpError, load_pe
+from tools.gaudump.walk import dump
 
 MODULES = ("Tankwise", "Zedra_adf", "ZedraQen_COM_RADIO", "kwo_smokelamp", "PMV_Vorn.tq",
            "BELDRA.Fernkompa\xdf2.Kursgeber")

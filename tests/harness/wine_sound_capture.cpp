@@ -1,6 +1,6 @@
 #include "tests/harness/wine_sound_capture.h"
 
-#include "platform/little_endian.h"
+#include "formats/little_endian.h"
 
 namespace merrow::e2e {
 
@@ -29,7 +29,7 @@ std::vector<std::int16_t> WineSoundCapture::Samples() const {
   const std::string bytes = ReadFile(File());
   std::vector<std::int16_t> samples(bytes.size() / 2);
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = platform::LoadS16(data + 2 * i);
+  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = formats::LoadS16(data + 2 * i);
   return samples;
 }
 

@@ -13,8 +13,7 @@ import sys
 import tempfile
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from pylib.polling import poll  # noqa: E402
+from tools.pylib.polling import poll
 
 SCRIPTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts")
 BUILD_DIR = None
@@ -76,7 +75,7 @@ class ScriptsEndTest(unittest.TestCase):
         output_path = os.path.join(out, "script-output.txt")
         with open(output_path, "wb") as output:
             script = subprocess.Popen(
-                [sys.executable, os.path.join(SCRIPTS, name), "--out", os.path.join(out, name)]
+                [os.path.join(SCRIPTS, name), "--out", os.path.join(out, name)]
                 + options + [BUILD_DIR],
                 stdin=subprocess.DEVNULL, stdout=output, stderr=subprocess.STDOUT)
         started = []

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/little_endian.h"
 #include "formats/wave_reader.h"
-#include "platform/little_endian.h"
 
 namespace merrow::test_support {
 
@@ -21,7 +21,7 @@ namespace merrow::test_support {
 inline std::vector<std::int16_t> Pcm16Samples(std::string_view bytes) {
   std::vector<std::int16_t> samples(bytes.size() / 2);
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = platform::LoadS16(data + 2 * i);
+  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = formats::LoadS16(data + 2 * i);
   return samples;
 }
 
@@ -38,7 +38,7 @@ inline std::vector<std::int16_t> WaveSamples(const std::string& path) {
   const std::string bytes = read.str();
   formats::WaveFileHeader header;
   try {
-    header = formats::ReadWaveHeader(platform::BytesOf(bytes));
+    header = formats::ReadWaveHeader(formats::BytesOf(bytes));
   } catch (const formats::WaveFormatError& error) {
     ADD_FAILURE() << path << ": " << error.what();
     return {};

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/little_endian.h"
+#include "formats/little_endian.h"
 #include "tests/support/named_case.h"
 #include "tests/support/temp_folder.h"
 #include "tools/alertgen/alert_synth.h"
@@ -47,9 +47,9 @@ struct Chunk {
 
 // The chunks of a RIFF WAVE file, read strictly: every size true, pads in place, nothing after.
 std::vector<Chunk> ChunksOf(const std::string& file) {
-  const auto bytes = platform::BytesOf(file);
+  const auto bytes = formats::BytesOf(file);
   std::uint32_t riffBytes = 0;
-  if (file.substr(0, 4) != "RIFF" || !platform::ReadU32(bytes, 4, riffBytes) ||
+  if (file.substr(0, 4) != "RIFF" || !formats::ReadU32(bytes, 4, riffBytes) ||
       riffBytes + 8 != file.size() || file.substr(8, 4) != "WAVE") {
     throw std::runtime_error("not a RIFF WAVE file of its true size");
   }
@@ -57,7 +57,7 @@ std::vector<Chunk> ChunksOf(const std::string& file) {
   std::size_t at = 12;
   while (at < file.size()) {
     std::uint32_t size = 0;
-    if (!platform::ReadU32(bytes, at + 4, size) || at + 8 + size > file.size()) {
+    if (!formats::ReadU32(bytes, at + 4, size) || at + 8 + size > file.size()) {
       throw std::runtime_error("a chunk runs past the file");
     }
     chunks.push_back({file.substr(at, 4), file.substr(at + 8, size)});
@@ -92,25 +92,25 @@ TEST_P(AlertFileLayoutTest, CarriesFormatFactListAndData) {
   EXPECT_EQ(chunks[2].id, "LIST");
   EXPECT_EQ(chunks[3].id, "data");
 
-  const auto format = platform::BytesOf(chunks[0].body);
+  const auto format = formats::BytesOf(chunks[0].body);
   ASSERT_EQ(format.size(), c.formatChunkBytes);
   const auto frameBytes = static_cast<std::uint16_t>(c.channels * c.bitsPerSample / 8);
-  EXPECT_EQ(platform::LoadU16(format.data()), 1);
-  EXPECT_EQ(platform::LoadU16(format.data() + 2), c.channels);
-  EXPECT_EQ(platform::LoadU32(format.data() + 4), 22050u);
-  EXPECT_EQ(platform::LoadU32(format.data() + 8), 22050u * frameBytes);
-  EXPECT_EQ(platform::LoadU16(format.data() + 12), frameBytes);
-  EXPECT_EQ(platform::LoadU16(format.data() + 14), c.bitsPerSample);
+  EXPECT_EQ(formats::LoadU16(format.data()), 1);
+  EXPECT_EQ(formats::LoadU16(format.data() + 2), c.channels);
+  EXPECT_EQ(formats::LoadU32(format.data() + 4), 22050u);
+  EXPECT_EQ(formats::LoadU32(format.data() + 8), 22050u * frameBytes);
+  EXPECT_EQ(formats::LoadU16(format.data() + 12), frameBytes);
+  EXPECT_EQ(formats::LoadU16(format.data() + 14), c.bitsPerSample);
   if (c.formatChunkBytes == 18) {
-    EXPECT_EQ(platform::LoadU16(format.data() + 16), 0) << "no extra bytes";
+    EXPECT_EQ(formats::LoadU16(format.data() + 16), 0) << "no extra bytes";
   }
 
   EXPECT_EQ(chunks[3].body.size(), c.dataBytes);
   ASSERT_EQ(chunks[1].body.size(), 4u);
-  EXPECT_EQ(platform::LoadU32(platform::BytesOf(chunks[1].body).data()), c.dataBytes / frameBytes);
+  EXPECT_EQ(formats::LoadU32(formats::BytesOf(chunks[1].body).data()), c.dataBytes / frameBytes);
   const std::string name = std::string(c.title) + '\0';
   std::string list = "INFOINAM";
-  platform::AppendU32(list, static_cast<std::uint32_t>(name.size()));
+  formats::AppendU32(list, static_cast<std::uint32_t>(name.size()));
   list += name;
   if (name.size() % 2 == 1) list += '\0';
   EXPECT_EQ(chunks[2].body, list);
@@ -133,7 +133,7 @@ std::vector<double> LeftOf8BitStereo(const std::vector<std::uint8_t>& samples) {
 std::vector<double> Of16BitMono(const std::vector<std::uint8_t>& samples) {
   std::vector<double> values;
   for (std::size_t i = 0; i + 1 < samples.size(); i += 2) {
-    values.push_back(platform::LoadS16(samples.data() + i) / 32768.0);
+    values.push_back(formats::LoadS16(samples.data() + i) / 32768.0);
   }
   return values;
 }

@@ -5,7 +5,7 @@
 #include <numbers>
 #include <random>
 
-#include "platform/little_endian.h"
+#include "formats/little_endian.h"
 
 namespace merrow::alertgen {
 namespace {
@@ -121,7 +121,7 @@ std::vector<std::uint8_t> ChimeSamples() {
   std::vector<std::uint8_t> samples;
   samples.reserve(kChimeFrames * 2);
   for (const double value : values) {
-    platform::AppendU16(
+    formats::AppendU16(
         samples, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(scale * value))));
   }
   return samples;

@@ -2,14 +2,14 @@
 
 #include <stdexcept>
 
-#include "platform/little_endian.h"
+#include "formats/little_endian.h"
 
 namespace merrow::alertgen {
 
 void AppendChunk(std::string& out, std::string_view id, std::string_view body) {
   if (id.size() != 4) throw std::invalid_argument("a chunk id has four characters");
   out += id;
-  platform::AppendU32(out, static_cast<std::uint32_t>(body.size()));
+  formats::AppendU32(out, static_cast<std::uint32_t>(body.size()));
   out += body;
   if (body.size() % 2 == 1) out += '\0';
 }
@@ -25,16 +25,16 @@ std::string WaveFileBytes(const WaveFileParts& parts) {
   }
 
   std::string formatBody;
-  platform::AppendU16(formatBody, formats::kWavePcmFormatTag);
-  platform::AppendU16(formatBody, format.channels);
-  platform::AppendU32(formatBody, format.sampleRateHz);
-  platform::AppendU32(formatBody, format.sampleRateHz * frameBytes);
-  platform::AppendU16(formatBody, frameBytes);
-  platform::AppendU16(formatBody, format.bitsPerSample);
-  if (parts.formatChunkBytes == 18) platform::AppendU16(formatBody, 0);
+  formats::AppendU16(formatBody, formats::kWavePcmFormatTag);
+  formats::AppendU16(formatBody, format.channels);
+  formats::AppendU32(formatBody, format.sampleRateHz);
+  formats::AppendU32(formatBody, format.sampleRateHz * frameBytes);
+  formats::AppendU16(formatBody, frameBytes);
+  formats::AppendU16(formatBody, format.bitsPerSample);
+  if (parts.formatChunkBytes == 18) formats::AppendU16(formatBody, 0);
 
   std::string factBody;
-  platform::AppendU32(factBody, static_cast<std::uint32_t>(parts.samples.size() / frameBytes));
+  formats::AppendU32(factBody, static_cast<std::uint32_t>(parts.samples.size() / frameBytes));
 
   std::string name(parts.title);
   name += '\0';
@@ -50,7 +50,7 @@ std::string WaveFileBytes(const WaveFileParts& parts) {
       std::string_view(reinterpret_cast<const char*>(parts.samples.data()), parts.samples.size()));
 
   std::string file = "RIFF";
-  platform::AppendU32(file, static_cast<std::uint32_t>(4 + chunks.size()));
+  formats::AppendU32(file, static_cast<std::uint32_t>(4 + chunks.size()));
   file += "WAVE";
   file += chunks;
   return file;

@@ -1,4 +1,3 @@
-#!/usr/bin/env python3
 """Compares the kit's cosine, as cosine_bits computes it natively and as cosine_bits.exe
 computes it under Wine, with mpmath's, rounded to the nearest double from far more bits than
 a double has: every result must be the same bits.
@@ -23,8 +22,7 @@ import tempfile
 import mpmath
 from mpmath import libmp
 
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-from pylib.build_target import Target  # noqa: E402
+from tools.pylib.build_target import Target
 
 # The fuel computer's degrees-to-radians factor (gauges/fuel/readout.cpp).
 RADIANS_PER_DEGREE = 0.017453292519944444

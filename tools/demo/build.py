@@ -5,8 +5,8 @@ import os
 import shutil
 import sys
 
-from demo.processes import run_with_progress
-from pylib.build_target import TOP
+from tools.demo.processes import run_with_progress
+from tools.pylib.build_target import TOP
 
 
 def build(target, out, show):

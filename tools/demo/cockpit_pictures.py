@@ -1,4 +1,3 @@
-#!/usr/bin/env python3
 """Draws the README's pictures of the cockpit page: scripts/cockpit's scenario (the demo's
 panel, companion and scene) in a headless Chromium at 1600 x 1000 (docs/cockpit.png) and
 1280 x 720 (docs/cockpit-1280.png), both open while a pilot makes the first turns of the radios
@@ -15,11 +14,10 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-from demo import scenario, sortie  # noqa: E402
-from pylib import polling  # noqa: E402
-from pylib.browser import open_chromium, page_ready  # noqa: E402
-from pylib.build_target import TOP, Target  # noqa: E402
+from tools.demo import scenario, sortie
+from tools.pylib import polling
+from tools.pylib.browser import open_chromium, page_ready
+from tools.pylib.build_target import TOP, Target
 
 PICTURES = (("cockpit.png", 1600, 1000), ("cockpit-1280.png", 1280, 720))
 # What the pilot does before each picture: the ADF tuned up, the COM down a channel, engine
@@ -46,7 +44,8 @@ class Stillness:
 
 
 def main(argv):
-    parser = argparse.ArgumentParser(prog="tools/demo/cockpit_pictures.py", description=__doc__)
+    parser = argparse.ArgumentParser(prog="scripts/python tools.demo.cockpit_pictures",
+                                     description=__doc__)
     parser.add_argument("--build-dir", help="the native build folder to run (build/native)")
     parser.add_argument("--out", default=os.path.join(TOP, "docs"), help="where the pictures go")
     args = parser.parse_args(argv)

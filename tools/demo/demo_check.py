@@ -1,4 +1,3 @@
-#!/usr/bin/env python3
 """Runs scripts/demo in its short form and checks its summary: every feature listed and seen
 with evidence, every module it needs built, and the demo's exit status 0.
 
@@ -10,9 +9,8 @@ import os
 import subprocess
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-from demo.features import features  # noqa: E402
-from pylib.build_target import TOP, Target  # noqa: E402
+from tools.demo.features import features
+from tools.pylib.build_target import TOP, Target
 
 
 def main(argv):

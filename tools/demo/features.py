@@ -1,6 +1,6 @@
 """What the sortie shows, feature by feature, with what it saw of each."""
 
-from demo import panel
+from tools.demo import panel
 
 
 class Feature:

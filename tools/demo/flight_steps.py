@@ -4,13 +4,13 @@ glue and the burnout's smoke lamp."""
 import os
 import shutil
 
-from demo import offsets, panel, scenario
-from demo.offsets import (ENGINE_1_FUEL_FLOW, ENGINE_2_FUEL_FLOW, EVENT_THROTTLE_1,
+from tools.demo import offsets, panel, scenario
+from tools.demo.offsets import (ENGINE_1_FUEL_FLOW, ENGINE_2_FUEL_FLOW, EVENT_THROTTLE_1,
                           EVENT_THROTTLE_2, FLAPS, GROUND_SPEED, LIGHT_SWITCHES, SMOKE_SWITCH,
                           THROTTLE_1, THROTTLE_2, WIND_SPEED_KNOTS)
-from demo.processes import Program
-from demo.sortie import NotSeen
-from pylib.ansi import as_ansi
+from tools.demo.processes import Program
+from tools.demo.sortie import NotSeen
+from tools.pylib.ansi import as_ansi
 
 # The inner levers' handles, in module pixels: dragged 4 pixels from the top of their travel.
 THROTTLE_INNER_LEVERS = [(70, 4), (107, 4)]

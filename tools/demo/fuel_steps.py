@@ -1,9 +1,9 @@
 """The fuel computer's steps: paged through its readouts on the water, and the fuel dump in the
 air."""
 
-from demo import offsets, panel
-from demo.offsets import LEFT_MAIN_LEVEL
-from demo.sortie import NotSeen
+from tools.demo import offsets, panel
+from tools.demo.offsets import LEFT_MAIN_LEVEL
+from tools.demo.sortie import NotSeen
 
 # The buttons under the readout, in module pixels.
 BUTTONS = {"flow": (65, 192), "quantity": (105, 192), "used": (150, 192),

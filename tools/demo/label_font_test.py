@@ -1,11 +1,8 @@
 """The label font: the glyph file read whole and as the build reads it, and its refusals."""
 
-import os
-import sys
 import unittest
 
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-from demo import label_font  # noqa: E402
+from tools.demo import label_font
 
 BLANK = "\n".join(["....."] * 7) + "\n"
 

@@ -5,7 +5,7 @@ import subprocess
 import time
 import wave
 
-from demo.sortie import NotSeen
+from tools.demo.sortie import NotSeen
 
 # multimon-ng's raw input: signed 16-bit mono samples at this rate.
 RAW_RATE_HZ = 22050

@@ -6,7 +6,7 @@ import os
 import re
 from dataclasses import dataclass
 
-from pylib.build_target import TOP
+from tools.pylib.build_target import TOP
 
 GUIDE = os.path.join(TOP, "packaging", "INSTALL-en.txt")
 SECTION = "Window00"

@@ -1,7 +1,7 @@
 """The contact sheet of the panel pictures, each under a label naming its moment."""
 
-from demo import label_font
-from pylib.png_image import Picture, read_png, write_png
+from tools.demo import label_font
+from tools.pylib.png_image import Picture, read_png, write_png
 
 BACKGROUND = (24, 24, 26, 255)
 LABEL_INK = (220, 220, 214, 255)

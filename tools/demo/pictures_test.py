@@ -1,13 +1,11 @@
 """The contact sheet: every picture whole under a label of its number and moment."""
 
 import os
-import sys
 import tempfile
 import unittest
 
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-from demo import label_font, pictures  # noqa: E402
-from pylib.png_image import Picture, read_png, write_png  # noqa: E402
+from tools.demo import label_font, pictures
+from tools.pylib.png_image import Picture, read_png, write_png
 
 RED, BLUE = (200, 30, 30, 255), (30, 30, 200, 255)
 

@@ -8,7 +8,7 @@ import subprocess
 import tempfile
 import time
 
-from pylib.build_target import TOP
+from tools.pylib.build_target import TOP
 
 STOP_TIMEOUT_SECONDS = 30
 

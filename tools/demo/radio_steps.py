@@ -1,9 +1,9 @@
 """The steps of the radios and the course transmitter: each tuned by clicks on its knobs, its
 drums or card read back from the module's state."""
 
-from demo import offsets, panel
-from demo.drums import adf_digits, adf_text, com_digits, com_text
-from demo.sortie import NotSeen
+from tools.demo import offsets, panel
+from tools.demo.drums import adf_digits, adf_text, com_digits, com_text
+from tools.demo.sortie import NotSeen
 
 ADF_UP_KNOBS = [(38, 23), (94, 23), (150, 23)]  # left, middle, right
 COM_UP_KNOBS = [(68, 23), (140, 18)]  # megahertz, channel

@@ -4,9 +4,9 @@ decoded by multimon-ng."""
 import os
 import shutil
 
-from demo.morse_tape import decode_morse, expected_morse, tape_settled
-from demo.offsets import MESSAGE_TEXT
-from demo.sortie import NotSeen
+from tools.demo.morse_tape import decode_morse, expected_morse, tape_settled
+from tools.demo.offsets import MESSAGE_TEXT
+from tools.demo.sortie import NotSeen
 
 MORSE_LOG_PREFIX = "Play Pos: "
 

@@ -6,16 +6,16 @@ import os
 import shutil
 import sys
 
-from demo import pictures
-from demo.build import build
-from demo.processes import DemoError
-from demo.scenario import TITLE, prepare
-from demo.sortie import COMPANION_LOG, NotSeen, Sortie
-from demo.steps import STEPS
-from demo.summary import write_summary
-from pylib.build_target import TOP, Target
-from pylib.ending_signals import Ended, end_on_signals, ignore_ending_signals
-from pylib.fsim_driver import FsimError
+from tools.demo import pictures
+from tools.demo.build import build
+from tools.demo.processes import DemoError
+from tools.demo.scenario import TITLE, prepare
+from tools.demo.sortie import COMPANION_LOG, NotSeen, Sortie
+from tools.demo.steps import STEPS
+from tools.demo.summary import write_summary
+from tools.pylib.build_target import TOP, Target
+from tools.pylib.ending_signals import Ended, end_on_signals, ignore_ending_signals
+from tools.pylib.fsim_driver import FsimError
 
 NEEDED_PROGRAMS = ("fsim", "MerrowZevFT", "prefilled_companion")
 GAUGE_TAPE = "gauges.wav"

@@ -3,10 +3,10 @@ settings and flight file with its radio reports, and every gauge module on one p
 
 import os
 
-from demo import offsets, panel
-from demo.processes import Program, private_folder, stage
-from pylib.ansi import as_ansi
-from pylib.fsim_driver import Fsim
+from tools.demo import offsets, panel
+from tools.demo.processes import Program, private_folder, stage
+from tools.pylib.ansi import as_ansi
+from tools.pylib.fsim_driver import Fsim
 
 TITLE = "Merrow Zev flying boat"
 FLIGHT = "Sortie"

@@ -7,9 +7,9 @@ import shutil
 import sys
 import time
 
-from demo import scenario
-from demo.features import features
-from demo.offsets import token_text
+from tools.demo import scenario
+from tools.demo.features import features
+from tools.demo.offsets import token_text
 
 SCALE = 2
 COMPANION_LOG = "MerrowZevFT.log"

@@ -2,10 +2,10 @@
 {feature key: evidence} for what it showed, evidence being a list of texts or the NotSeen of a
 feature it could not show, or raises NotSeen for all of its features."""
 
-from demo.flight_steps import step_engines, step_glue, step_smoke, step_throttle
-from demo.fuel_steps import step_dump, step_fuel_pages
-from demo.radio_steps import step_adf, step_com, step_course
-from demo.report_steps import step_reports
+from tools.demo.flight_steps import step_engines, step_glue, step_smoke, step_throttle
+from tools.demo.fuel_steps import step_dump, step_fuel_pages
+from tools.demo.radio_steps import step_adf, step_com, step_course
+from tools.demo.report_steps import step_reports
 
 STEPS = [
     (step_engines, ["engine-lights"]),

@@ -4,7 +4,7 @@ as summary.txt and summary.json in its output folder."""
 import json
 import os
 
-from demo.scenario import TITLE
+from tools.demo.scenario import TITLE
 
 
 def summary_lines(s):

@@ -27,10 +27,9 @@ import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-from pylib.build_target import Target  # noqa: E402
-from pylib.wine_prefix import PrivateWinePrefix  # noqa: E402
-from walk_modules import MODULES, transfer_reach, walk_lines  # noqa: E402
+from tools.differential.walk_modules import MODULES, transfer_reach, walk_lines
+from tools.pylib.build_target import Target
+from tools.pylib.wine_prefix import PrivateWinePrefix
 
 PRECISIONS = ("24", "53", "64")
 ROUNDING_MODES = ("nearest", "down", "up", "zero")

@@ -1,16 +1,12 @@
-#!/usr/bin/env python3
 """The fuel computer's boundary states are on their thresholds: computed as the gauge computes
 them, the wind found gives the whole knots and the wind an ulp below it a knot less, and the
 fuel found gives the fraction and the minutes exactly."""
 
 import math
-import os
 import random
-import sys
 import unittest
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import tankwise_boundaries as boundaries  # noqa: E402
+from tools.differential import tankwise_boundaries as boundaries
 
 
 class WholeKnotWindTest(unittest.TestCase):

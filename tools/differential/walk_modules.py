@@ -4,8 +4,8 @@ boundary states."""
 
 import random
 
-import tankwise_boundaries as boundaries
-from walk_values import Bcd, Number, Whole, huge
+from tools.differential import tankwise_boundaries as boundaries
+from tools.differential.walk_values import Bcd, Number, Whole, huge
 
 FAILURE_KEYS = (1, 5, 9, 10)
 FULL_TANK_LEVEL = 8388608

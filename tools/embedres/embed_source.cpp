@@ -7,9 +7,9 @@
 #include <set>
 #include <utility>
 
+#include "formats/little_endian.h"
 #include "formats/palette_bmp.h"
 #include "platform/cp1252.h"
-#include "platform/little_endian.h"
 
 namespace merrow::tools {
 namespace {
@@ -28,7 +28,7 @@ bool BitmapResourceBytes(const ResourceInput& input, std::vector<std::uint8_t>& 
     error = input.fileName + ": not a bitmap file";
     return false;
   }
-  if (platform::LoadU32(file.data() + 2) != file.size()) {
+  if (formats::LoadU32(file.data() + 2) != file.size()) {
     error = input.fileName + ": the bitmap's size field does not match the file";
     return false;
   }

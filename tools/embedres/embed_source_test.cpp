@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/little_endian.h"
+#include "formats/little_endian.h"
 
 namespace merrow::tools {
 namespace {
@@ -15,7 +15,7 @@ std::vector<std::uint8_t> BitmapFile(std::size_t sizeBytes) {
   std::vector<std::uint8_t> file(sizeBytes, 0);
   file[0] = 'B';
   file[1] = 'M';
-  platform::StoreU32(static_cast<std::uint32_t>(sizeBytes), &file[2]);
+  formats::StoreU32(static_cast<std::uint32_t>(sizeBytes), &file[2]);
   file[14] = 40;  // the info header's size, the first byte of the resource
   return file;
 }

@@ -1,17 +1,15 @@
-#!/usr/bin/env python3
 """Prints every record of built 32-bit gauge modules as a 0x262 panel host reads them, one
 field a line (record, offset, field, who writes it, value), then the faults found: fields the
 host owns that the module filled, pointers that lead nowhere, missing bitmaps, overlapping
 records. Exits 1 when a module has a fault, 2 when one cannot be read.
 
-usage: gaudump.py MODULE.gau..."""
+usage: scripts/python tools.gaudump.gaudump MODULE.gau..."""
 
 import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-from gaudump.image import DumpError, load_pe  # noqa: E402
-from gaudump.walk import dump, render  # noqa: E402
+from tools.gaudump.image import DumpError, load_pe
+from tools.gaudump.walk import dump, render
 
 
 def main(argv):

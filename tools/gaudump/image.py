@@ -1,11 +1,7 @@
 """A loaded view of a 32-bit gauge module's file: its bytes at virtual addresses, what kind of
 section an address lies in, its exports and its bitmap resources."""
 
-import os
-import sys
-
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-from pylib import pe_file  # noqa: E402
+from tools.pylib import pe_file
 
 BITMAP_RESOURCE = 2
 

@@ -5,8 +5,8 @@ pointers that lead nowhere, bitmaps the module does not carry, records that over
 
 import struct
 
-from gaudump import records
-from gaudump.image import DumpError
+from tools.gaudump import records
+from tools.gaudump.image import DumpError
 
 MAX_CHILDREN = 64
 MAX_FAILURES = 32

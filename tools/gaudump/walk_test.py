@@ -1,16 +1,12 @@
-#!/usr/bin/env python3
 """The walk over a small module image built here: a static root with one icon child, a
 failure list and a mouse rectangle list. The image as built has no fault; each planted fault
 must be named."""
 
-import os
 import struct
-import sys
 import unittest
 
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-from gaudump.image import ModuleImage, Region  # noqa: E402
-from gaudump.walk import dump, render  # noqa: E402
+from tools.gaudump.image import ModuleImage, Region
+from tools.gaudump.walk import dump, render
 
 CODE, DATA, RODATA = 0x10001000, 0x10002000, 0x10003000
 LINKAGE, IMPORTS, HEADER, ELEMENTS = DATA, DATA + 0x20, DATA + 0x40, DATA + 0x90

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/little_endian.h"
+#include "formats/little_endian.h"
 #include "tools/gaugeart/icon_file.h"
 #include "tools/gaugeart/palette_bitmap.h"
 
@@ -41,29 +41,29 @@ TEST(IconFile, DirectoryEntriesPointAtImagesWithTheirMasks) {
   second.Clear(33, 0);
   const std::vector<std::uint8_t> ico = EncodeIco({Quantize(first), Quantize(second)});
 
-  EXPECT_EQ(platform::LoadU16(&ico[0]), 0);
-  EXPECT_EQ(platform::LoadU16(&ico[2]), 1) << "icon type";
-  ASSERT_EQ(platform::LoadU16(&ico[4]), 2);
+  EXPECT_EQ(formats::LoadU16(&ico[0]), 0);
+  EXPECT_EQ(formats::LoadU16(&ico[2]), 1) << "icon type";
+  ASSERT_EQ(formats::LoadU16(&ico[4]), 2);
   const std::size_t firstImage = 6 + 2 * 16;
   // 40-byte header, 256 colours, 3 colour rows of 4 bytes, 3 mask rows of 4 bytes.
   const std::uint32_t firstBytes = 40 + 1024 + 12 + 12;
   EXPECT_EQ(ico[6], 2);
   EXPECT_EQ(ico[7], 3);
-  EXPECT_EQ(platform::LoadU16(&ico[6 + 4]), 1) << "planes";
-  EXPECT_EQ(platform::LoadU16(&ico[6 + 6]), 8) << "bits per pixel";
-  EXPECT_EQ(platform::LoadU32(&ico[6 + 8]), firstBytes);
-  EXPECT_EQ(platform::LoadU32(&ico[6 + 12]), firstImage);
+  EXPECT_EQ(formats::LoadU16(&ico[6 + 4]), 1) << "planes";
+  EXPECT_EQ(formats::LoadU16(&ico[6 + 6]), 8) << "bits per pixel";
+  EXPECT_EQ(formats::LoadU32(&ico[6 + 8]), firstBytes);
+  EXPECT_EQ(formats::LoadU32(&ico[6 + 12]), firstImage);
   EXPECT_EQ(ico[22], 40);
   EXPECT_EQ(ico[23], 1);
   // 1 colour row of 40 bytes, 1 mask row of 8 bytes (40 bits padded to 64).
-  EXPECT_EQ(platform::LoadU32(&ico[22 + 8]), 40u + 1024 + 40 + 8);
-  EXPECT_EQ(platform::LoadU32(&ico[22 + 12]), firstImage + firstBytes);
+  EXPECT_EQ(formats::LoadU32(&ico[22 + 8]), 40u + 1024 + 40 + 8);
+  EXPECT_EQ(formats::LoadU32(&ico[22 + 12]), firstImage + firstBytes);
   ASSERT_EQ(ico.size(), firstImage + firstBytes + 40 + 1024 + 40 + 8);
 
   const std::uint8_t* header = &ico[firstImage];
-  EXPECT_EQ(platform::LoadU32(header), 40u);
-  EXPECT_EQ(platform::LoadU32(header + 4), 2u);
-  EXPECT_EQ(platform::LoadU32(header + 8), 6u) << "twice the height: colours and mask";
+  EXPECT_EQ(formats::LoadU32(header), 40u);
+  EXPECT_EQ(formats::LoadU32(header + 4), 2u);
+  EXPECT_EQ(formats::LoadU32(header + 8), 6u) << "twice the height: colours and mask";
   // Rows bottom up: the top row is the last colour row and the last mask row.
   const std::uint8_t* colourRows = header + 40 + 1024;
   const std::uint8_t* maskRows = colourRows + 12;

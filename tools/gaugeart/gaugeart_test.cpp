@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/little_endian.h"
+#include "formats/little_endian.h"
 #include "tests/support/file_bytes.h"
 #include "tools/gaugeart/art_catalog.h"
 #include "tools/gaugeart/lamp_art.h"
@@ -76,8 +76,8 @@ TEST(PaletteBitmap, BmpHasPaddedBottomUpRows) {
   ASSERT_EQ(bmp.size(), 1078u + 2 * 4);
   EXPECT_EQ(bmp[0], 'B');
   EXPECT_EQ(bmp[1], 'M');
-  EXPECT_EQ(platform::LoadU32(&bmp[2]), 1086u);
-  EXPECT_EQ(platform::LoadU32(&bmp[10]), 1078u);
+  EXPECT_EQ(formats::LoadU32(&bmp[2]), 1086u);
+  EXPECT_EQ(formats::LoadU32(&bmp[10]), 1078u);
   EXPECT_EQ(bmp[28], 8);  // bits per pixel
   const std::uint8_t* bottom = &bmp[1078];
   const std::uint8_t* top = &bmp[1082];

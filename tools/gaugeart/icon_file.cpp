@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <stdexcept>
 
+#include "formats/little_endian.h"
 #include "formats/palette_bmp.h"
-#include "platform/little_endian.h"
 
 namespace merrow::tools {
 namespace {
@@ -31,11 +31,11 @@ std::vector<std::uint8_t> IconImage(const PaletteBitmap& image) {
   const auto height = static_cast<std::size_t>(image.height);
   const std::size_t colourBytes = (width + 3) / 4 * 4 * height;
   const std::size_t maskRowBytes = (width + 31) / 32 * 4;
-  platform::StoreU32(static_cast<std::uint32_t>(2 * height), &bytes[kHeightAt]);
-  platform::StoreU32(static_cast<std::uint32_t>(colourBytes + maskRowBytes * height),
-                     &bytes[kImageBytesAt]);
-  platform::StoreU32(0, &bytes[kResolutionAt]);
-  platform::StoreU32(0, &bytes[kResolutionAt + 4]);
+  formats::StoreU32(static_cast<std::uint32_t>(2 * height), &bytes[kHeightAt]);
+  formats::StoreU32(static_cast<std::uint32_t>(colourBytes + maskRowBytes * height),
+                    &bytes[kImageBytesAt]);
+  formats::StoreU32(0, &bytes[kResolutionAt]);
+  formats::StoreU32(0, &bytes[kResolutionAt + 4]);
   for (std::size_t i = 0; i < height; ++i) {
     const std::size_t row = height - 1 - i;
     std::vector<std::uint8_t> mask(maskRowBytes, 0);
@@ -61,20 +61,20 @@ std::vector<std::uint8_t> EncodeIco(const std::vector<PaletteBitmap>& images) {
     encoded.push_back(IconImage(image));
   }
   std::vector<std::uint8_t> out;
-  platform::AppendU16(out, 0);  // reserved
-  platform::AppendU16(out, kIconType);
-  platform::AppendU16(out, static_cast<std::uint16_t>(images.size()));
+  formats::AppendU16(out, 0);  // reserved
+  formats::AppendU16(out, kIconType);
+  formats::AppendU16(out, static_cast<std::uint16_t>(images.size()));
   std::size_t offset = kDirectoryBytes + kEntryBytes * images.size();
   for (std::size_t i = 0; i < images.size(); ++i) {
     // A side of 256 is written as 0, and so is a palette of 256 colours.
     out.push_back(static_cast<std::uint8_t>(images[i].width % kMostSide));
     out.push_back(static_cast<std::uint8_t>(images[i].height % kMostSide));
-    out.push_back(0);             // colour count
-    out.push_back(0);             // reserved
-    platform::AppendU16(out, 1);  // planes
-    platform::AppendU16(out, 8);  // bits per pixel
-    platform::AppendU32(out, static_cast<std::uint32_t>(encoded[i].size()));
-    platform::AppendU32(out, static_cast<std::uint32_t>(offset));
+    out.push_back(0);            // colour count
+    out.push_back(0);            // reserved
+    formats::AppendU16(out, 1);  // planes
+    formats::AppendU16(out, 8);  // bits per pixel
+    formats::AppendU32(out, static_cast<std::uint32_t>(encoded[i].size()));
+    formats::AppendU32(out, static_cast<std::uint32_t>(offset));
     offset += encoded[i].size();
   }
   for (const std::vector<std::uint8_t>& image : encoded) {

@@ -20,14 +20,14 @@
 #include <thread>
 #include <vector>
 
+#include "formats/little_endian.h"
 #include "link/protocol.h"
 #include "platform/ipc.h"
-#include "platform/little_endian.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using merrow::platform::StoreU32;
+using merrow::formats::StoreU32;
 
 constexpr std::size_t kMappingBytes = 0x8000;
 

@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "formats/little_endian.h"
 #include "link/protocol.h"
 #include "platform/ipc.h"
 #include "platform/ipc_server.h"
-#include "platform/little_endian.h"
 
 namespace {
 
-using merrow::platform::LoadU32;
-using merrow::platform::StoreU32;
+using merrow::formats::LoadU32;
+using merrow::formats::StoreU32;
 
 constexpr std::uint32_t kServerVersion = 0x19980005;
 constexpr std::uint32_t kSimulatorVersion = 0xFADE0001;

@@ -5,8 +5,8 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "formats/little_endian.h"
 #include "formats/wave_format.h"
-#include "platform/little_endian.h"
 
 namespace merrow::morsegen {
 
@@ -66,7 +66,7 @@ std::string WavFileBytes(const std::vector<std::int16_t>& samples) {
       {.channels = 1, .sampleRateHz = kSampleRateHz, .bitsPerSample = 16}, dataBytes);
   bytes.reserve(bytes.size() + dataBytes);
   for (const std::int16_t sample : samples) {
-    platform::AppendU16(bytes, static_cast<std::uint16_t>(sample));
+    formats::AppendU16(bytes, static_cast<std::uint16_t>(sample));
   }
   return bytes;
 }

@@ -23,6 +23,10 @@ class Target:
     def program(self, name):
         return os.path.join(self.bin_dir, name + (".exe" if self.windows else ""))
 
+    def gauge(self, name):
+        """The file of the gauge module named, as this build made it."""
+        return os.path.join(self.gauge_dir, name + ".gau")
+
     def command(self, path, args=()):
         return (["wine"] if self.windows else []) + [path] + list(args)
 

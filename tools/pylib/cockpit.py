@@ -3,16 +3,17 @@ simulator folder of its own, requests that carry the page's key, the picture upd
 the page reads them, and the headless Chromium that opens the page."""
 
 import http.client
+import io
 import json
 import os
 import re
 import shutil
 import struct
 import tempfile
+import wave
 
-from pylib.fsim_driver import Fsim
-
-POLL_SECONDS = 15
+from tools.pylib.fsim_driver import Fsim
+from tools.pylib.polling import POLL_SECONDS
 WHOLE_FLAG = 1
 
 
@@ -70,6 +71,14 @@ class CockpitFsim:
     def newest_picture(self):
         return self.picture_update().picture
 
+    def resident_kib(self):
+        """fsim's resident memory, in KiB."""
+        with open("/proc/%d/status" % self.process.pid) as status:
+            return int(re.search(r"VmRSS:\s+(\d+)", status.read()).group(1))
+
+    def errors(self):
+        return self.fsim.errors()
+
     def stop(self):
         self.fsim.quit()
         shutil.rmtree(self.sim_dir, ignore_errors=True)
@@ -99,3 +108,14 @@ def read_picture_update(body):
     if at != len(body):
         raise ValueError("a picture update of %d bytes holds %d" % (len(body), at))
     return PictureUpdate(picture, width, height, bool(flags & WHOLE_FLAG), regions)
+
+
+def tape_bytes(samples, rate=22050):
+    """A WAV tape of 16-bit mono samples, as the companion program writes its Morse tape."""
+    data = io.BytesIO()
+    with wave.open(data, "wb") as tape:
+        tape.setnchannels(1)
+        tape.setsampwidth(2)
+        tape.setframerate(rate)
+        tape.writeframes(struct.pack("<%dh" % len(samples), *samples))
+    return data.getvalue()

@@ -12,7 +12,7 @@ import subprocess
 import threading
 import time
 
-from pylib.ansi import as_ansi
+from tools.pylib.ansi import as_ansi
 
 QUIT_TIMEOUT_SECONDS = 30
 
@@ -67,13 +67,17 @@ class Fsim:
             raise FsimError("fsim ended while answering: " + repr(line))
         return json.loads(answer)
 
+    def errors(self):
+        """What fsim has written to its error stream so far."""
+        with open(self.error_path, encoding="cp1252", errors="replace") as text:
+            return text.read()
+
     def cockpit_address(self, timeout_seconds):
         """The address fsim serves its cockpit page at, once it has said so; None if it has
         not within the time."""
         deadline = time.monotonic() + timeout_seconds
         while True:
-            with open(self.error_path, encoding="cp1252") as text:
-                found = re.search(r"cockpit at (\S+)", text.read())
+            found = re.search(r"cockpit at (\S+)", self.errors())
             if found:
                 return found.group(1)
             if time.monotonic() > deadline or not self.running():

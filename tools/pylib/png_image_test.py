@@ -2,13 +2,11 @@
 
 import os
 import struct
-import sys
 import tempfile
 import unittest
 import zlib
 
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-from pylib.png_image import Picture, decode_png, read_png, write_png  # noqa: E402
+from tools.pylib.png_image import Picture, decode_png, read_png, write_png
 
 
 def png(width, height, rows, colour=2, depth=8, interlace=0):

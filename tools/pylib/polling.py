@@ -2,8 +2,11 @@
 
 import time
 
+# The bound of a wait that names none: generous, since a loaded machine is slow, not wrong.
+POLL_SECONDS = 15
 
-def poll(what, condition, seconds):
+
+def poll(what, condition, seconds=POLL_SECONDS):
     """condition()'s first true value within seconds, else an AssertionError naming what."""
     deadline = time.monotonic() + seconds
     while True:

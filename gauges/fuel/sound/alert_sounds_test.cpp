@@ -7,31 +7,45 @@
 #include <vector>
 
 #include "gauges/fuel/sound/sound_buffer_fill.h"
-#include "gauges/fuel/sound/wave_fixture.h"
 #include "platform/fake/fake_resources.h"
 #include "platform/fake/fake_sound_device.h"
 #include "tests/support/named_case.h"
+#include "tests/support/wave_chunks.h"
 
 namespace merrow::tankwise {
 namespace {
 
-using namespace testing_wave;
 using platform::FakeResources;
 using platform::FakeSoundSystem;
 using platform::kSoundBufferLost;
 using platform::kSoundFailed;
 using platform::kSoundOk;
 using platform::kWaveResourceType;
+using test_support::Chunk;
+using test_support::FormatChunk;
+using test_support::PlayableWave;
 using test_support::PrintTo;
+using test_support::RiffWave;
+using test_support::TextOf;
+using test_support::ToBytes;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Sample bytes that tell sounds and positions apart.
+Bytes Samples(std::size_t count, std::uint8_t seed) {
+  Bytes samples(count);
+  for (std::size_t i = 0; i < count; ++i) samples[i] = static_cast<std::uint8_t>(seed + i * 7);
+  return samples;
+}
 
 const Bytes kAlarmSamples = Samples(300, 1);
 const Bytes kClickSamples = Samples(28, 2);
 const Bytes kStopSamples = Samples(400, 3);
 
 std::vector<std::uint8_t> FormatRecord(std::uint16_t channels, std::uint16_t bits) {
-  Bytes record = FormatBody(channels, 22050, bits);
+  Bytes record = ToBytes(test_support::FormatBody(1, channels, 22050, bits));
   record.resize(14);
   return record;
 }
@@ -39,8 +53,8 @@ std::vector<std::uint8_t> FormatRecord(std::uint16_t channels, std::uint16_t bit
 // A module's sounds over the fakes, the module holding no resources yet.
 class SoundRig {
  protected:
-  void AddSound(std::uint32_t id, Bytes image) {
-    resources.Add(module, kWaveResourceType, static_cast<std::uint16_t>(id), std::move(image));
+  void AddSound(std::uint32_t id, const std::string& image) {
+    resources.Add(module, kWaveResourceType, static_cast<std::uint16_t>(id), ToBytes(image));
   }
 
   // The calls of one request.
@@ -62,9 +76,9 @@ class SoundRig {
 class AlertSoundsTest : public ::testing::Test, protected SoundRig {
  protected:
   AlertSoundsTest() {
-    AddSound(kLowFuelAlarmSound, PlayableWave(kAlarmSamples));
-    AddSound(kClickSound, PlayableWave(kClickSamples));
-    AddSound(kTransferStoppedSound, PlayableWave(kStopSamples, 1, 16));
+    AddSound(kLowFuelAlarmSound, PlayableWave(TextOf(kAlarmSamples)));
+    AddSound(kClickSound, PlayableWave(TextOf(kClickSamples)));
+    AddSound(kTransferStoppedSound, PlayableWave(TextOf(kStopSamples), 1, 16));
   }
 };
 
@@ -157,7 +171,7 @@ TEST_F(AlertSoundsTest, IdsDifferingAboveTheResourceNumberAreDifferentEntries) {
 }
 
 TEST_F(AlertSoundsTest, AFourthSoundFindsTheCacheFullAndMakesNoBuffer) {
-  AddSound(3003, PlayableWave(Samples(10, 4)));
+  AddSound(3003, PlayableWave(TextOf(Samples(10, 4))));
   for (const std::uint32_t id : {kLowFuelAlarmSound, kClickSound, kTransferStoppedSound}) {
     sounds.PlayGaugeSound(id);
   }
@@ -171,7 +185,7 @@ TEST_F(AlertSoundsTest, AMissingResourceIsTriedAgainOnTheNextRequest) {
   int result = 0;
   EXPECT_THAT(CallsOf(3003, &result), ElementsAre("CreateDevice", "SetCooperativeLevel 0x2a0 1"));
   EXPECT_NE(result, 0);
-  AddSound(3003, PlayableWave(Samples(10, 4)));
+  AddSound(3003, PlayableWave(TextOf(Samples(10, 4))));
   EXPECT_THAT(CallsOf(3003, &result),
               ElementsAre("CreateSoundBuffer #1 flags 0x100e2 bytes 10", "Lock #1 0 10",
                           "Unlock #1 10 0", "SetCurrentPosition #1 0", "Play #1 0 0 0"));
@@ -289,7 +303,7 @@ class LostBufferRecoveryTest : public ::testing::TestWithParam<LostBufferCase>,
 
 TEST_P(LostBufferRecoveryTest, EndsSilentlyAndKeepsTheBuffer) {
   const LostBufferCase& c = GetParam();
-  AddSound(kClickSound, PlayableWave(kClickSamples));
+  AddSound(kClickSound, PlayableWave(TextOf(kClickSamples)));
   ASSERT_EQ(sounds.PlayGaugeSound(kClickSound), 0);
 
   system.ClearCalls();
@@ -311,14 +325,15 @@ INSTANTIATE_TEST_SUITE_P(Failures, LostBufferRecoveryTest, ::testing::ValuesIn(k
 
 struct UnplayableCase {
   const char* name;
-  Bytes image;
+  std::string image;
 };
 
 const UnplayableCase kUnplayableCases[] = {
-    {"13-byte fmt", Wave({FormatChunk(13), Chunk("data", Samples(8, 5))})},
-    {"no fmt", Wave({Chunk("data", Samples(8, 5))})},
-    {"RIFF size beyond the resource", CutTo(PlayableWave(Samples(40, 5)), 90)},
-    {"not a WAVE", Text(std::string_view("RIFF\x04\0\0\0AVI ", 12))},
+    {"13-byte fmt",
+     RiffWave(FormatChunk(1, 2, 22050, 8, 13) + Chunk("data", TextOf(Samples(8, 5))))},
+    {"no fmt", RiffWave(Chunk("data", TextOf(Samples(8, 5))))},
+    {"RIFF size beyond the resource", PlayableWave(TextOf(Samples(40, 5))).substr(0, 90)},
+    {"not a WAVE", std::string("RIFF\x04\0\0\0AVI ", 12)},
 };
 
 class UnplayableResourceTest : public ::testing::TestWithParam<UnplayableCase>,
@@ -334,7 +349,7 @@ INSTANTIATE_TEST_SUITE_P(Resources, UnplayableResourceTest, ::testing::ValuesIn(
                          test_support::CaseName());
 
 TEST_F(AlertSoundsTest, AnEmptyDataChunkFailsTheFillAndReleasesTheBuffer) {
-  AddSound(kClickSound, Wave({FormatChunk(18), Chunk("data", {})}));
+  AddSound(kClickSound, RiffWave(FormatChunk(1, 2, 22050, 8, 18) + Chunk("data", "")));
   EXPECT_NE(sounds.PlayGaugeSound(kClickSound), 0);
   EXPECT_THAT(system.calls(), ElementsAre("CreateDevice", "SetCooperativeLevel 0x2a0 1",
                                           "CreateSoundBuffer #1 flags 0x100e2 bytes 0"));
@@ -343,7 +358,8 @@ TEST_F(AlertSoundsTest, AnEmptyDataChunkFailsTheFillAndReleasesTheBuffer) {
 TEST(AlertSoundsModule, ResourcesAreNeverLookedUpInTheHostProgram) {
   FakeSoundSystem system;
   FakeResources resources;
-  resources.Add(nullptr, kWaveResourceType, kClickSound, PlayableWave(kClickSamples));
+  resources.Add(nullptr, kWaveResourceType, kClickSound,
+                ToBytes(PlayableWave(TextOf(kClickSamples))));
   AlertSounds sounds(system, resources, nullptr);
   EXPECT_NE(sounds.PlayGaugeSound(kClickSound), 0);
   EXPECT_TRUE(system.buffers().empty());
@@ -353,7 +369,7 @@ TEST(FillSoundBuffer, RefusesMissingPartsWithoutLocking) {
   FakeSoundSystem system;
   platform::SoundBufferDescription description;
   description.bufferBytes = 4;
-  const Bytes format = FormatBody(2, 22050, 8);
+  const Bytes format = ToBytes(test_support::FormatBody(1, 2, 22050, 8));
   description.format = format.data();
   platform::SoundBuffer* buffer = nullptr;
   ASSERT_EQ(system.CreateSoundBuffer(description, &buffer), kSoundOk);

@@ -6,15 +6,23 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
-#include "gauges/fuel/sound/wave_fixture.h"
+#include "formats/little_endian.h"
 #include "tests/support/named_case.h"
+#include "tests/support/wave_chunks.h"
 
 namespace merrow::tankwise {
 namespace {
 
-using namespace testing_wave;
+using test_support::Chunk;
+using test_support::ChunkDeclaring;
+using test_support::LittleEndianBytes;
 using test_support::PrintTo;
+using test_support::RiffWave;
+using test_support::RiffWaveDeclaring;
+
+using Bytes = std::vector<std::uint8_t>;
 
 enum class Wants { kAll, kFormat, kData, kSize };
 
@@ -22,7 +30,7 @@ constexpr std::ptrdiff_t kNone = -1;
 
 struct ParseCase {
   const char* name;
-  Bytes image;
+  std::string image;
   bool parses;
   // Offsets of the format record and the data in the image, and the data size, when parsed.
   std::ptrdiff_t formatAt = kNone;
@@ -31,73 +39,80 @@ struct ParseCase {
   Wants wants = Wants::kAll;
 };
 
-const Bytes kData4 = Chunk("data", {1, 2, 3, 4});
-const Bytes kFact = Chunk("fact", {2, 0, 0, 0});
-const Bytes kList = Chunk("LIST", [] {
-  Bytes list = Text("INFO");
-  const Bytes name = Chunk("INAM", Text(std::string_view("Alarm\0", 6)));
-  list.insert(list.end(), name.begin(), name.end());
-  return list;
-}());
-const Bytes kOddChunk = Chunk("junk", {9, 9, 9});
+// A PCM format chunk of formatBytes, two channels of 8 bits at 22050 Hz.
+std::string StereoFormat(std::size_t formatBytes = 16) {
+  return test_support::FormatChunk(1, 2, 22050, 8, formatBytes);
+}
+
+std::string CutTo(std::string image, std::size_t sizeBytes) {
+  image.resize(sizeBytes);
+  return image;
+}
+
+const std::string kData4 = Chunk("data", "\x01\x02\x03\x04");
+const std::string kFact = Chunk("fact", LittleEndianBytes(2, 4));
+const std::string kList = Chunk("LIST", "INFO" + Chunk("INAM", std::string_view("Alarm\0", 6)));
+const std::string kOddChunk = Chunk("junk", "\x09\x09\x09");
 
 // Offsets: the RIFF header is 12 bytes, a chunk header 8; a 16-byte fmt chunk takes 24.
 const ParseCase kParseCases[] = {
-    {"fmt then data", Wave({FormatChunk(), kData4}), true, 20, 44, 4},
-    {"data before fmt", Wave({kData4, FormatChunk()}), true, 32, 20, 4},
-    {"odd chunk followed by its pad byte", Wave({kOddChunk, FormatChunk(), kData4}), true, 32, 56,
-     4},
+    {"fmt then data", RiffWave(StereoFormat() + kData4), true, 20, 44, 4},
+    {"data before fmt", RiffWave(kData4 + StereoFormat()), true, 32, 20, 4},
+    {"odd chunk followed by its pad byte", RiffWave(kOddChunk + StereoFormat() + kData4), true, 32,
+     56, 4},
     {"odd chunk without its pad byte",
-     Wave({Chunk("junk", {9, 9, 9}, false), FormatChunk(), kData4}), false},
-    {"odd data size", Wave({FormatChunk(), Chunk("data", {5, 6, 7})}), true, 20, 44, 3},
-    {"fact and LIST skipped", Wave({FormatChunk(), kFact, kList, kData4}), true, 20, 82, 4},
-    {"LIST and fact before fmt", Wave({kList, kFact, FormatChunk(), kData4}), true, 58, 82, 4},
-    {"16-byte fmt", Wave({FormatChunk(16), kData4}), true, 20, 44, 4},
-    {"18-byte fmt", Wave({FormatChunk(18), kData4}), true, 20, 46, 4},
-    {"14-byte fmt", Wave({FormatChunk(14), kData4}), true, 20, 42, 4},
-    {"13-byte fmt", Wave({FormatChunk(13), kData4}), false},
-    {"13-byte fmt after the data", Wave({kData4, FormatChunk(13)}), false},
-    {"empty data", Wave({FormatChunk(), Chunk("data", {})}), true, 20, 44, 0},
-    {"no data chunk", Wave({FormatChunk(), kFact}), false},
-    {"no fmt chunk", Wave({kData4, kList}), false},
-    {"no chunks", Wave({}), false},
+     RiffWave(Chunk("junk", "\x09\x09\x09", false) + StereoFormat() + kData4), false},
+    {"odd data size", RiffWave(StereoFormat() + Chunk("data", "\x05\x06\x07")), true, 20, 44, 3},
+    {"fact and LIST skipped", RiffWave(StereoFormat() + kFact + kList + kData4), true, 20, 82, 4},
+    {"LIST and fact before fmt", RiffWave(kList + kFact + StereoFormat() + kData4), true, 58, 82,
+     4},
+    {"16-byte fmt", RiffWave(StereoFormat(16) + kData4), true, 20, 44, 4},
+    {"18-byte fmt", RiffWave(StereoFormat(18) + kData4), true, 20, 46, 4},
+    {"14-byte fmt", RiffWave(StereoFormat(14) + kData4), true, 20, 42, 4},
+    {"13-byte fmt", RiffWave(StereoFormat(13) + kData4), false},
+    {"13-byte fmt after the data", RiffWave(kData4 + StereoFormat(13)), false},
+    {"empty data", RiffWave(StereoFormat() + Chunk("data", "")), true, 20, 44, 0},
+    {"no data chunk", RiffWave(StereoFormat() + kFact), false},
+    {"no fmt chunk", RiffWave(kData4 + kList), false},
+    {"no chunks", RiffWave(""), false},
     {"not RIFF",
      [] {
-       Bytes image = Wave({FormatChunk(), kData4});
+       std::string image = RiffWave(StereoFormat() + kData4);
        image[3] = 'X';
        return image;
      }(),
      false},
     {"not WAVE",
      [] {
-       Bytes image = Wave({FormatChunk(), kData4});
+       std::string image = RiffWave(StereoFormat() + kData4);
        image[8] = 'A';
        return image;
      }(),
      false},
-    {"shorter than the RIFF header", CutTo(Wave({}), 11), false},
-    {"cut inside a chunk header", CutTo(Wave({FormatChunk(), kData4}), 40), false},
-    {"cut inside the data", CutTo(Wave({FormatChunk(), kData4}), 46), false},
-    {"cut inside the fmt chunk", CutTo(Wave({FormatChunk(), kData4}), 30), false},
-    {"RIFF size beyond the image, parts inside it", WaveDeclaring({FormatChunk(), kData4}, 5000),
-     true, 20, 44, 4},
-    {"RIFF size beyond the image, data missing", WaveDeclaring({FormatChunk(), kFact}, 5000),
+    {"shorter than the RIFF header", CutTo(RiffWave(""), 11), false},
+    {"cut inside a chunk header", CutTo(RiffWave(StereoFormat() + kData4), 40), false},
+    {"cut inside the data", CutTo(RiffWave(StereoFormat() + kData4), 46), false},
+    {"cut inside the fmt chunk", CutTo(RiffWave(StereoFormat() + kData4), 30), false},
+    {"RIFF size beyond the image, parts inside it",
+     RiffWaveDeclaring(StereoFormat() + kData4, 5000), true, 20, 44, 4},
+    {"RIFF size beyond the image, data missing", RiffWaveDeclaring(StereoFormat() + kFact, 5000),
      false},
-    {"RIFF size ending before the data", WaveDeclaring({FormatChunk(), kData4}, 4 + 24), false},
-    {"RIFF size ending inside a chunk header", WaveDeclaring({FormatChunk(), kData4}, 4 + 24 + 4),
+    {"RIFF size ending before the data", RiffWaveDeclaring(StereoFormat() + kData4, 4 + 24), false},
+    {"RIFF size ending inside a chunk header",
+     RiffWaveDeclaring(StereoFormat() + kData4, 4 + 24 + 4), false},
+    {"RIFF size ending inside the data", RiffWaveDeclaring(StereoFormat() + kData4, 4 + 24 + 8 + 2),
      false},
-    {"RIFF size ending inside the data", WaveDeclaring({FormatChunk(), kData4}, 4 + 24 + 8 + 2),
-     false},
-    {"data size beyond the image", Wave({FormatChunk(), ChunkDeclaring("data", {1, 2}, 400)}),
-     false},
-    {"data size near 4 GiB", Wave({FormatChunk(), ChunkDeclaring("data", {1, 2}, 0xFFFFFFF8u)}),
-     false},
+    {"data size beyond the image",
+     RiffWave(StereoFormat() + ChunkDeclaring("data", "\x01\x02", 400)), false},
+    {"data size near 4 GiB",
+     RiffWave(StereoFormat() + ChunkDeclaring("data", "\x01\x02", 0xFFFFFFF8u)), false},
     {"skipped chunk size near 4 GiB",
-     Wave({ChunkDeclaring("junk", {}, 0xFFFFFFFFu), FormatChunk(), kData4}), false},
-    {"only the format asked, no data", Wave({FormatChunk()}), true, 20, kNone, 0, Wants::kFormat},
-    {"only the data asked, no fmt", Wave({kList, kData4}), true, kNone, 46, 4, Wants::kData},
-    {"only the size asked, no fmt", Wave({kData4}), true, kNone, kNone, 4, Wants::kSize},
-    {"a short fmt not asked for", Wave({FormatChunk(13), kData4}), true, kNone, 42, 4,
+     RiffWave(ChunkDeclaring("junk", "", 0xFFFFFFFFu) + StereoFormat() + kData4), false},
+    {"only the format asked, no data", RiffWave(StereoFormat()), true, 20, kNone, 0,
+     Wants::kFormat},
+    {"only the data asked, no fmt", RiffWave(kList + kData4), true, kNone, 46, 4, Wants::kData},
+    {"only the size asked, no fmt", RiffWave(kData4), true, kNone, kNone, 4, Wants::kSize},
+    {"a short fmt not asked for", RiffWave(StereoFormat(13) + kData4), true, kNone, 42, 4,
      Wants::kData},
 };
 
@@ -105,8 +120,7 @@ class ParseWaveImageTest : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseWaveImageTest, FindsThePartsWithinBothEnds) {
   const ParseCase& c = GetParam();
-  // The image alone in its allocation, so that a read past it is seen by the sanitizers.
-  const Bytes image = c.image;
+  const Bytes image = test_support::ToBytes(c.image);
   auto* const stale = reinterpret_cast<const std::uint8_t*>(&c);
   const std::uint8_t* format = stale;
   const std::uint8_t* data = stale;
@@ -132,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(Images, ParseWaveImageTest, ::testing::ValuesIn(kParseC
                          test_support::CaseName());
 
 TEST(ParseWaveImage, NothingAskedFindsNothing) {
-  EXPECT_FALSE(ParseWaveImage(Wave({FormatChunk(), kData4}), nullptr, nullptr, nullptr));
+  EXPECT_FALSE(ParseWaveImage(test_support::ToBytes(RiffWave(StereoFormat() + kData4)), nullptr,
+                              nullptr, nullptr));
 }
 
 Bytes ReadCommittedSound(const std::string& name) {
@@ -160,14 +175,14 @@ TEST_P(CommittedSoundTest, ParsesWithItsFormatAndSize) {
   std::uint32_t dataBytes = 0;
   ASSERT_TRUE(ParseWaveImage(image, &format, &data, &dataBytes));
 
-  EXPECT_EQ(platform::LoadU32(format - 4), c.formatChunkBytes);
-  EXPECT_EQ(platform::LoadU16(format), 1) << "PCM";
-  EXPECT_EQ(platform::LoadU16(format + 2), c.channels);
-  EXPECT_EQ(platform::LoadU32(format + 4), 22050u);
+  EXPECT_EQ(formats::LoadU32(format - 4), c.formatChunkBytes);
+  EXPECT_EQ(formats::LoadU16(format), 1) << "PCM";
+  EXPECT_EQ(formats::LoadU16(format + 2), c.channels);
+  EXPECT_EQ(formats::LoadU32(format + 4), 22050u);
   const auto blockAlign = static_cast<std::uint16_t>(c.channels * c.bitsPerSample / 8);
-  EXPECT_EQ(platform::LoadU32(format + 8), 22050u * blockAlign);
-  EXPECT_EQ(platform::LoadU16(format + 12), blockAlign);
-  EXPECT_EQ(platform::LoadU16(format + 14), c.bitsPerSample);
+  EXPECT_EQ(formats::LoadU32(format + 8), 22050u * blockAlign);
+  EXPECT_EQ(formats::LoadU16(format + 12), blockAlign);
+  EXPECT_EQ(formats::LoadU16(format + 14), c.bitsPerSample);
   EXPECT_EQ(dataBytes, c.dataBytes);
   EXPECT_EQ(data + dataBytes, image.data() + image.size()) << "the samples end the file";
 }

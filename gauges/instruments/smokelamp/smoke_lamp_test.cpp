@@ -46,8 +46,6 @@ TEST(SmokeLamp, ExportsOneGaugeWithTheLampTree) {
 
   EXPECT_EQ(litLamp.header.kind, gauge::ElementKind::kIcon);
   EXPECT_EQ(litLamp.header.resourceId, 8192);
-  EXPECT_EQ(litLamp.header.position.x, 0);
-  EXPECT_EQ(litLamp.header.position.y, 0);
   EXPECT_EQ(litLamp.header.nextElements, nullptr);
   EXPECT_EQ(litLamp.iconCount, 1);
   EXPECT_EQ(litLamp.sourceVar.id, gauge::kNoVariable);

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "formats/little_endian.h"
 #include "gauges/framework/gauge_module.h"
 #include "gauges/framework/gauge_routines.h"
-#include "platform/little_endian.h"
 #include "platform/sound_device.h"
 #include "sim/sound/probe/probe_tone.h"
 
@@ -33,12 +33,12 @@ std::uint8_t toneFormat[16];
 void PlayTone() {
   for (std::size_t frame = 0; frame < kProbeToneFrames; ++frame)
     tone[frame] = ProbeToneSample(frame);
-  platform::StoreU16(1, toneFormat);  // PCM
-  platform::StoreU16(1, toneFormat + 2);
-  platform::StoreU32(kProbeToneRateHz, toneFormat + 4);
-  platform::StoreU32(kProbeToneRateHz * 2, toneFormat + 8);
-  platform::StoreU16(2, toneFormat + 12);
-  platform::StoreU16(16, toneFormat + 14);
+  formats::StoreU16(1, toneFormat);  // PCM
+  formats::StoreU16(1, toneFormat + 2);
+  formats::StoreU32(kProbeToneRateHz, toneFormat + 4);
+  formats::StoreU32(kProbeToneRateHz * 2, toneFormat + 8);
+  formats::StoreU16(2, toneFormat + 12);
+  formats::StoreU16(16, toneFormat + 14);
 
   platform::SoundSystem& system = platform::SystemSoundSystem();
   platform::SoundDevice* device = nullptr;

@@ -1,4 +1,4 @@
-#include "platform/little_endian.h"
+#include "formats/little_endian.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace merrow::platform {
+namespace merrow::formats {
 namespace {
 
 TEST(LittleEndian, AppendsLowByteFirstToVectorsAndTexts) {
@@ -53,4 +53,4 @@ TEST(LittleEndian, BoundedReadsRefuseValuesThatRunPastTheEnd) {
 }
 
 }  // namespace
-}  // namespace merrow::platform
+}  // namespace merrow::formats

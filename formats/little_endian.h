@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace merrow::platform {
+namespace merrow::formats {
 
 inline std::uint64_t LoadLittleEndian(const std::uint8_t* bytes, std::size_t sizeBytes) {
   std::uint64_t value = 0;
@@ -94,4 +94,4 @@ inline bool ReadU32(std::span<const std::uint8_t> bytes, std::size_t at, std::ui
   return true;
 }
 
-}  // namespace merrow::platform
+}  // namespace merrow::formats

@@ -1,0 +1,1 @@
+"""The setup program's build steps and its pictures."""

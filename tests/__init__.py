@@ -1,0 +1,1 @@
+"""The process tests and the checks of the tree."""

@@ -1,0 +1,1 @@
+"""The checks of the kit and of the tree."""

@@ -1,0 +1,1 @@
+"""The built Windows gauge modules' records against their tables."""

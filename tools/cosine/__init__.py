@@ -1,0 +1,1 @@
+"""The deliverables' cosine against a reference of many more bits."""

@@ -1,0 +1,1 @@
+"""The native build against the Windows build under Wine, answer by answer."""
