@@ -1,11 +1,11 @@
-#!/usr/bin/env python3
 """Prints where a build's processor time went, from the logs scripts/build_cpu_time leaves.
 
-Usage: cpu_table.py BUILD_ROOT, the build/ folder of the measured clone. It reads
-cpu-time/steps-<preset>.log (one line per compile and link step, from step_cpu.sh),
-cpu-time/build-<preset>.cpu and ctest-<preset>.cpu (user and system seconds of the whole build
-or ctest run and everything it waited for), ctest-<preset>.xml (ctest's JUnit report) and each
-build folder's .ninja_log (the steps no launcher timed, by their wall-clock duration).
+Usage: scripts/python bench.build_time.cpu_table BUILD_ROOT, the build/ folder of the measured
+clone. It reads cpu-time/steps-<preset>.log (one line per compile and link step, from
+step_cpu.sh), cpu-time/build-<preset>.cpu and ctest-<preset>.cpu (user and system seconds of
+the whole build or ctest run and everything it waited for), ctest-<preset>.xml and .log (ctest's
+JUnit report and output) and each build folder's .ninja_log (the steps no launcher timed, by
+their wall-clock duration).
 """
 
 import collections
@@ -94,8 +94,9 @@ def cell(seconds, count):
 def print_builds(root):
     results = root / "cpu-time"
     print("Build: processor seconds of the compile and link steps (number of steps); other "
-          "steps (custom commands, archives, test discovery) by ninja's wall-clock time; the "
-          "preset's total is the user and system time of the whole build.")
+          "steps (custom commands, archives) by ninja's wall-clock time; the preset's total is "
+          "the user and system time of the whole build, the test programs' listing after their "
+          "links included.")
     print()
     print("| build | test objects | other objects | links | other steps (wall) | "
           "steps' ninja wall | preset total |")
@@ -165,7 +166,7 @@ def print_tests(root):
 
 def main(argv):
     if len(argv) != 2:
-        print("usage: cpu_table.py BUILD_ROOT", file=sys.stderr)
+        print("usage: scripts/python bench.build_time.cpu_table BUILD_ROOT", file=sys.stderr)
         return 2
     root = pathlib.Path(argv[1]).resolve()
     if not (root / "cpu-time").is_dir():

@@ -1,0 +1,1 @@
+"""What the builds' steps and the test runs cost in processor time."""
