@@ -101,10 +101,11 @@ void AddHostFields(const gauge::ElementHeader& element, std::size_t index,
   }
 }
 
-std::vector<std::byte> SnapshotOf(const std::vector<HostField>& fields) {
-  std::vector<std::byte> bytes;
-  for (const HostField& field : fields) bytes.insert(bytes.end(), field.at, field.at + field.size);
-  return bytes;
+void TakeSnapshot(const std::vector<HostField>& fields, std::vector<std::byte>& snapshot) {
+  snapshot.clear();
+  for (const HostField& field : fields) {
+    snapshot.insert(snapshot.end(), field.at, field.at + field.size);
+  }
 }
 
 const HostField* FirstChanged(const std::vector<HostField>& fields,

@@ -27,7 +27,9 @@ void AddHostFields(const gauge::ElementHeader& element, std::size_t index,
 void AddHostFields(const gauge::MODULE_VAR& var, const std::string& owner,
                    std::vector<HostField>& into);
 
-std::vector<std::byte> SnapshotOf(const std::vector<HostField>& fields);
+// The fields' bytes into snapshot, whose storage is kept from one call to the next: it is
+// taken at every entry into module code.
+void TakeSnapshot(const std::vector<HostField>& fields, std::vector<std::byte>& snapshot);
 // The first field whose bytes differ from the snapshot taken of the same fields, or null.
 const HostField* FirstChanged(const std::vector<HostField>& fields,
                               const std::vector<std::byte>& snapshot);

@@ -196,7 +196,7 @@ void PanelHost::EnterModule() {
   if (!watching_) return;
   for (const auto& module : modules_) {
     if (module->hostFieldsStale) CollectHostFields(*module);
-    module->snapshot = SnapshotOf(module->hostFields);
+    TakeSnapshot(module->hostFields, module->snapshot);
   }
 }
 
